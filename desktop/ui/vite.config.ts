@@ -1,0 +1,38 @@
+/// <reference types="vitest/config" />
+import { defineConfig, type Plugin } from 'vite';
+import react from '@vitejs/plugin-react';
+import tailwindcss from '@tailwindcss/vite';
+
+const pageLibrary = decodeURIComponent(new URL('../webhost/page/src/index.ts', import.meta.url).pathname);
+
+// The dev server injects an inline React refresh preamble that the entry page's own policy
+// refuses; dev builds load from http://localhost:1420/ where no host policy applies either.
+function dropPagePolicyInDev(): Plugin {
+  return {
+    name: 'quillmar:drop-page-policy-in-dev',
+    apply: 'serve',
+    transformIndexHtml: (html) => html.replace(/\s*<meta http-equiv="Content-Security-Policy"[^>]*>/, ''),
+  };
+}
+
+export default defineConfig({
+  base: './',
+  plugins: [react(), tailwindcss(), dropPagePolicyInDev()],
+  resolve: {
+    alias: { '@pollux/page': pageLibrary },
+  },
+  build: {
+    outDir: '../dist',
+    emptyOutDir: true,
+  },
+  server: {
+    port: 1420,
+    strictPort: true,
+  },
+  test: {
+    environment: 'jsdom',
+    include: ['**/*.test.{ts,tsx}'],
+    exclude: ['**/node_modules/**'],
+    passWithNoTests: true,
+  },
+});
