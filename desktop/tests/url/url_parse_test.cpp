@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pollux/url.hpp"
+#include "core/url/url.hpp"
 
 namespace {
 

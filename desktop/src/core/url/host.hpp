@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "pollux/url.hpp"
+#include "core/url/url.hpp"
 #include "webhost/result.hpp"
 
 namespace pollux::url::detail {

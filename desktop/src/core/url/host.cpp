@@ -1,4 +1,4 @@
-#include "host.hpp"
+#include "core/url/host.hpp"
 
 #include <unicode/uidna.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "percent.hpp"
+#include "core/url/percent.hpp"
 
 namespace pollux::url::detail {
 namespace {

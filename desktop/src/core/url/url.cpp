@@ -1,10 +1,10 @@
-#include "pollux/url.hpp"
+#include "core/url/url.hpp"
 
 #include <algorithm>
 #include <vector>
 
-#include "host.hpp"
-#include "percent.hpp"
+#include "core/url/host.hpp"
+#include "core/url/percent.hpp"
 
 namespace pollux::url {
 namespace {

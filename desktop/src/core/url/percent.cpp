@@ -1,4 +1,4 @@
-#include "percent.hpp"
+#include "core/url/percent.hpp"
 
 namespace pollux::url::detail {
 namespace {
