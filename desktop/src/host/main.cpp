@@ -1,0 +1,3 @@
+#include "host/run_app.hpp"
+
+int main() { pollux::host::run_app(); }

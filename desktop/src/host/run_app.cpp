@@ -1,0 +1,39 @@
+#include "host/run_app.hpp"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "config/app_config.hpp"
+#include "host/commands.hpp"
+#include "host/plugins.hpp"
+#include "host/setup_desktop.hpp"
+#include "host/startup.hpp"
+#include "webhost/builder.hpp"
+
+namespace pollux::host {
+namespace {
+
+// The AppLink broker's maps and sweeper and the ops-support proxy slot register here once the
+// app bridge provides them.
+void add_bridge_state(webhost::Builder&) {}
+
+}  // namespace
+
+void run_app() {
+  curl_global_init(CURL_GLOBAL_DEFAULT);  // not thread-safe: before any task exists
+  const int status = run_startup(StartupParts<webhost::Builder>{
+      .make_builder = [] { return webhost::Builder(); },
+      .add_shared_state = add_bridge_state,
+      .plugins = desktop_plugins,
+      .invoke_handler = invoke_handler(),
+      .setup_desktop = setup_desktop,
+      .generate_context = [] { return quillmar::config::generate_context(quillmar::config::embedded_assets()); },
+  });
+  // Detached threads may still run: skip static destructors.
+  std::fflush(nullptr);
+  ::_exit(status);
+}
+
+}  // namespace pollux::host
