@@ -1,0 +1,218 @@
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "core/text.hpp"
+#include "net/http.hpp"
+
+namespace qm::net {
+namespace {
+
+constexpr int kMaxRedirects = 10;
+constexpr long kTimeoutSeconds = 600;
+
+struct UrlParts {
+  std::string scheme, host, port;
+};
+
+// Parses an absolute http(s) URL; no scheme guessing.
+Result<UrlParts> parseUrl(const std::string& url) {
+  CURLU* u = curl_url();
+  if (!u) throw std::bad_alloc();
+  UrlParts parts;
+  CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), 0);
+  auto take = [&](CURLUPart what, std::string& into, unsigned flags) {
+    char* s = nullptr;
+    if (curl_url_get(u, what, &s, flags) == CURLUE_OK && s) into = s;
+    curl_free(s);
+  };
+  if (rc == CURLUE_OK) {
+    take(CURLUPART_SCHEME, parts.scheme, 0);
+    take(CURLUPART_HOST, parts.host, 0);
+    take(CURLUPART_PORT, parts.port, CURLU_DEFAULT_PORT);
+  }
+  curl_url_cleanup(u);
+  if (rc != CURLUE_OK) return fail("parse \"" + url + "\": " + curl_url_strerror(rc));
+  if (parts.scheme != "http" && parts.scheme != "https")
+    return fail("unsupported protocol scheme \"" + parts.scheme + "\"");
+  return parts;
+}
+
+bool isToken(const std::string& s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (c <= 0x20 || c >= 0x7F || contains("()<>@,;:\\\"/[]?={}", std::string(1, static_cast<char>(c))))
+      return false;
+  return true;
+}
+
+bool isSafeHeaderValue(const std::string& s) {
+  for (unsigned char c : s)
+    if (c == '\r' || c == '\n' || c == '\0') return false;
+  return true;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool hasHeader(const Headers& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return sameName(h.first, name); });
+}
+
+void dropHeader(Headers& headers, std::string_view name) {
+  std::erase_if(headers, [&](const auto& h) { return sameName(h.first, name); });
+}
+
+struct Sink {
+  std::string body;
+  size_t limit = 0;
+  bool capped = false;
+};
+
+size_t collect(char* data, size_t size, size_t n, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  size_t len = size * n;
+  if (sink->limit && sink->body.size() + len > sink->limit) {
+    sink->body.append(data, sink->limit - sink->body.size());
+    sink->capped = true;
+    return 0;  // stops the transfer; what was read is enough
+  }
+  sink->body.append(data, len);
+  return len;
+}
+
+class CurlClient final : public Client {
+ public:
+  explicit CurlClient(EnvLookup env) : env_(std::move(env)), h_(curl_easy_init()) {
+    if (!h_) throw std::runtime_error("curl_easy_init failed");
+  }
+  ~CurlClient() override { curl_easy_cleanup(h_); }
+
+  Result<Response> send(const Request& request) override {
+    Request current = request;
+    for (int hop = 0;; ++hop) {
+      std::string location;
+      auto response = perform(current, location);
+      if (!response || location.empty()) return response;
+      const long st = response->status;
+      const bool keepsMethod = st == 307 || st == 308;
+      const bool carriesBody = current.body.has_value() || !current.form.empty();
+      // A body is only re-sent where the status asks for the same request again;
+      // any other redirect of a request with a body stays a failed reply.
+      if (carriesBody && !keepsMethod) return response;
+      if (hop == kMaxRedirects) return fail(describe(current) + ": stopped after 10 redirects");
+      auto from = parseUrl(current.url);
+      auto to = parseUrl(location);
+      if (!to) return fail(describe(current) + ": redirect refused: " + to.error());
+      if (from->scheme == "https" && to->scheme == "http")
+        return fail(describe(current) + ": redirect from https to http refused");
+      if (from->scheme != to->scheme || from->host != to->host || from->port != to->port) {
+        dropHeader(current.headers, "Authorization");
+        dropHeader(current.headers, "X-MC-Token");
+      }
+      if (!keepsMethod && current.method != "GET" && current.method != "HEAD") {
+        current.method = "GET";
+        dropHeader(current.headers, "Content-Type");
+      }
+      current.url = location;
+    }
+  }
+
+ private:
+  static std::string describe(const Request& r) { return r.method + " \"" + r.url + "\""; }
+
+  Result<Response> perform(const Request& r, std::string& location) {
+    auto parts = parseUrl(r.url);
+    if (!parts) return Error{parts.error()};
+    if (!isToken(r.method)) return fail("invalid method " + quote(r.method));
+    for (const auto& [k, v] : r.headers)
+      if (!isToken(k) || !isSafeHeaderValue(v)) return fail("invalid header field " + quote(k));
+
+    curl_easy_reset(h_);
+    char errbuf[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(h_, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(h_, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(h_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h_, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h_, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(h_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h_, CURLOPT_TIMEOUT, kTimeoutSeconds);
+    if (r.acceptGzip) curl_easy_setopt(h_, CURLOPT_ACCEPT_ENCODING, "");
+
+    const ProxyChoice proxy = chooseProxy(parts->scheme, parts->host, env_);
+    curl_easy_setopt(h_, CURLOPT_PROXY, proxy.proxy.c_str());
+    if (!proxy.noProxy.empty()) curl_easy_setopt(h_, CURLOPT_NOPROXY, proxy.noProxy.c_str());
+
+    curl_slist* headers = nullptr;
+    for (const auto& [k, v] : r.headers) headers = curl_slist_append(headers, (k + ": " + v).c_str());
+    headers = curl_slist_append(headers, "Expect:");
+    if (!hasHeader(r.headers, "Accept")) headers = curl_slist_append(headers, "Accept:");
+    if (!r.body && r.form.empty() && !hasHeader(r.headers, "Content-Type"))
+      headers = curl_slist_append(headers, "Content-Type:");
+    curl_easy_setopt(h_, CURLOPT_HTTPHEADER, headers);
+
+    curl_mime* mime = nullptr;
+    if (!r.form.empty()) {
+      mime = curl_mime_init(h_);
+      for (const auto& p : r.form) {
+        curl_mimepart* part = curl_mime_addpart(mime);
+        curl_mime_name(part, p.name.c_str());
+        curl_mime_data(part, p.data.data(), p.data.size());
+        if (!p.filename.empty()) curl_mime_filename(part, p.filename.c_str());
+        if (!p.contentType.empty()) curl_mime_type(part, p.contentType.c_str());
+      }
+      curl_easy_setopt(h_, CURLOPT_MIMEPOST, mime);
+      if (r.method != "POST") curl_easy_setopt(h_, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    } else if (r.method == "GET" && !r.body) {
+      curl_easy_setopt(h_, CURLOPT_HTTPGET, 1L);
+    } else if (r.method == "HEAD" && !r.body) {
+      curl_easy_setopt(h_, CURLOPT_NOBODY, 1L);
+    } else {
+      const std::string& body = r.body ? *r.body : empty_;
+      curl_easy_setopt(h_, CURLOPT_POST, 1L);
+      curl_easy_setopt(h_, CURLOPT_POSTFIELDS, body.data());
+      curl_easy_setopt(h_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+      if (r.method != "POST") curl_easy_setopt(h_, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    }
+
+    Sink sink;
+    sink.limit = r.maxBody;
+    curl_easy_setopt(h_, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(h_, CURLOPT_WRITEDATA, &sink);
+
+    const CURLcode rc = curl_easy_perform(h_);
+    long status = 0;
+    char* redirect = nullptr;
+    curl_easy_getinfo(h_, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(h_, CURLINFO_REDIRECT_URL, &redirect);
+    if (redirect) location = redirect;
+    curl_slist_free_all(headers);
+    curl_mime_free(mime);
+    curl_easy_setopt(h_, CURLOPT_ERRORBUFFER, nullptr);
+
+    if (rc != CURLE_OK && !(rc == CURLE_WRITE_ERROR && sink.capped))
+      return fail(describe(r) + ": " + (errbuf[0] ? std::string(errbuf) : curl_easy_strerror(rc)));
+    if (status < 300 || status >= 400) location.clear();
+    return Response{status, std::move(sink.body)};
+  }
+
+  EnvLookup env_;
+  CURL* h_;
+  const std::string empty_;
+};
+
+}  // namespace
+
+std::unique_ptr<Client> makeCurlClient(EnvLookup env) {
+  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  if (!ready) throw std::runtime_error("curl_global_init failed");
+  return std::make_unique<CurlClient>(std::move(env));
+}
+
+}  // namespace qm::net
