@@ -20,6 +20,7 @@ struct WindowSpec {
   std::string title;
   int width = 800, height = 600, min_width = 0, min_height = 0;
   bool decorations = true;
+  bool drag_drop_enabled = true;  // dropped files reach the page as drag://* events with paths
   // Scripts run at document start in the top frame, only for pages of `script_origin`
   // (empty: the window's own kind of origin).
   std::vector<std::string> init_scripts;
@@ -49,6 +50,7 @@ class App {
   virtual void spawn_task(std::function<void()> fn) = 0;  // multi-thread runtime, made on first use
   virtual void exit(int code) = 0;
 
+  // The folder holding the running executable, where bundled resources sit beside it.
   virtual std::filesystem::path resource_dir() const = 0;
 
   // Shared application state, registered at start-up and kept for the whole run.

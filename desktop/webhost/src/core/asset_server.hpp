@@ -1,0 +1,47 @@
+#pragma once
+// Serves the embedded asset table to the app's own origin: a pure function of the request URL.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "webhost/config.hpp"
+
+namespace webhost::core {
+
+struct AssetResponse {
+  int status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::vector<std::uint8_t> body;
+  std::string served_path;  // empty on a total miss
+};
+
+class AssetServer {
+ public:
+  AssetServer(const AssetTable& table, std::string policy);
+
+  // `url` is the full request URL ("pollux://localhost/apps/sample?x=1"); `caller_origin`
+  // is the origin of the page that asked.
+  AssetResponse serve(std::string_view url, std::string_view caller_origin) const;
+
+  // The stored file, expanded; nothing when the path is not in the table.
+  std::optional<std::vector<std::uint8_t>> file(std::string_view path) const;
+  // Script hashes followed by the page's own inline-script hashes.
+  std::vector<std::string_view> hashes_for(std::string_view path) const;
+
+  // The table key a request URL resolves to, before fallbacks ("" when it cannot decode).
+  static std::optional<std::string> request_key(std::string_view url);
+
+ private:
+  const AssetEntry* find(std::string_view path) const;
+
+  const AssetTable& table_;
+  std::string policy_;
+  std::unordered_map<std::string_view, const AssetEntry*> by_path_;
+  std::unordered_map<std::string_view, const PageHashes*> page_hashes_;
+};
+
+}  // namespace webhost::core
