@@ -1,0 +1,16 @@
+/** A failed device or market call: message "<status> <server message>". */
+export class ApiError extends Error {
+  readonly status: number;
+  readonly serverMessage: string;
+  readonly code?: string;
+  readonly details?: unknown;
+
+  constructor(status: number, serverMessage: string, code?: string, details?: unknown) {
+    super(`${status} ${serverMessage}`);
+    this.name = 'ApiError';
+    this.status = status;
+    this.serverMessage = serverMessage;
+    this.code = code;
+    this.details = details;
+  }
+}

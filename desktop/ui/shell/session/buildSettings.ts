@@ -1,0 +1,35 @@
+// Values fixed when the interface is built. They come from Vite's environment so that test and
+// end-to-end builds can point them at local fakes; every read goes through here.
+
+export const HOME_BASE_SETTING = 'VITE_QM_HOME_BASE';
+export const HUB_BASE_SETTING = 'VITE_QM_HUB_BASE';
+export const DEVICE_DEV_BASE_SETTING = 'VITE_QM_DEVICE_DEV_BASE';
+export const LIVE_SOCKET_OVERRIDE_SETTING = 'VITE_QM_LIVE_SOCKET_OVERRIDE';
+export const DEFAULT_CHAT_MODEL_SETTING = 'VITE_QM_DEFAULT_CHAT_MODEL';
+export const BRAND_CODE_SETTING = 'VITE_QM_BRAND_CODE';
+
+const DEFAULTS: Record<string, string> = {
+  [HOME_BASE_SETTING]: 'https://home.quillmar.invalid',
+  [HUB_BASE_SETTING]: 'https://hub.quillmar.invalid',
+  [DEVICE_DEV_BASE_SETTING]: 'http://127.0.0.1:8080',
+  [LIVE_SOCKET_OVERRIDE_SETTING]: '',
+  [DEFAULT_CHAT_MODEL_SETTING]: '',
+  [BRAND_CODE_SETTING]: 'quillmar',
+};
+
+function setting(name: string): string {
+  const env = (import.meta as unknown as { env?: Record<string, unknown> }).env;
+  const value = env?.[name];
+  return typeof value === 'string' ? value.trim() : (DEFAULTS[name] ?? '');
+}
+
+export function cutTrailingSlashes(text: string): string {
+  return text.replace(/\/+$/, '');
+}
+
+export const homeBase = (): string => cutTrailingSlashes(setting(HOME_BASE_SETTING));
+export const hubBase = (): string => cutTrailingSlashes(setting(HUB_BASE_SETTING));
+export const deviceDevelopmentBase = (): string => cutTrailingSlashes(setting(DEVICE_DEV_BASE_SETTING));
+export const liveSocketOverride = (): string => setting(LIVE_SOCKET_OVERRIDE_SETTING);
+export const defaultChatModel = (): string => setting(DEFAULT_CHAT_MODEL_SETTING);
+export const brandCode = (): string => setting(BRAND_CODE_SETTING) || 'quillmar';
