@@ -41,7 +41,8 @@ struct Member {
   Value value;
 };
 
-inline constexpr size_t kMaxDepth = 10000;
+// Deeper values (only hostile replies nest this far) do not parse; keeps recursion well inside the stack.
+inline constexpr size_t kMaxDepth = 1000;
 
 // The whole text must be one value, with only white space around it.
 Result<Value> parse(std::string_view text);

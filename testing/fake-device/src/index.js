@@ -1,0 +1,35 @@
+// Loopback fake of the device, the device hub (with relay) and the Home account service.
+import { addScript, patchState, resetState } from './control.js';
+import { createServer } from './server.js';
+import { defaultState } from './state.js';
+
+export { relayTarget } from './services/hub.js';
+
+// Starts the fake on 127.0.0.1 (port 0: chosen by the system).
+export async function startFakeDevice({ host = '127.0.0.1', port = 0 } = {}) {
+  const state = defaultState();
+  const server = createServer(state);
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, resolve);
+  });
+  const address = server.address();
+  const url = `http://${host}:${address.port}`;
+  return {
+    url,
+    port: address.port,
+    state,
+    requests: () => state.requests,
+    clearRequests: () => {
+      state.requests.length = 0;
+    },
+    script: (entry) => addScript(state, entry),
+    patch: (patch) => patchState(state, patch),
+    reset: () => resetState(state),
+    close: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections?.();
+        server.close(() => resolve());
+      }),
+  };
+}

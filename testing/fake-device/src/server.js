@@ -1,0 +1,80 @@
+// One loopback server that plays the device, the hub (with its relay) and the
+// Home account service, told apart by path. Every request is logged; a reply a
+// test queued for the path is sent before any service sees the request.
+import http from 'node:http';
+
+import { handleControl } from './control.js';
+import { bearerToken, jsonOf, readBody, sendJson } from './http-util.js';
+import { matchRoute } from './router.js';
+import { sendScripted } from './scripted-reply.js';
+import { deviceAdmits, deviceRoutes } from './services/device.js';
+import { homeRoutes } from './services/home.js';
+import { hubRoutes, relayAdmits, relayTarget } from './services/hub.js';
+import { takeScript } from './state.js';
+
+function logEntry(req, url, body, viaProxy) {
+  const headers = [];
+  for (let i = 0; i < req.rawHeaders.length; i += 2) headers.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
+  return {
+    method: req.method,
+    target: req.url,
+    path: url.pathname,
+    query: url.search,
+    host: req.headers.host ?? '',
+    viaProxy,
+    headers,
+    body: body.toString('utf8'),
+    bodyBase64: body.toString('base64'),
+  };
+}
+
+function route(ctx) {
+  const relayed = relayTarget(ctx.path);
+  if (relayed) {
+    if (!relayAdmits(ctx)) return;
+    ctx.relayId = relayed.deviceId;
+    ctx.path = relayed.path;
+    return routeDevice(ctx);
+  }
+  const service = matchRoute([...homeRoutes, ...hubRoutes], ctx.method, ctx.path);
+  if (service) return service.route.handler(ctx, ...service.params);
+  return routeDevice(ctx);
+}
+
+function routeDevice(ctx) {
+  const found = matchRoute(deviceRoutes, ctx.method, ctx.path);
+  if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
+  if (!found.route.open && !deviceAdmits(ctx)) return;
+  return found.route.handler(ctx, ...found.params);
+}
+
+export function createServer(state) {
+  return http.createServer(async (req, res) => {
+    try {
+      const body = await readBody(req);
+      // A request in absolute form arrived through us as a proxy.
+      const viaProxy = /^https?:\/\//.test(req.url);
+      const url = new URL(req.url, 'http://fake.invalid');
+      const ctx = {
+        req,
+        res,
+        state,
+        method: req.method,
+        path: url.pathname,
+        query: url.searchParams,
+        headers: req.headers,
+        body,
+        json: jsonOf(body),
+        token: bearerToken(req.headers),
+        relayId: null,
+      };
+      if (ctx.path.startsWith('/__control/')) return handleControl(ctx);
+      state.requests.push(logEntry(req, url, body, viaProxy));
+      const scripted = takeScript(state, req.method, url.pathname, req.url);
+      if (scripted) return sendScripted(res, scripted);
+      return route(ctx);
+    } catch (err) {
+      sendJson(res, 500, { error: String(err?.message ?? err) });
+    }
+  });
+}

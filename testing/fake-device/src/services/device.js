@@ -1,0 +1,61 @@
+// The device: session sign-in (password or Home token) and the app routes the
+// developer tool uses. Routes other than sign-in need a device session token.
+import { issueToken } from '../state.js';
+import { bearerToken, sendJson } from '../http-util.js';
+
+function passwordLogin(ctx) {
+  const { username, password } = ctx.json ?? {};
+  const expected = ctx.state.accounts.device[username];
+  if (expected === undefined || expected !== password) {
+    sendJson(ctx.res, 401, { error: '用户名或密码错误' });
+    return;
+  }
+  sendJson(ctx.res, 200, { token: issueToken(ctx.state, 'device') });
+}
+
+function homeTokenLogin(ctx) {
+  const { token } = ctx.json ?? {};
+  if (!ctx.state.tokens.home.has(token)) {
+    sendJson(ctx.res, 401, { error: 'home token invalid' });
+    return;
+  }
+  sendJson(ctx.res, 200, { token: issueToken(ctx.state, 'device') });
+}
+
+function arch(ctx) {
+  sendJson(ctx.res, 200, { arch: ctx.state.arch });
+}
+
+function appOr404(ctx, slug) {
+  const app = ctx.state.apps[slug];
+  if (!app) sendJson(ctx.res, 404, { error: `app ${slug} not found` });
+  return app;
+}
+
+function appStatus(ctx, slug) {
+  const app = appOr404(ctx, slug);
+  if (app) sendJson(ctx.res, 200, app.status ?? { slug, state: 'running' });
+}
+
+function appLogs(ctx, slug) {
+  const app = appOr404(ctx, slug);
+  if (!app) return;
+  const lines = Number.parseInt(ctx.query.get('lines') ?? '200', 10);
+  const all = app.logs ?? [];
+  sendJson(ctx.res, 200, { slug, lines: lines > 0 ? all.slice(-lines) : [] });
+}
+
+export const deviceRoutes = [
+  { method: 'POST', path: '/api/auth/login', handler: passwordLogin, open: true },
+  { method: 'POST', path: '/api/auth/login/home-token', handler: homeTokenLogin, open: true },
+  { method: 'GET', path: '/api/apps/dev/arch', handler: arch },
+  { method: 'GET', path: /^\/api\/apps\/([^/]+)\/status$/, handler: appStatus },
+  { method: 'GET', path: /^\/api\/apps\/([^/]+)\/logs$/, handler: appLogs },
+];
+
+// Whether the request carries a live device session; answers 401 itself otherwise.
+export function deviceAdmits(ctx) {
+  if (ctx.state.tokens.device.has(bearerToken(ctx.headers))) return true;
+  sendJson(ctx.res, 401, { error: 'unauthorized' });
+  return false;
+}

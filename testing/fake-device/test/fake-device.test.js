@@ -1,0 +1,71 @@
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, test } from 'node:test';
+
+import { startFakeDevice } from '../src/index.js';
+
+let fake;
+before(async () => {
+  fake = await startFakeDevice();
+});
+after(() => fake.close());
+beforeEach(() => fake.reset());
+
+async function post(path, body, headers = {}) {
+  const r = await fetch(fake.url + path, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', ...headers },
+    body: JSON.stringify(body),
+  });
+  return { status: r.status, json: await r.json() };
+}
+
+test('device password login issues a session that opens the app routes', async () => {
+  const login = await post('/api/auth/login', { username: 'admin', password: 'secret', client_id: 'c' });
+  assert.equal(login.status, 200);
+  const arch = await fetch(`${fake.url}/api/apps/dev/arch`, { headers: { Authorization: `Bearer ${login.json.token}` } });
+  assert.deepEqual(await arch.json(), { arch: 'arm64' });
+  const refused = await fetch(`${fake.url}/api/apps/dev/arch`);
+  assert.equal(refused.status, 401);
+});
+
+test('the relay admits hub tokens only and strips its prefix', async () => {
+  const hub = await post('/api/login', { username: 'admin', password: 'secret' });
+  const body = { username: 'admin', password: 'secret' };
+  assert.equal((await post('/api/relay/dev1/api/auth/login', body)).status, 401);
+  const relayed = await post('/api/relay/dev1/api/auth/login', body, { 'X-MC-Token': hub.json.token });
+  assert.equal(relayed.status, 200);
+  assert.match(relayed.json.token, /^device-tok-/);
+});
+
+test('Home sign-in per account system, exchanged at the device', async () => {
+  const wrongSystem = await post('/api/v1/auth/login/password?code=KVT', { phone: '13800000000', password: 'secret' });
+  assert.notEqual(wrongSystem.json.code, 0);
+  const home = await post('/api/v1/auth/login/password', { phone: '13800000000', password: 'secret' });
+  assert.equal(home.json.code, 0);
+  const device = await post('/api/auth/login/home-token', { token: home.json.data.token });
+  assert.equal(device.status, 200);
+});
+
+test('scripted replies are consumed in order and requests are logged', async () => {
+  fake.script({ method: 'GET', path: '/x', reply: { status: 502, body: '<html>bad</html>' } });
+  fake.script({ method: 'GET', path: '/x', reply: { status: 302, redirect: '/y' } });
+  assert.equal((await fetch(`${fake.url}/x`)).status, 502);
+  assert.equal((await fetch(`${fake.url}/x`, { redirect: 'manual' })).status, 302);
+  assert.equal((await fetch(`${fake.url}/x`)).status, 404);
+  assert.deepEqual(
+    fake.requests().map((r) => r.target),
+    ['/x', '/x', '/x'],
+  );
+});
+
+test('the control API works over HTTP', async () => {
+  await fetch(`${fake.url}/__control/state`, { method: 'POST', body: JSON.stringify({ arch: 'amd64' }) });
+  assert.equal(fake.state.arch, 'amd64');
+  await fetch(`${fake.url}/__control/script`, {
+    method: 'POST',
+    body: JSON.stringify({ path: '/z', reply: { json: { ok: 1 } } }),
+  });
+  assert.deepEqual(await (await fetch(`${fake.url}/z`)).json(), { ok: 1 });
+  const log = await (await fetch(`${fake.url}/__control/requests`)).json();
+  assert.equal(log.at(-1).path, '/z');
+});
