@@ -1,0 +1,73 @@
+// The own-command table: names, where each runs, name matching and app_info.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "fake_app.hpp"
+#include "host/commands.hpp"
+
+namespace pollux::host {
+namespace {
+
+using testing::Answer;
+using testing::FakeApp;
+using testing::make_call;
+using testing::RecordingReply;
+
+TEST(CommandTable, HoldsThe24CommandsWithTheirThreads) {
+  const std::set<std::string_view> tasks = {"save_as", "check_update", "install_update",
+                                            "pick_directory", "open_topic_window",
+                                            "open_browser_window", "open_app_webview",
+                                            "request_app_link"};
+  const auto table = own_commands();
+  ASSERT_EQ(table.size(), 24u);
+  std::set<std::string_view> names;
+  for (const auto& spec : table) {
+    names.insert(spec.name);
+    EXPECT_GE(spec.name.size(), 7u);
+    EXPECT_LE(spec.name.size(), 35u);
+    EXPECT_EQ(spec.runs == core::Runs::Task, tasks.count(spec.name) == 1) << spec.name;
+  }
+  EXPECT_EQ(names.size(), 24u);
+  EXPECT_TRUE(names.count("prepare_ops_support_localhost_proxy"));
+}
+
+std::vector<Answer> dispatch(std::string command, webhost::Invocation invocation) {
+  FakeApp app;
+  const auto handler = invoke_handler();
+  auto reply = std::static_pointer_cast<RecordingReply>(invocation.reply);
+  invocation.command = std::move(command);
+  const bool claimed = handler(app, invocation);
+  app.join_tasks();
+  if (!claimed) return {};
+  return reply->answers();
+}
+
+TEST(CommandTable, AppInfoAnswersFixedTextsWhateverTheArguments) {
+  const std::string expected = R"({"name":"Pilot Deck","version":"0.1.1"})";
+  for (const std::string args : {"{}", R"({"name":"x","version":2})", "not json"}) {
+    const auto answers = dispatch("app_info", make_call("", args, std::make_shared<RecordingReply>()));
+    ASSERT_EQ(answers.size(), 1u) << args;
+    EXPECT_EQ(answers[0].kind, Answer::Json);
+    EXPECT_EQ(answers[0].json, expected);
+  }
+  auto bytes_call = make_call("", "", std::make_shared<RecordingReply>());
+  bytes_call.payload = std::vector<std::uint8_t>{1, 2};
+  const auto answers = dispatch("app_info", std::move(bytes_call));
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].json, expected);
+}
+
+TEST(CommandTable, NameVariantsAreNotClaimed) {
+  for (const char* name : {"App_info", "APP_INFO", "app_info ", " app_info", "app_inf",
+                           "app_infoo", "plugin:app|version", ""}) {
+    FakeApp app;
+    auto reply = std::make_shared<RecordingReply>();
+    auto call = make_call(name, "{}", reply);
+    EXPECT_FALSE(invoke_handler()(app, call)) << name;
+    EXPECT_TRUE(reply->answers().empty()) << name;
+  }
+}
+
+}  // namespace
+}  // namespace pollux::host
