@@ -1,14 +1,15 @@
-// The grant table: who may call which command. The authority's matching rules (URL patterns,
-// ports) are the framework's; here every caller is a page on its scheme's default port.
+// The grant table, checked by the framework's command authority as the running host does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "config/app_config.hpp"
+#include "core/command_authority.hpp"
 
 namespace quillmar::config {
 namespace {
@@ -20,79 +21,90 @@ const std::vector<webhost::CommandGrant>& grants() {
   return value;
 }
 
-struct Caller {
-  std::string label;
-  std::string scheme;  // "" for a page of the app's own origin
-};
-
-// Every window pattern of the table is a literal or ends in its only '*'.
-bool label_matches(const std::string& pattern, const std::string& label) {
-  return pattern.ends_with('*') ? label.starts_with(pattern.substr(0, pattern.size() - 1)) : pattern == label;
+const webhost::core::CommandAuthority& authority() {
+  static const auto value = [] {
+    auto built = webhost::core::CommandAuthority::build(grants());
+    if (!built) throw std::logic_error("grants do not compile: " + built.error());
+    return std::move(built).value();
+  }();
+  return value;
 }
 
-bool entry_matches(const GrantEntry& entry, const Caller& caller) {
-  const bool context = caller.scheme.empty() ? entry.context == GrantEntry::Context::Local
-                                             : entry.context == GrantEntry::Context::Remote &&
-                                                   entry.url_pattern == caller.scheme + "://*";
-  return context && std::ranges::any_of(entry.windows, [&](const auto& p) { return label_matches(p, caller.label); });
-}
-
-bool allowed(const std::string& command, const Caller& caller) {
-  const auto it = std::ranges::find(grants(), command, &webhost::CommandGrant::command);
-  if (it == grants().end()) return false;
-  if (std::ranges::any_of(it->deny, [&](const auto& e) { return entry_matches(e, caller); })) return false;
-  return std::ranges::any_of(it->allow, [&](const auto& e) { return entry_matches(e, caller); });
-}
+constexpr std::string_view kLocal = webhost::core::kAppOrigin;
 
 struct Case {
-  std::string command;
-  Caller caller;
+  std::string command, label, origin;
   bool allowed;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.command << " from " << c.caller.label << " (" << (c.caller.scheme.empty() ? "local" : c.caller.scheme)
-      << (c.allowed ? ") allowed" : ") refused");
+  *os << c.command << " from " << c.label << " at " << c.origin << (c.allowed ? " allowed" : " refused");
 }
 
 class GrantCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(GrantCases, Decision) {
   const auto& c = GetParam();
-  EXPECT_EQ(allowed(c.command, c.caller), c.allowed) << ::testing::PrintToString(c);
+  const auto decision = authority().check(c.command, c.label, c.origin);
+  EXPECT_EQ(decision.ok(), c.allowed) << ::testing::PrintToString(c);
+  if (!c.allowed && !decision.ok()) {
+    EXPECT_EQ(decision.error(), "Command " + c.command + " not allowed by ACL");
+  }
 }
 
-const Caller kMain{"main", ""}, kTopic{"topic-42", ""}, kAppHttps{"app-webview-shop", "https"},
-    kAppHttp{"app-webview-shop", "http"}, kAppLocal{"app-webview-shop", ""}, kBrowser{"inapp-browser", "https"},
-    kViewer{"inapp-viewer", "http"}, kBrowserLocal{"inapp-browser", ""}, kOther{"settings", ""};
+const std::string kHttps = "https://apps.example.com", kHttps443 = "https://apps.example.com:443",
+                  kHttp = "http://apps.example.com", kDevice = "http://192.168.1.20:8080";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GrantCases,
     ::testing::Values(
-        Case{"local_read", kTopic, true}, Case{"local_read", kMain, true}, Case{"local_read", kAppHttps, false},
-        Case{"local_read", kAppLocal, false}, Case{"local_read", kBrowser, false}, Case{"app_info", kOther, false},
-        Case{"complete_app_link_request", kMain, true}, Case{"complete_app_link_request", kTopic, false},
-        Case{"complete_app_link_request", kAppHttps, false}, Case{"request_app_link", kMain, false},
-        Case{"request_app_link", kAppHttps, true}, Case{"request_app_link", kAppHttp, true},
-        Case{"request_app_link", kAppLocal, false}, Case{"query_app_link_request", kAppHttps, true},
-        Case{"query_app_link_request", kTopic, false}, Case{"request_app_link", kBrowser, false},
-        Case{"prepare_ops_support_localhost_proxy", kMain, true},
-        Case{"prepare_ops_support_localhost_proxy", kTopic, true},
-        Case{"release_ops_support_localhost_proxy", kMain, true},
-        Case{"release_ops_support_localhost_proxy", kTopic, true}, Case{"plugin:window|minimize", kMain, true},
-        Case{"plugin:window|toggle_maximize", kMain, true}, Case{"plugin:window|start_dragging", kTopic, true},
-        Case{"plugin:window|close", kMain, true}, Case{"plugin:window|set_focus", kMain, false},
-        Case{"plugin:window|maximize", kMain, false}, Case{"plugin:window|hide", kMain, false},
-        Case{"plugin:clipboard-manager|read_image", kMain, true},
-        Case{"plugin:clipboard-manager|read_text", kMain, true},
-        Case{"plugin:clipboard-manager|write_text", kMain, false},
-        Case{"plugin:notification|is_permission_granted", kBrowser, true},
-        Case{"plugin:notification|is_permission_granted", kViewer, true},
-        Case{"plugin:notification|is_permission_granted", kBrowserLocal, false},
-        Case{"plugin:notification|is_permission_granted", kAppHttps, false},
-        Case{"plugin:notification|notify", kBrowser, false}, Case{"plugin:app|version", kBrowser, false},
-        Case{"plugin:app|version", kMain, true}, Case{"plugin:fs|write_file", kTopic, true},
-        Case{"plugin:opener|open_url", kMain, true}, Case{"no_such_command", kMain, false}));
+        Case{"local_read", "topic-42", std::string(kLocal), true},
+        Case{"local_read", "main", std::string(kLocal), true},
+        Case{"local_read", "app-webview-shop", kHttps, false},
+        Case{"local_read", "app-webview-shop", std::string(kLocal), false},
+        Case{"local_read", "inapp-browser", kHttps, false},
+        Case{"local_read", "main", kHttps, false},  // a remote frame inside main
+        Case{"app_info", "settings", std::string(kLocal), false},
+        Case{"complete_app_link_request", "main", std::string(kLocal), true},
+        Case{"complete_app_link_request", "topic-1", std::string(kLocal), false},
+        Case{"complete_app_link_request", "app-webview-shop", kHttps, false},
+        Case{"request_app_link", "main", std::string(kLocal), false},
+        Case{"request_app_link", "app-webview-shop", kHttps, true},
+        Case{"request_app_link", "app-webview-shop", kHttps443, true},
+        Case{"request_app_link", "app-webview-shop", kHttp, true},
+        Case{"request_app_link", "app-webview-shop", kDevice, false},
+        Case{"request_app_link", "app-webview-shop", std::string(kLocal), false},
+        Case{"request_app_link", "app-webview-shop", "null", false},
+        Case{"request_app_link", "inapp-browser", kHttps, false},
+        Case{"query_app_link_request", "app-webview-shop", kHttps, true},
+        Case{"query_app_link_request", "app-webview-shop", kDevice, false},
+        Case{"query_app_link_request", "topic-1", std::string(kLocal), false},
+        Case{"prepare_ops_support_localhost_proxy", "main", std::string(kLocal), true},
+        Case{"prepare_ops_support_localhost_proxy", "topic-9", std::string(kLocal), true},
+        Case{"release_ops_support_localhost_proxy", "main", std::string(kLocal), true},
+        Case{"release_ops_support_localhost_proxy", "topic-9", std::string(kLocal), true},
+        Case{"plugin:window|minimize", "main", std::string(kLocal), true},
+        Case{"plugin:window|toggle_maximize", "main", std::string(kLocal), true},
+        Case{"plugin:window|start_dragging", "topic-3", std::string(kLocal), true},
+        Case{"plugin:window|close", "main", std::string(kLocal), true},
+        Case{"plugin:window|set_focus", "main", std::string(kLocal), false},
+        Case{"plugin:window|maximize", "main", std::string(kLocal), false},
+        Case{"plugin:window|hide", "main", std::string(kLocal), false},
+        Case{"plugin:clipboard-manager|read_image", "main", std::string(kLocal), true},
+        Case{"plugin:clipboard-manager|read_text", "main", std::string(kLocal), true},
+        Case{"plugin:clipboard-manager|write_text", "main", std::string(kLocal), false},
+        Case{"plugin:notification|is_permission_granted", "inapp-browser", kHttps, true},
+        Case{"plugin:notification|is_permission_granted", "inapp-viewer", kHttp, true},
+        Case{"plugin:notification|is_permission_granted", "inapp-viewer", kDevice, false},
+        Case{"plugin:notification|is_permission_granted", "inapp-browser", std::string(kLocal), false},
+        Case{"plugin:notification|is_permission_granted", "app-webview-shop", kHttps, false},
+        Case{"plugin:notification|notify", "inapp-browser", kHttps, false},
+        Case{"plugin:app|version", "inapp-browser", kHttps, false},
+        Case{"plugin:app|version", "main", std::string(kLocal), true},
+        Case{"plugin:app|framework_version", "main", std::string(kLocal), true},
+        Case{"plugin:fs|write_file", "topic-3", std::string(kLocal), true},
+        Case{"plugin:opener|open_url", "main", std::string(kLocal), true},
+        Case{"no_such_command", "main", std::string(kLocal), false}));
 
 TEST(Grants, EveryOwnCommandHasOneGrantAndNoDeny) {
   const auto names = own_command_names();
@@ -120,7 +132,7 @@ TEST(Grants, OwnManifestHasAnAllowAndADenyPerCommand) {
 TEST(Grants, LocalMainAndTopicGetEveryOwnCommandButTheAppLinkOnes) {
   std::set<std::string> granted;
   for (auto name : own_command_names()) {
-    if (allowed(std::string(name), kTopic)) granted.insert(std::string(name));
+    if (authority().check(name, "topic-7", kLocal)) granted.insert(std::string(name));
   }
   EXPECT_EQ(granted.size(), 21u);
   for (auto name : {"complete_app_link_request", "request_app_link", "query_app_link_request"}) {
