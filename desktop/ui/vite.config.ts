@@ -3,7 +3,8 @@ import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 
-const pageLibrary = decodeURIComponent(new URL('../webhost/page/src/index.ts', import.meta.url).pathname);
+// The framework's page library, straight from its TypeScript sources.
+const pageLibrary = decodeURIComponent(new URL('../webhost/page/src/', import.meta.url).pathname);
 
 // The dev server injects an inline React refresh preamble that the entry page's own policy
 // refuses; dev builds load from http://localhost:1420/ where no host policy applies either.
@@ -19,7 +20,8 @@ export default defineConfig({
   base: './',
   plugins: [react(), tailwindcss(), dropPagePolicyInDev()],
   resolve: {
-    alias: { '@pollux/page': pageLibrary },
+    // exact match only: the library's plug-in entries ('@pollux/page/dialog', …) resolve through its exports
+    alias: [{ find: /^@pollux\/page$/, replacement: pageLibrary }],
   },
   build: {
     outDir: '../dist',

@@ -1,0 +1,10 @@
+export { isDesktop, invokeHost, HostCommandError } from './hostCommand';
+export * from './files';
+export * from './windows';
+export * from './devices';
+export { installId, updateIdentity } from './updateIdentity';
+export { checkClientUpdate, installClientUpdate } from './clientUpdate';
+export { startClientUpdatePolling, UPDATE_POLL_INTERVAL_MS } from './updatePolling';
+export { showDesktopNotification } from './notifications';
+export * from './framework';
+export * from './plugins';
