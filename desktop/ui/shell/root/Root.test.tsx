@@ -12,7 +12,13 @@ function installBridge(answers: Record<string, unknown>) {
     if (command in answers) return answers[command];
     throw `Command ${command} not allowed by ACL`;
   });
-  window.__POLLUX_BRIDGE__ = { invoke };
+  window.__POLLUX_BRIDGE__ = {
+    invoke,
+    transformCallback: vi.fn(),
+    unregisterCallback: vi.fn(),
+    runCallback: vi.fn(),
+    metadata: { windowLabel: 'main', webviewLabel: 'main' },
+  };
   return invoke;
 }
 
@@ -27,7 +33,7 @@ describe('Root', () => {
     const invoke = installBridge({ 'plugin:app|name': 'Quillmar', 'plugin:app|version': '2.2.3' });
     render(<Root />);
     expect((await screen.findByTestId('app-identity')).textContent).toBe('Quillmar 2.2.3');
-    expect(invoke).toHaveBeenCalledWith('plugin:app|version');
+    expect(invoke).toHaveBeenCalledWith('plugin:app|version', undefined);
   });
 
   it('shows the refusal when the host refuses', async () => {

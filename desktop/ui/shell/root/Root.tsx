@@ -1,5 +1,10 @@
 import { useEffect, useState } from 'react';
-import { inDesktopHost, readHostIdentity, type HostIdentity } from './hostIdentity';
+import { getName, getVersion, isDesktopHost } from '@pollux/page';
+
+interface HostIdentity {
+  name: string;
+  version: string;
+}
 
 type IdentityState =
   | { kind: 'browser' }
@@ -7,12 +12,18 @@ type IdentityState =
   | { kind: 'ready'; identity: HostIdentity }
   | { kind: 'failed'; message: string };
 
+async function readHostIdentity(): Promise<HostIdentity> {
+  const [name, version] = await Promise.all([getName(), getVersion()]);
+  return { name, version };
+}
+
+// The application's name and version as the desktop host reports them.
 function useHostIdentity(): IdentityState {
   const [state, setState] = useState<IdentityState>(() =>
-    inDesktopHost() ? { kind: 'loading' } : { kind: 'browser' },
+    isDesktopHost() ? { kind: 'loading' } : { kind: 'browser' },
   );
   useEffect(() => {
-    if (!inDesktopHost()) return;
+    if (!isDesktopHost()) return;
     let live = true;
     readHostIdentity().then(
       (identity) => live && setState({ kind: 'ready', identity }),
