@@ -1,14 +1,10 @@
 import { invoke } from './bridge';
+import { isByteInput, toBytes, type ByteInput } from './bytes';
 
 export interface RgbaImage {
   rgba: Uint8Array;
   width: number;
   height: number;
-}
-
-function toBytes(value: ArrayBuffer | number[] | Uint8Array): Uint8Array {
-  if (value instanceof Uint8Array) return value;
-  return value instanceof ArrayBuffer ? new Uint8Array(value) : Uint8Array.from(value);
 }
 
 export function readText(): Promise<string> {
@@ -19,7 +15,7 @@ export function readText(): Promise<string> {
 export async function readImage(): Promise<RgbaImage> {
   const rid = await invoke<number>('plugin:clipboard-manager|read_image');
   try {
-    const rgba = await invoke<ArrayBuffer | number[]>('plugin:image|rgba', { rid });
+    const rgba = await invoke<ByteInput>('plugin:image|rgba', { rid });
     const size = await invoke<{ width: number; height: number }>('plugin:image|size', { rid });
     return { rgba: toBytes(rgba), width: size.width, height: size.height };
   } finally {
@@ -30,8 +26,8 @@ export async function readImage(): Promise<RgbaImage> {
 /** Puts an image on the clipboard: RGBA pixels with their size, or encoded image bytes (PNG, JPEG). */
 export async function writeImage(image: unknown): Promise<void> {
   const rid =
-    image instanceof Uint8Array || image instanceof ArrayBuffer || Array.isArray(image)
-      ? await invoke<number>('plugin:image|from_bytes', { bytes: toBytes(image as ArrayBuffer) })
+    isByteInput(image)
+      ? await invoke<number>('plugin:image|from_bytes', { bytes: toBytes(image) })
       : await invoke<number>('plugin:image|new', rgbaArgs(image));
   try {
     await invoke('plugin:clipboard-manager|write_image', { image: rid });
@@ -41,8 +37,8 @@ export async function writeImage(image: unknown): Promise<void> {
 }
 
 function rgbaArgs(image: unknown): Record<string, unknown> {
-  const i = image as Partial<{ rgba: ArrayBuffer | number[] | Uint8Array; width: number; height: number }>;
-  if (!i || !i.rgba || typeof i.width !== 'number' || typeof i.height !== 'number') {
+  const i = image as Partial<{ rgba: ByteInput; width: number; height: number }>;
+  if (!i || !isByteInput(i.rgba) || typeof i.width !== 'number' || typeof i.height !== 'number') {
     throw new TypeError('writeImage needs {rgba, width, height} or encoded image bytes');
   }
   return { rgba: toBytes(i.rgba), width: i.width, height: i.height };

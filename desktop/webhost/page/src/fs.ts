@@ -1,4 +1,5 @@
 import { invoke } from './bridge';
+import { toBytes, type ByteInput } from './bytes';
 
 export interface WriteFileOptions {
   append?: boolean;
@@ -17,6 +18,5 @@ export async function writeFile(
 
 /** Reads a file inside the file-system scope. */
 export async function readFile(path: string): Promise<Uint8Array> {
-  const result = await invoke<ArrayBuffer | number[]>('plugin:fs|read_file', { path });
-  return result instanceof ArrayBuffer ? new Uint8Array(result) : Uint8Array.from(result);
+  return toBytes(await invoke<ByteInput>('plugin:fs|read_file', { path }));
 }

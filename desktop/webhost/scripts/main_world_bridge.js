@@ -1,13 +1,7 @@
-#include "core/bridge_scripts.hpp"
-
-#include <nlohmann/json.hpp>
-
-namespace webhost::core {
-namespace {
-
-// Byte arguments inside a JSON object are written as arrays of numbers without building a
-// JS array per element: each typed array is swapped for a marker string first.
-constexpr const char* kMainWorld = R"JS((function () {
+// The page's side of the command bridge: window.__POLLUX_BRIDGE__ in the main world of the
+// top frame, injected at document start. __POLLUX_WINDOW_LABEL__ is replaced by the window's
+// label as a JSON string. Calls go out as DOM events to the isolated-world half.
+(function () {
   if (window.__POLLUX_BRIDGE__) return;
   var doc = document;
   var dispatch = EventTarget.prototype.dispatchEvent;
@@ -109,41 +103,8 @@ constexpr const char* kMainWorld = R"JS((function () {
       transformCallback: transformCallback,
       unregisterCallback: unregisterCallback,
       runCallback: runCallback,
-      metadata: Object.freeze({ windowLabel: __LABEL__, webviewLabel: __LABEL__ })
+      metadata: Object.freeze({ windowLabel: __POLLUX_WINDOW_LABEL__, webviewLabel: __POLLUX_WINDOW_LABEL__ })
     }),
     writable: false, configurable: false, enumerable: false
   });
 })();
-)JS";
-
-constexpr const char* kIsolatedWorld = R"JS((function () {
-  var handler = window.webkit.messageHandlers.pollux;
-  document.addEventListener('pollux:ipc-request', function (e) {
-    var d = e.detail;
-    if (!d || typeof d !== 'object' || typeof d.cmd !== 'string') return;
-    var id = d.id;
-    var message = { cmd: d.cmd, origin: location.origin };
-    if (typeof d.bytes64 === 'string') message.bytes64 = d.bytes64;
-    else message.json = typeof d.json === 'string' ? d.json : '{}';
-    function answer(value) {
-      document.dispatchEvent(new CustomEvent('pollux:ipc-reply', { detail: { id: id, value: value } }));
-    }
-    handler.postMessage(message).then(answer, function (err) {
-      answer('E' + JSON.stringify(String(err && err.message || err)));
-    });
-  });
-})();
-)JS";
-
-}  // namespace
-
-std::string main_world_bridge_script(std::string_view window_label) {
-  std::string script = kMainWorld;
-  std::string label = nlohmann::json(std::string(window_label)).dump();
-  for (size_t pos; (pos = script.find("__LABEL__")) != std::string::npos;) script.replace(pos, 9, label);
-  return script;
-}
-
-std::string isolated_bridge_script() { return kIsolatedWorld; }
-
-}  // namespace webhost::core

@@ -1,0 +1,39 @@
+// The real main-world bridge script in a fresh jsdom window, with a stand-in for the isolated
+// half and the host: each call reaches `host(cmd, args)`, whose answer is encoded the way the
+// host encodes replies.
+import { readFileSync } from 'node:fs';
+import { JSDOM } from 'jsdom';
+
+const script = readFileSync(new URL('../../scripts/main_world_bridge.js', import.meta.url), 'utf8');
+
+export type HostAnswer = { ok: unknown } | { err: unknown } | { bytes: Uint8Array };
+export interface Call {
+  cmd: string;
+  json?: unknown;
+  bytes?: Uint8Array;
+}
+
+export function desktopWindow(label: string, host: (call: Call) => HostAnswer) {
+  const dom = new JSDOM('<!doctype html><html><body></body></html>', { runScripts: 'outside-only' });
+  const win = dom.window;
+  win.eval(script.replace(/__POLLUX_WINDOW_LABEL__/g, JSON.stringify(label)));
+  const calls: Call[] = [];
+  win.document.addEventListener('pollux:ipc-request', (e: Event) => {
+    const d = (e as CustomEvent).detail;
+    const call: Call = { cmd: d.cmd };
+    if (typeof d.bytes64 === 'string') call.bytes = Uint8Array.from(Buffer.from(d.bytes64, 'base64'));
+    else call.json = JSON.parse(d.json);
+    calls.push(call);
+    const answer = host(call);
+    const value =
+      'ok' in answer ? 'J' + JSON.stringify(answer.ok)
+      : 'err' in answer ? 'E' + JSON.stringify(answer.err)
+      : 'B' + Buffer.from(answer.bytes).toString('base64');
+    queueMicrotask(() =>
+      win.document.dispatchEvent(new win.CustomEvent('pollux:ipc-reply', { detail: { id: d.id, value } })),
+    );
+  });
+  const bridge = (win as unknown as { __POLLUX_BRIDGE__: { runCallback(id: number, m: unknown): void } })
+    .__POLLUX_BRIDGE__;
+  return { win, calls, bridge };
+}
