@@ -52,17 +52,13 @@ std::optional<DeviceInfo> device_from_reply(std::string_view raw_reply, const Ip
   };
 }
 
+void to_json(nlohmann::ordered_json& out, const DeviceInfo& d) {
+  out = {{"device_id", d.device_id}, {"name", d.name},         {"address", d.address},
+         {"bound", d.bound},         {"owner_id", d.owner_id}, {"bind_code", d.bind_code}};
+}
+
 std::string devices_to_json(const std::vector<DeviceInfo>& devices) {
-  auto list = nlohmann::ordered_json::array();
-  for (const auto& d : devices) {
-    list.push_back({{"device_id", d.device_id},
-                    {"name", d.name},
-                    {"address", d.address},
-                    {"bound", d.bound},
-                    {"owner_id", d.owner_id},
-                    {"bind_code", d.bind_code}});
-  }
-  return list.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return nlohmann::ordered_json(devices).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace pollux::lan

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "host/lan/ipv4.hpp"
 
 namespace pollux::lan {
@@ -26,6 +28,9 @@ struct DeviceInfo {
 // reply has no header end, a body that is not one JSON value, or no non-empty `device_id`.
 std::optional<DeviceInfo> device_from_reply(std::string_view raw_reply, const Ipv4& address,
                                             std::uint16_t port);
+
+// A record as the page receives it: keys in declared field order.
+void to_json(nlohmann::ordered_json& out, const DeviceInfo& device);
 
 // The JSON array answered to the page, keys in declared order.
 std::string devices_to_json(const std::vector<DeviceInfo>& devices);
