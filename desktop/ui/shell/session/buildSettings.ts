@@ -18,8 +18,7 @@ const DEFAULTS: Record<string, string> = {
 };
 
 function setting(name: string): string {
-  const env = (import.meta as unknown as { env?: Record<string, unknown> }).env;
-  const value = env?.[name];
+  const value: unknown = (import.meta.env as Record<string, unknown>)[name];
   return typeof value === 'string' ? value.trim() : (DEFAULTS[name] ?? '');
 }
 
