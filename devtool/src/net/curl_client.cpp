@@ -6,39 +6,14 @@
 
 #include "core/text.hpp"
 #include "net/http.hpp"
+#include "net/redirect.hpp"
+#include "net/url.hpp"
 
 namespace qm::net {
 namespace {
 
 constexpr int kMaxRedirects = 10;
 constexpr long kTimeoutSeconds = 600;
-
-struct UrlParts {
-  std::string scheme, host, port;
-};
-
-// Parses an absolute http(s) URL; no scheme guessing.
-Result<UrlParts> parseUrl(const std::string& url) {
-  CURLU* u = curl_url();
-  if (!u) throw std::bad_alloc();
-  UrlParts parts;
-  CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), 0);
-  auto take = [&](CURLUPart what, std::string& into, unsigned flags) {
-    char* s = nullptr;
-    if (curl_url_get(u, what, &s, flags) == CURLUE_OK && s) into = s;
-    curl_free(s);
-  };
-  if (rc == CURLUE_OK) {
-    take(CURLUPART_SCHEME, parts.scheme, 0);
-    take(CURLUPART_HOST, parts.host, 0);
-    take(CURLUPART_PORT, parts.port, CURLU_DEFAULT_PORT);
-  }
-  curl_url_cleanup(u);
-  if (rc != CURLUE_OK) return fail("parse \"" + url + "\": " + curl_url_strerror(rc));
-  if (parts.scheme != "http" && parts.scheme != "https")
-    return fail("unsupported protocol scheme \"" + parts.scheme + "\"");
-  return parts;
-}
 
 bool isToken(const std::string& s) {
   if (s.empty()) return false;
@@ -52,20 +27,6 @@ bool isSafeHeaderValue(const std::string& s) {
   for (unsigned char c : s)
     if (c == '\r' || c == '\n' || c == '\0') return false;
   return true;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-bool hasHeader(const Headers& headers, std::string_view name) {
-  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return sameName(h.first, name); });
-}
-
-void dropHeader(Headers& headers, std::string_view name) {
-  std::erase_if(headers, [&](const auto& h) { return sameName(h.first, name); });
 }
 
 struct Sink {
@@ -99,27 +60,11 @@ class CurlClient final : public Client {
       std::string location;
       auto response = perform(current, location);
       if (!response || location.empty()) return response;
-      const long st = response->status;
-      const bool keepsMethod = st == 307 || st == 308;
-      const bool carriesBody = current.body.has_value() || !current.form.empty();
-      // A body is only re-sent where the status asks for the same request again;
-      // any other redirect of a request with a body stays a failed reply.
-      if (carriesBody && !keepsMethod) return response;
+      RedirectStep step = planRedirect(current, response->status, location);
+      if (step.kind == RedirectStep::Kind::Stop) return response;
+      if (step.kind == RedirectStep::Kind::Refuse) return fail(describe(current) + ": " + step.error);
       if (hop == kMaxRedirects) return fail(describe(current) + ": stopped after 10 redirects");
-      auto from = parseUrl(current.url);
-      auto to = parseUrl(location);
-      if (!to) return fail(describe(current) + ": redirect refused: " + to.error());
-      if (from->scheme == "https" && to->scheme == "http")
-        return fail(describe(current) + ": redirect from https to http refused");
-      if (from->scheme != to->scheme || from->host != to->host || from->port != to->port) {
-        dropHeader(current.headers, "Authorization");
-        dropHeader(current.headers, "X-MC-Token");
-      }
-      if (!keepsMethod && current.method != "GET" && current.method != "HEAD") {
-        current.method = "GET";
-        dropHeader(current.headers, "Content-Type");
-      }
-      current.url = location;
+      current = std::move(step.next);
     }
   }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct Response {
   long status = 0;
   std::string body;
 };
+
+// Header names compare regardless of letter case.
+bool hasHeader(const Headers& headers, std::string_view name);
+void dropHeader(Headers& headers, std::string_view name);
 
 class Client {
  public:

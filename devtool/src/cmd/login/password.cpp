@@ -17,7 +17,7 @@ termios g_saved{};
 int g_savedFd = -1;
 
 extern "C" void restoreAndReraise(int sig) {
-  if (g_savedFd >= 0) ::tcsetattr(g_savedFd, TCSAFLUSH, &g_saved);
+  if (g_savedFd >= 0) ::tcsetattr(g_savedFd, TCSANOW, &g_saved);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
@@ -32,11 +32,11 @@ class HiddenInput {
     g_savedFd = fd;
     oldInt_ = std::signal(SIGINT, restoreAndReraise);
     oldTerm_ = std::signal(SIGTERM, restoreAndReraise);
-    active_ = ::tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
+    active_ = ::tcsetattr(fd, TCSANOW, &quiet) == 0;
   }
   ~HiddenInput() {
     if (g_savedFd < 0) return;
-    ::tcsetattr(g_savedFd, TCSAFLUSH, &g_saved);
+    ::tcsetattr(g_savedFd, TCSADRAIN, &g_saved);
     std::signal(SIGINT, oldInt_);
     std::signal(SIGTERM, oldTerm_);
     g_savedFd = -1;
@@ -54,10 +54,11 @@ class HiddenInput {
 }  // namespace
 
 std::string readPassword(const cli::Io& io) {
-  io.out << "密码: " << std::flush;
   std::string line;
   {
+    // Echo goes off before the prompt shows, so nothing typed after it is echoed or lost.
     HiddenInput hidden(io.inFd);
+    io.out << "密码: " << std::flush;
     std::getline(io.in, line);
     // The Enter key was not echoed either; end the prompt's line.
     if (hidden.active()) io.out << "\n" << std::flush;
