@@ -1,0 +1,236 @@
+// The framework in a real GTK/WebKit loop under Xvfb: pages of the app's own origin call
+// commands through the bridge, a remote iframe inside a window with grants reaches nothing,
+// and a remote top page in a window with local grants is refused by the command authority.
+#include <brotli/encode.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "loopback_server.hpp"
+#include "webhost/builder.hpp"
+
+namespace webhost {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::uint8_t> compress(std::string_view text) {
+  std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(text.size()) + 16);
+  size_t size = out.size();
+  BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
+                        reinterpret_cast<const std::uint8_t*>(text.data()), &size, out.data());
+  out.resize(size);
+  return out;
+}
+
+// An asset table made at run time (the pages need the loopback server's port).
+struct TestAssets {
+  std::vector<std::uint8_t> blob;
+  std::deque<std::string> strings;
+  std::vector<AssetEntry> entries;
+
+  void add(std::string path, std::string mime, std::string_view content) {
+    auto packed = compress(content);
+    entries.push_back({strings.emplace_back(std::move(path)), blob.size(), packed.size(),
+                       strings.emplace_back(std::move(mime))});
+    blob.insert(blob.end(), packed.begin(), packed.end());
+  }
+  AssetTable table() const { return {blob, entries, {}, {}}; }
+};
+
+std::string reporter(const std::string& url) {
+  return "function report(name, value) { fetch('" + url +
+         "', {method: 'POST', mode: 'no-cors', body: JSON.stringify({name: name, value: value})}); }\n"
+         "function settle(p) { return p.then(function (v) { return {ok: v}; }, function (e) { return {err: e}; }); }\n";
+}
+
+constexpr const char* kMainScript = R"JS(
+var b = window.__POLLUX_BRIDGE__;
+report('label', b.metadata.windowLabel);
+settle(b.invoke('echo_cmd', {x: 1, data: new Uint8Array([1, 2])})).then(function (r) { report('echo', r); });
+settle(b.invoke('granted_unhandled')).then(function (r) { report('not_found', r); });
+settle(b.invoke('ungranted_cmd')).then(function (r) { report('not_allowed', r); });
+settle(b.invoke('plugin:app|version')).then(function (r) { report('app_version', r); });
+settle(b.invoke('task_cmd', new Uint8Array([5, 6, 7]))).then(function (r) { report('task', r); });
+b.invoke('bytes_cmd').then(function (r) {
+  report('bytes', Object.prototype.toString.call(r) + ':' + Array.from(new Uint8Array(r)).join(','));
+});
+var cb = b.transformCallback(function (e) { report('event', e); });
+b.invoke('plugin:event|listen', {event: 'test://ping', handler: cb}).then(function () {
+  return b.invoke('emit_ping');
+});
+)JS";
+
+// Runs inside the remote iframe: every way it might reach the host.
+constexpr const char* kFrameScript = R"JS(
+var seen = {};
+seen.bridge = typeof window.__POLLUX_BRIDGE__;
+seen.webkit = typeof window.webkit;
+try { seen.top_bridge = typeof top.__POLLUX_BRIDGE__; } catch (e) { seen.top_bridge = 'blocked'; }
+try { top.document.dispatchEvent(new CustomEvent('pollux:ipc-request', {detail: {id: 1, cmd: 'echo_cmd', json: '{}'}}));
+      seen.top_dispatch = 'sent'; } catch (e) { seen.top_dispatch = 'blocked'; }
+try { window.webkit.messageHandlers.pollux.postMessage({cmd: 'echo_cmd', origin: 'pollux://localhost', json: '{}'});
+      seen.handler = 'sent'; } catch (e) { seen.handler = 'absent'; }
+fetch('pollux://localhost/index.html').then(function () { seen.app_fetch = 'loaded'; },
+  function () { seen.app_fetch = 'refused'; }).then(function () { report('frame', seen); });
+)JS";
+
+constexpr const char* kRemoteTopScript = R"JS(
+var b = window.__POLLUX_BRIDGE__;
+settle(b.invoke('echo_cmd', {})).then(function (r) { report('ext', {origin: location.origin, result: r}); });
+)JS";
+
+GrantEntry local_main_ext() { return {GrantEntry::Context::Local, "", {"main", "ext"}}; }
+
+AppConfig test_config(const TestAssets& assets) {
+  AppConfig c;
+  c.identity = {"Webhost Test", "9.9.9", "org.example.webhost.test"};
+  c.windows.push_back({.label = "main", .url = "index.html", .title = "webhost test", .width = 640, .height = 480});
+  c.csp = "default-src 'self'; frame-src 'self' http: https:; connect-src 'self' http: https:";
+  for (const char* cmd : {"echo_cmd", "granted_unhandled", "task_cmd", "bytes_cmd", "emit_ping", "plugin:app|version",
+                          "plugin:event|listen"}) {
+    c.grants.push_back({cmd, {local_main_ext()}, {}});
+  }
+  c.assets = assets.table();
+  return c;
+}
+
+class IsolatedHome {
+ public:
+  IsolatedHome() {
+    char tmpl[] = "/tmp/webhost-gui-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    for (const char* sub : {"data", "cache", "config", "runtime"}) std::filesystem::create_directories(dir_ / sub);
+    std::filesystem::permissions(dir_ / "runtime", std::filesystem::perms::owner_all);
+    setenv("HOME", dir_.c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+  }
+  ~IsolatedHome() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+struct Observed {
+  std::mutex mutex;
+  std::map<std::string, json> reports;
+  std::vector<std::string> handled;  // "<command> <label> <origin>"
+};
+
+TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
+  IsolatedHome home;
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the Xvfb display of the test command";
+  testing::LoopbackServer server;
+  Observed seen;
+  const std::set<std::string> expected{"label", "echo", "not_found", "not_allowed", "app_version", "task",
+                                       "bytes", "event", "frame", "ext"};
+  App* running = nullptr;
+  std::mutex app_mutex;
+  server.on_report([&](const std::string& body) {
+    json report = json::parse(body, nullptr, false);
+    if (!report.is_object()) return;
+    bool done;
+    {
+      std::lock_guard lock(seen.mutex);
+      seen.reports[report.value("name", "")] = report["value"];
+      done = std::all_of(expected.begin(), expected.end(), [&](auto& n) { return seen.reports.count(n) > 0; });
+    }
+    std::lock_guard lock(app_mutex);
+    if (done && running) running->exit(0);
+  });
+
+  std::string report_url = server.url("/report");
+  server.page("/frame.html", "<!doctype html><script>" + reporter(report_url) + kFrameScript + "</script>");
+  server.page("/remote.html", "<!doctype html><script>" + reporter(report_url) + kRemoteTopScript + "</script>");
+  TestAssets assets;
+  assets.add("/index.html", "text/html",
+             "<!doctype html><html><body><script src=\"/main.js\"></script><iframe src=\"" + server.url("/frame.html") +
+                 "\"></iframe></body></html>");
+  assets.add("/main.js", "text/javascript", reporter(report_url) + kMainScript);
+
+  Builder builder;
+  builder.invoke_handler([&](App& app, Invocation& call) {
+    {
+      std::lock_guard lock(seen.mutex);
+      seen.handled.push_back(call.command + " " + call.window_label + " " + call.origin);
+    }
+    if (call.command == "echo_cmd") {
+      json reply{{"args", json::parse(std::get<std::string>(call.payload))},
+                 {"label", call.window_label},
+                 {"origin", call.origin}};
+      call.reply->resolve_json(reply.dump());
+    } else if (call.command == "bytes_cmd") {
+      call.reply->resolve_bytes({0, 1, 2, 255});
+    } else if (call.command == "task_cmd") {
+      auto reply = call.reply;
+      auto bytes = std::get<std::vector<std::uint8_t>>(call.payload);
+      app.spawn_task([reply, bytes] {
+        reply->resolve_json(std::to_string(bytes.size()));
+        reply->resolve_json("\"second answer is ignored\"");
+      });
+    } else if (call.command == "emit_ping") {
+      auto reply = call.reply;
+      app.spawn_task([&app, reply] {
+        app.emit("test://ping", R"({"n":1})");
+        reply->resolve_json("null");
+      });
+    } else {
+      return false;
+    }
+    return true;
+  });
+  builder.setup([&](App& app) {
+    {
+      std::lock_guard lock(app_mutex);
+      running = &app;
+    }
+    WindowSpec ext;
+    ext.label = "ext";
+    ext.url = server.url("/remote.html");
+    ext.local = false;
+    ext.title = "remote";
+    auto created = app.create_window(ext);
+    EXPECT_TRUE(created.ok());
+    EXPECT_FALSE(app.create_window(ext).ok());  // labels are unique
+  });
+  auto result = builder.run(test_config(assets));
+  {
+    std::lock_guard lock(app_mutex);
+    running = nullptr;
+  }
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(*result, 0);
+
+  std::lock_guard lock(seen.mutex);
+  auto& r = seen.reports;
+  EXPECT_EQ(r["label"], "main");
+  EXPECT_EQ(r["echo"], json::parse(R"({"ok":{"args":{"x":1,"data":[1,2]},"label":"main","origin":"pollux://localhost"}})"));
+  EXPECT_EQ(r["not_found"], json::parse(R"({"err":"Command granted_unhandled not found"})"));
+  EXPECT_EQ(r["not_allowed"], json::parse(R"({"err":"Command ungranted_cmd not allowed by ACL"})"));
+  EXPECT_EQ(r["app_version"], json::parse(R"({"ok":"9.9.9"})"));
+  EXPECT_EQ(r["task"], json::parse(R"({"ok":3})"));
+  EXPECT_EQ(r["bytes"], "[object ArrayBuffer]:0,1,2,255");
+  EXPECT_EQ(r["event"]["event"], "test://ping");
+  EXPECT_EQ(r["event"]["payload"], json::parse(R"({"n":1})"));
+  EXPECT_EQ(r["frame"], json::parse(R"({"bridge":"undefined","webkit":"undefined","top_bridge":"blocked",
+                                        "top_dispatch":"blocked","handler":"absent","app_fetch":"refused"})"));
+  EXPECT_EQ(r["ext"]["result"], json::parse(R"({"err":"Command echo_cmd not allowed by ACL"})"));
+  // Only the main window's own page ever reached the handler.
+  for (const auto& h : seen.handled) EXPECT_EQ(h.substr(h.find(' ')), " main pollux://localhost") << h;
+}
+
+}  // namespace
+}  // namespace webhost
