@@ -1,12 +1,17 @@
 #include "host/commands.hpp"
 
+#include "bridge/applink/command_rows.hpp"
 #include "host/app_info.hpp"
+#include "host/lan/discover.hpp"
+#include "host/user_files/read_dropped_file.hpp"
+#include "host/windows/window_commands.hpp"
 
 namespace pollux::host {
 
 using core::command;
 using core::Runs;
 namespace arg = core::arg;
+using Broker = applink::AppLinkBrokerState;
 
 // To add a command, give its row a body: `command(function, sources...)` with the argument
 // sources in reading order, for example
@@ -31,15 +36,26 @@ std::vector<core::CommandSpec> own_commands() {
       {"install_update", Runs::Task, {}},
       {"install_qm_cli", Runs::Main, {}},
       {"pick_directory", Runs::Task, {}},
-      {"open_topic_window", Runs::Task, {}},
+      {"open_topic_window", Runs::Task,
+       command(windows::open_topic_window, arg::AppHandle{}, arg::Text{"topicId"})},
       {"open_external_url", Runs::Main, {}},
-      {"read_dropped_file", Runs::Main, {}},
-      {"open_browser_window", Runs::Task, {}},
-      {"discover_lan_devices", Runs::Main, {}},
+      {"read_dropped_file", Runs::Main,
+       command(user_files::read_dropped_file, arg::Text{"path"}, arg::OptionalU64{"maxBytes"})},
+      {"open_browser_window", Runs::Task,
+       command(windows::open_browser_window, arg::AppHandle{}, arg::Text{"url"},
+               arg::OptionalBool{"bare"})},
+      {"discover_lan_devices", Runs::Main, command(lan::discover_lan_devices)},
       {"open_app_webview", Runs::Task, {}},
-      {"request_app_link", Runs::Task, {}},
-      {"query_app_link_request", Runs::Main, {}},
-      {"complete_app_link_request", Runs::Main, {}},
+      {"request_app_link", Runs::Task,
+       command(applink::request_app_link_command, applink::CallerArg{}, arg::State<Broker>{},
+               arg::Text{"requestId"}, arg::Text{"action"}, arg::AnyJson{"payload"},
+               arg::AppHandle{}, arg::ReplyHandle{})},
+      {"query_app_link_request", Runs::Main,
+       command(applink::query_app_link_request, applink::CallerArg{}, arg::State<Broker>{},
+               arg::Text{"requestId"})},
+      {"complete_app_link_request", Runs::Main,
+       command(applink::complete_app_link_request, applink::CallerArg{}, arg::State<Broker>{},
+               arg::Text{"requestId"}, arg::Completion{"result"})},
       {"prepare_ops_support_localhost_proxy", Runs::Main, {}},
       {"release_ops_support_localhost_proxy", Runs::Main, {}},
   };

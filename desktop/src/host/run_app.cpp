@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "bridge/applink/broker_state.hpp"
+#include "bridge/applink/sweeper.hpp"
 #include "config/app_config.hpp"
 #include "host/commands.hpp"
 #include "host/plugins.hpp"
@@ -15,9 +17,14 @@
 namespace pollux::host {
 namespace {
 
-// The AppLink broker's maps and sweeper and the ops-support proxy slot register here once the
-// app bridge provides them.
-void add_bridge_state(webhost::Builder&) {}
+// The app bridge's shared state. The ops-support proxy slot joins here once the proxy exists.
+void add_bridge_state(webhost::Builder& builder) {
+  auto broker = std::make_shared<applink::AppLinkBrokerState>();
+  if (const auto started = applink::start_app_link_sweeper(*broker); !started) {
+    panic("failed to start the AppLink sweeper thread: " + started.error());
+  }
+  builder.manage(std::move(broker));
+}
 
 }  // namespace
 

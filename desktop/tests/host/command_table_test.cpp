@@ -71,3 +71,26 @@ TEST(CommandTable, NameVariantsAreNotClaimed) {
 
 }  // namespace
 }  // namespace pollux::host
+
+namespace pollux::host {
+namespace {
+
+// The calling window is read before anything else: a call from no window is refused with a
+// text even though its JSON arguments are missing too.
+TEST(CommandTable, AppLinkCommandsReadTheCallingWindowFirst) {
+  for (const char* name : {"request_app_link", "query_app_link_request", "complete_app_link_request"}) {
+    FakeApp app;
+    auto reply = std::make_shared<RecordingReply>();
+    auto call = make_call(name, "{}", reply, /*window=*/"");
+    ASSERT_TRUE(invoke_handler()(app, call)) << name;
+    app.join_tasks();
+    const auto answers = reply->answers();
+    ASSERT_EQ(answers.size(), 1u) << name;
+    EXPECT_EQ(answers[0].kind, Answer::Rejected);
+    EXPECT_EQ(answers[0].json, "\"command " + std::string(name) +
+                                   ": the current web view is not a web-view window\"");
+  }
+}
+
+}  // namespace
+}  // namespace pollux::host
