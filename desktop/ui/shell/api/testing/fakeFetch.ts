@@ -6,6 +6,7 @@ export interface RecordedCall {
   headers: Record<string, string>;
   body: unknown;
   keepalive?: boolean;
+  signal?: AbortSignal | null;
 }
 
 type Reply = Response | ((call: RecordedCall) => Response | Promise<Response>);
@@ -46,6 +47,7 @@ export function installFakeFetch() {
       headers: headersOf(init),
       body: bodyOf(init),
       keepalive: init?.keepalive,
+      signal: init?.signal,
     };
     calls.push(call);
     const route = routes.find((r) => r.method === call.method && call.url.includes(r.fragment));
@@ -64,4 +66,11 @@ export function installFakeFetch() {
       return calls.filter((call) => call.url.includes(fragment));
     },
   };
+}
+
+/** A reply that never comes, rejecting only when the request is aborted. */
+export function hanging(call: RecordedCall): Promise<Response> {
+  return new Promise((_resolve, reject) => {
+    call.signal?.addEventListener('abort', () => reject(call.signal?.reason ?? new DOMException('aborted', 'AbortError')));
+  });
 }

@@ -47,7 +47,8 @@ export function rgbTriplet(hex: string): string | null {
 
 export const RADIUS: Record<BorderRadius, string> = { small: '0.375rem', medium: '0.5rem', large: '0.75rem' };
 
-const kebab = (key: PaletteKey) => key.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`);
+/** brandSurfaceHover → surface-hover (the variable is --brand-surface-hover). */
+const paletteVariable = (key: PaletteKey) => key.replace(/^brand/, '').replace(/[A-Z]/g, (c, at: number) => `${at ? '-' : ''}${c.toLowerCase()}`);
 
 export function currentMode(root: HTMLElement = document.documentElement): ThemeMode {
   return root.classList.contains('dark') ? 'dark' : 'light';
@@ -66,7 +67,7 @@ export function applyBrandColors(brand: Brand, mode?: ThemeMode, root: HTMLEleme
   const palette = brand.theme[active];
   for (const key of PALETTE_KEYS) {
     const rgb = rgbTriplet(palette[key]);
-    if (rgb) set(`--brand-${kebab(key)}`, rgb);
+    if (rgb) set(`--brand-${paletteVariable(key)}`, rgb);
   }
   set('--radius', RADIUS[brand.style.borderRadius] ?? RADIUS.medium);
 }
