@@ -9,4 +9,8 @@ namespace pollux::update {
 // for files, and the application's own exit.
 InstallPlatform system_install_platform(webhost::App& app);
 
+// Starts `program` with `arguments` in a session of its own, without waiting for it.
+webhost::Result<void> start_program_detached(const std::filesystem::path& program,
+                                             const std::vector<std::string>& arguments);
+
 }  // namespace pollux::update
