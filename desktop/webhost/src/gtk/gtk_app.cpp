@@ -7,6 +7,7 @@
 #include "core/bridge_scripts.hpp"
 #include "core/url_pattern.hpp"
 #include "gtk/asset_scheme.hpp"
+#include "gtk/callback_guard.hpp"
 #include "gtk/command_bridge.hpp"
 #include "gtk/window_events.hpp"
 #include "gtk/window_plugin.hpp"
@@ -165,11 +166,13 @@ void GtkApp::on_destroy(GtkWidget* widget, gpointer self) {
   auto* app = static_cast<GtkApp*>(self);
   auto* label = static_cast<const char*>(g_object_get_data(G_OBJECT(widget), "webhost-label"));
   if (!label) return;
-  auto it = app->windows_.find(label);
-  if (it == app->windows_.end()) return;
-  app->hub_.forget_window(it->first);
-  if (it->second->last_press) gdk_event_free(it->second->last_press);
-  app->windows_.erase(it);
+  shielded([&] {
+    auto it = app->windows_.find(label);
+    if (it == app->windows_.end()) return;
+    app->hub_.forget_window(it->first);
+    if (it->second->last_press) gdk_event_free(it->second->last_press);
+    app->windows_.erase(it);
+  });
 }
 
 WebWindow* GtkApp::window(const std::string& label) {
@@ -274,11 +277,7 @@ std::shared_ptr<void> GtkApp::get_state(std::type_index type) {
 }
 
 void GtkApp::on_activate(GtkApplication*, gpointer self) {
-  try {
-    static_cast<GtkApp*>(self)->activate();
-  } catch (...) {
-    // A fault while opening the windows must not unwind through GTK.
-  }
+  shielded([&] { static_cast<GtkApp*>(self)->activate(); });
 }
 
 void GtkApp::activate() {
@@ -303,13 +302,8 @@ void GtkApp::activate() {
       if (!wc.visible) gtk_widget_hide(GTK_WIDGET(w->window));
     }
   }
-  if (setup_) {
-    try {
-      setup_(*this);
-    } catch (...) {
-      // The setup hook reports its own failures; a stray exception must not end the loop.
-    }
-  }
+  // The setup hook reports its own failures; a stray exception must not end the loop.
+  if (setup_) shielded([&] { setup_(*this); });
 }
 
 int GtkApp::run(std::function<void(App&)> setup) {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gtk/callback_guard.hpp"
+
 namespace webhost::gtk {
 namespace {
 
@@ -19,7 +21,9 @@ WebWindow* window_of(Ctx* c) { return c->app->window_by_id(c->window_id); }
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto* c = static_cast<Ctx*>(data);
   if (event != WEBKIT_LOAD_COMMITTED) return;
-  if (WebWindow* w = window_of(c)) c->app->page_committed(*w);
+  shielded([&] {
+    if (WebWindow* w = window_of(c)) c->app->page_committed(*w);
+  });
 }
 
 gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
@@ -34,7 +38,9 @@ gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
 void on_size_allocate(GtkWidget* widget, GdkRectangle* alloc, gpointer data) {
   auto* c = static_cast<Ctx*>(data);
   int scale = gtk_widget_get_scale_factor(widget);
-  if (WebWindow* w = window_of(c)) c->app->emit_resized(*w, alloc->width * scale, alloc->height * scale);
+  shielded([&] {
+    if (WebWindow* w = window_of(c)) c->app->emit_resized(*w, alloc->width * scale, alloc->height * scale);
+  });
 }
 
 std::string drag_payload(Ctx* c, GtkWidget* widget, bool with_paths) {
@@ -46,7 +52,21 @@ std::string drag_payload(Ctx* c, GtkWidget* widget, bool with_paths) {
 }
 
 void emit(Ctx* c, GtkWidget* widget, const char* event, bool with_paths) {
-  if (WebWindow* w = window_of(c)) c->app->emit_to_window(*w, event, drag_payload(c, widget, with_paths));
+  shielded([&] {
+    if (WebWindow* w = window_of(c)) c->app->emit_to_window(*w, event, drag_payload(c, widget, with_paths));
+  });
+}
+
+void read_paths(Ctx* c, GtkSelectionData* selection) {
+  c->paths.clear();
+  gchar** uris = gtk_selection_data_get_uris(selection);
+  for (gchar** u = uris; u && *u; ++u) {
+    if (gchar* path = g_filename_from_uri(*u, nullptr, nullptr)) {
+      c->paths.emplace_back(path);
+      g_free(path);
+    }
+  }
+  g_strfreev(uris);
 }
 
 GdkAtom uri_list() { return gdk_atom_intern_static_string("text/uri-list"); }
@@ -88,15 +108,7 @@ void on_drag_data(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSel
   auto* c = static_cast<Ctx*>(data);
   if (gtk_drag_get_source_widget(context) || gtk_selection_data_get_target(selection) != uri_list()) return;
   g_signal_stop_emission_by_name(widget, "drag-data-received");
-  c->paths.clear();
-  gchar** uris = gtk_selection_data_get_uris(selection);
-  for (gchar** u = uris; u && *u; ++u) {
-    if (gchar* path = g_filename_from_uri(*u, nullptr, nullptr)) {
-      c->paths.emplace_back(path);
-      g_free(path);
-    }
-  }
-  g_strfreev(uris);
+  shielded([&] { read_paths(c, selection); });
   if (c->dropping) {
     emit(c, widget, "drag://drop", true);
     gtk_drag_finish(context, TRUE, FALSE, time);
@@ -112,7 +124,9 @@ void on_drag_leave(GtkWidget* widget, GdkDragContext* context, guint, gpointer d
   g_signal_stop_emission_by_name(widget, "drag-leave");
   if (c->dropping) return;  // GTK leaves right before it drops
   c->entered = false;
-  if (WebWindow* w = window_of(c)) c->app->emit_to_window(*w, "drag://leave", "{}");
+  shielded([&] {
+    if (WebWindow* w = window_of(c)) c->app->emit_to_window(*w, "drag://leave", "{}");
+  });
 }
 
 }  // namespace
