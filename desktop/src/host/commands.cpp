@@ -3,6 +3,7 @@
 #include "bridge/applink/command_rows.hpp"
 #include "host/app_info.hpp"
 #include "host/lan/discover.hpp"
+#include "host/local_files/local_files.hpp"
 #include "host/user_files/read_dropped_file.hpp"
 #include "host/windows/window_commands.hpp"
 
@@ -26,11 +27,12 @@ std::vector<core::CommandSpec> own_commands() {
       {"save_as", Runs::Task, {}},
       {"app_info", Runs::Main, command(app_info)},
       {"import_ics", Runs::Main, {}},
-      {"local_scan", Runs::Main, {}},
-      {"local_read", Runs::Main, {}},
-      {"local_write", Runs::Main, {}},
-      {"local_mkdir", Runs::Main, {}},
-      {"local_delete", Runs::Main, {}},
+      {"local_scan", Runs::Main, command(local_files::local_scan, arg::Text{"root"})},
+      {"local_read", Runs::Main, command(local_files::local_read, arg::Text{"root"}, arg::Text{"path"})},
+      {"local_write", Runs::Main,
+       command(local_files::local_write, arg::Text{"root"}, arg::Text{"path"}, arg::Bytes{"data"})},
+      {"local_mkdir", Runs::Main, command(local_files::local_mkdir, arg::Text{"root"}, arg::Text{"path"})},
+      {"local_delete", Runs::Main, command(local_files::local_delete, arg::Text{"root"}, arg::Text{"path"})},
       {"check_update", Runs::Task, {}},
       {"save_download", Runs::Main, {}},
       {"install_update", Runs::Task, {}},
