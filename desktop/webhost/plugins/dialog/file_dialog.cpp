@@ -38,11 +38,11 @@ void apply_default_path(GtkFileChooser* chooser, const FileDialogRequest& reques
   if (request.default_path.empty()) return;
   std::filesystem::path path = request.default_path;
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
+  if (path.is_absolute() && std::filesystem::is_directory(path, error)) {
     gtk_file_chooser_set_current_folder(chooser, path.c_str());
     return;
   }
-  if (path.has_parent_path() && std::filesystem::is_directory(path.parent_path(), error))
+  if (path.is_absolute() && std::filesystem::is_directory(path.parent_path(), error))
     gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
   if (request.kind == FileDialogRequest::Kind::Save && path.has_filename())
     gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
