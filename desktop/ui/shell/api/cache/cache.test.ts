@@ -1,0 +1,84 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { connection } from '../../session/connection';
+import { DEVICE, stubBuildSettings } from '../testing/env';
+import { installFakeFetch, json } from '../testing/fakeFetch';
+import { setUsageRecorder } from '../usageHook';
+import { changes, saveMemorySettings } from './changes';
+import { queries } from './queries';
+import { DEFAULT_STALE_MS, queryClient } from './queryClient';
+
+let fake: ReturnType<typeof installFakeFetch>;
+
+beforeEach(() => {
+  stubBuildSettings();
+  localStorage.setItem('device.apiBase', DEVICE);
+  connection.load();
+  fake = installFakeFetch();
+  queryClient.clear();
+});
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.unstubAllEnvs();
+  setUsageRecorder(null);
+});
+
+describe('named queries', () => {
+  it('has the shared defaults', () => {
+    expect(queryClient.getDefaultOptions().queries).toMatchObject({ staleTime: DEFAULT_STALE_MS, refetchOnWindowFocus: false });
+  });
+
+  it.each([
+    ['sessions without agent', queries.sessions(), ['sessions', 'all'], {}],
+    ['topics without session', queries.topics(null), ['topics', 'all'], { enabled: false }],
+    ['topic members', queries.topicMembers(undefined), ['topic-members', 'none'], { enabled: false }],
+    ['memory journal', queries.memoryJournal(), ['memories', 'journal', 20], {}],
+    ['account', queries.account(), ['account'], { refetchInterval: 30000 }],
+    ['models', queries.models(), ['models'], { staleTime: 60000, retry: false }],
+    ['skills', queries.serverSkills(), ['server-skills', 'default'], { staleTime: 300000 }],
+    ['mcp', queries.mcpServers(), ['mcp-servers', 'global'], { staleTime: 30000 }],
+    ['stats', queries.stats(), ['stats'], { staleTime: 30000 }],
+    ['tasks', queries.tasks(), ['tasks', '', ''], { refetchInterval: 8000 }],
+    ['live runs', queries.taskRuns('t1', true), ['task-runs', 't1'], { refetchInterval: 5000, enabled: true }],
+    ['good month', queries.taskCalendar('2026-12'), ['tasks', 'calendar', '2026-12'], { enabled: true }],
+    ['bad month', queries.taskCalendar('2026-13'), ['tasks', 'calendar', '2026-13'], { enabled: false }],
+  ])('%s', (_name, options, key, extra) => {
+    expect(options.queryKey).toEqual(key);
+    expect(options).toMatchObject(extra);
+  });
+
+  it('turns memory list failures into an empty list', async () => {
+    fake.on('GET', '/api/memories', json({ error: 'x' }, 500));
+    expect(await queryClient.fetchQuery(queries.memories())).toEqual([]);
+  });
+});
+
+describe('changes', () => {
+  it('mark the lists they touch stale by key prefix', async () => {
+    queryClient.setQueryData(['sessions', 'all'], []);
+    queryClient.setQueryData(['sessions', 'agent-1'], []);
+    queryClient.setQueryData(['topics', 'all'], []);
+    fake.on('DELETE', '/api/sessions/s1', new Response(null, { status: 204 }));
+    await changes.deleteSession('s1');
+    const stale = (key: string[]) => queryClient.getQueryState(key)?.isInvalidated;
+    expect([stale(['sessions', 'all']), stale(['sessions', 'agent-1']), stale(['topics', 'all'])]).toEqual([true, true, false]);
+  });
+
+  it('records an install from the device list', async () => {
+    const recorded: unknown[] = [];
+    setUsageRecorder((name, props) => recorded.push([name, props]));
+    fake.on('POST', '/api/apps/install', json({ ok: true }));
+    await changes.installApp('app-1');
+    expect(recorded).toEqual([['app.install', { app_id: 'app-1', source: 'box' }]]);
+    expect(fake.calls[0].body).toEqual({ app_id: 'app-1' });
+  });
+
+  it('shows new memory settings at once and restores them on failure', async () => {
+    queryClient.setQueryData(['memory-settings'], { enabled: true });
+    fake.on('PUT', '/api/memories/settings', json({ error: 'nope' }, 500));
+    const saving = saveMemorySettings({ enabled: false });
+    expect(queryClient.getQueryData(['memory-settings'])).toEqual({ enabled: false });
+    await expect(saving).rejects.toThrow('500 nope');
+    expect(queryClient.getQueryData(['memory-settings'])).toEqual({ enabled: true });
+  });
+});
