@@ -4,6 +4,7 @@
 #include "host/app_info.hpp"
 #include "host/lan/discover.hpp"
 #include "host/local_files/local_files.hpp"
+#include "host/update/commands.hpp"
 #include "host/user_files/read_dropped_file.hpp"
 #include "host/windows/window_commands.hpp"
 
@@ -33,9 +34,13 @@ std::vector<core::CommandSpec> own_commands() {
        command(local_files::local_write, arg::Text{"root"}, arg::Text{"path"}, arg::Bytes{"data"})},
       {"local_mkdir", Runs::Main, command(local_files::local_mkdir, arg::Text{"root"}, arg::Text{"path"})},
       {"local_delete", Runs::Main, command(local_files::local_delete, arg::Text{"root"}, arg::Text{"path"})},
-      {"check_update", Runs::Task, {}},
+      {"check_update", Runs::Task,
+       command(update::check_update, arg::OptionalText{"installId"}, arg::OptionalText{"accountId"},
+               arg::OptionalText{"channel"}, arg::AppHandle{})},
       {"save_download", Runs::Main, {}},
-      {"install_update", Runs::Task, {}},
+      {"install_update", Runs::Task,
+       command(update::install_update, arg::OptionalText{"installId"}, arg::OptionalText{"accountId"},
+               arg::OptionalText{"channel"}, arg::AppHandle{}, arg::ReplyHandle{})},
       {"install_qm_cli", Runs::Main, {}},
       {"pick_directory", Runs::Task, {}},
       {"open_topic_window", Runs::Task,
