@@ -34,24 +34,40 @@ bool parse_byte_array(std::string_view text, std::vector<std::uint8_t>& out) {
   const char* const end = p + text.size();
   if (p == end || *p != '[') return false;
   ++p;
-  // Every element but the last is followed by a comma: reserving by commas avoids the
-  // doubling copies of a growing vector.
-  out.reserve(static_cast<std::size_t>(std::count(p, end, ',')) + 1);
-  while (p != end && is_blank(*p)) ++p;
-  if (p != end && *p == ']') return ++p == end;
+  // Every element but the last is followed by a comma: sizing by commas avoids the doubling
+  // copies of a growing vector.
+  out.resize(static_cast<std::size_t>(std::count(p, end, ',')) + 1);
+  std::uint8_t* next = out.data();
+  const auto skip_blanks = [&] {
+    while (p != end && is_blank(*p)) ++p;
+  };
+  skip_blanks();
+  if (p != end && *p == ']') {
+    out.clear();
+    return ++p == end;
+  }
   while (true) {
-    while (p != end && is_blank(*p)) ++p;
+    skip_blanks();
     if (p == end || !is_digit(*p)) return false;
-    unsigned value = 0;
-    const char* const first = p;
-    while (p != end && is_digit(*p) && p - first < 4) value = value * 10 + unsigned(*p++ - '0');
-    const auto length = p - first;
-    if (value > 255 || (length > 1 && *first == '0')) return false;
+    unsigned value = unsigned(*p++ - '0');
+    if (p != end && is_digit(*p)) {
+      if (value == 0) return false;  // no leading zeros
+      value = value * 10 + unsigned(*p++ - '0');
+      if (p != end && is_digit(*p)) value = value * 10 + unsigned(*p++ - '0');
+    }
+    if (value > 255) return false;
     if (p != end && (is_digit(*p) || *p == '.' || *p == 'e' || *p == 'E')) return false;
-    out.push_back(static_cast<std::uint8_t>(value));
-    while (p != end && is_blank(*p)) ++p;
+    *next++ = static_cast<std::uint8_t>(value);
+    if (p != end && *p == ',') {  // the common case: no blanks
+      ++p;
+      continue;
+    }
+    skip_blanks();
     if (p == end) return false;
-    if (*p == ']') return ++p == end;
+    if (*p == ']') {
+      out.resize(static_cast<std::size_t>(next - out.data()));
+      return ++p == end;
+    }
     if (*p++ != ',') return false;
   }
 }

@@ -67,24 +67,32 @@ class JsonSkipper {
   }
 
  private:
-  bool digit() const { return pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9'; }
-  bool skip_digits() {
-    if (!digit()) return false;
-    while (digit()) ++pos_;
-    return true;
-  }
   bool skip_number() {
-    consume('-');
-    if (consume('0')) {
-      if (digit()) return false;  // no leading zeros
-    } else if (!skip_digits()) {
+    // Tight loop: a byte array argument is tens of millions of numbers.
+    const char* p = s_.data() + pos_;
+    const char* const end = s_.data() + s_.size();
+    const auto digits = [&] {
+      const char* first = p;
+      while (p != end && *p >= '0' && *p <= '9') ++p;
+      return p != first;
+    };
+    if (p != end && *p == '-') ++p;
+    if (p != end && *p == '0') {
+      ++p;
+      if (p != end && *p >= '0' && *p <= '9') return false;  // no leading zeros
+    } else if (!digits()) {
       return false;
     }
-    if (consume('.') && !skip_digits()) return false;
-    if (consume('e') || consume('E')) {
-      if (!consume('+')) consume('-');
-      if (!skip_digits()) return false;
+    if (p != end && *p == '.') {
+      ++p;
+      if (!digits()) return false;
     }
+    if (p != end && (*p == 'e' || *p == 'E')) {
+      ++p;
+      if (p != end && (*p == '+' || *p == '-')) ++p;
+      if (!digits()) return false;
+    }
+    pos_ = static_cast<std::size_t>(p - s_.data());
     return true;
   }
   bool skip_literal(std::string_view word) {
@@ -100,6 +108,7 @@ class JsonSkipper {
     while (true) {
       skip_blank();
       if (!skip_value(depth)) return false;
+      if (consume(',')) continue;  // the common case: no blanks
       skip_blank();
       if (consume(']')) return true;
       if (!consume(',')) return false;
