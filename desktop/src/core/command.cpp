@@ -43,13 +43,14 @@ bool Dispatcher::operator()(webhost::App& app, webhost::Invocation& invocation) 
     run_guarded(spec, app, invocation);
     return true;
   }
-  // The task owns the call; the table outlives every task because the dispatcher is kept by
-  // the application until the process ends, and the task holds the table too.
-  auto owned = std::make_shared<webhost::Invocation>(std::move(invocation));
+  // The task owns the call. It holds the table too, so the row outlives the task.
+  std::shared_ptr<webhost::Invocation> owned;
   try {
+    owned = std::make_shared<webhost::Invocation>(std::move(invocation));
     app.spawn_task([table = table_, &spec, &app, owned] { run_guarded(spec, app, *owned); });
   } catch (...) {
-    reject(*owned->reply, unexpected_failure_text(spec.name));
+    const auto& reply = owned ? owned->reply : invocation.reply;
+    reject(*reply, unexpected_failure_text(spec.name));
   }
   return true;
 }
