@@ -95,6 +95,34 @@ void GtkApp::init_web_context() {
   web_context_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   register_asset_scheme(web_context_, *this);
+  // A WebDriver service starts its browser with the inspector address in the environment;
+  // it then drives the first configured window. Pages still reach the host only through the
+  // bridge and the command authority.
+  automation_ = g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
+  if (automation_) {
+    webkit_web_context_set_automation_allowed(web_context_, TRUE);
+    g_signal_connect(web_context_, "automation-started", G_CALLBACK(&GtkApp::on_automation_started), this);
+  }
+}
+
+void GtkApp::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+  auto* app = static_cast<GtkApp*>(self);
+  shielded([&] {
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, app->config_.identity.product_name.c_str());
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+  });
+  g_signal_connect(session, "create-web-view", G_CALLBACK(&GtkApp::on_automation_view), self);
+}
+
+WebKitWebView* GtkApp::on_automation_view(WebKitAutomationSession*, gpointer self) {
+  auto* app = static_cast<GtkApp*>(self);
+  return shielded([&]() -> WebKitWebView* {
+    if (app->config_.windows.empty()) return nullptr;
+    WebWindow* w = app->window(app->config_.windows.front().label);
+    return w ? w->view : nullptr;
+  });
 }
 
 void GtkApp::install_scripts(WebWindow& w, const WindowSpec& spec) {
@@ -127,7 +155,7 @@ Result<void> GtkApp::create_window(const WindowSpec& spec) {
   install_scripts(*w, spec);
 
   w->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager",
-                                         w->content, nullptr));
+                                         w->content, "is-controlled-by-automation", automation_, nullptr));
   g_object_unref(w->content);  // the view keeps it
   g_signal_connect(w->view, "create", G_CALLBACK(refuse_new_window), nullptr);
 

@@ -83,6 +83,8 @@ class GtkApp : public App {
   void forget(WebWindow* w);
   void install_scripts(WebWindow& w, const WindowSpec& spec);
   static void on_destroy(GtkWidget* widget, gpointer self);
+  static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
+  static WebKitWebView* on_automation_view(WebKitAutomationSession* session, gpointer self);
 
   AppConfig config_;
   core::AssetServer assets_;
@@ -97,6 +99,7 @@ class GtkApp : public App {
   WebKitWebContext* web_context_ = nullptr;
   std::uint64_t next_window_id_ = 1;
   int exit_code_ = 0;
+  bool automation_ = false;  // started by a WebDriver service
 
   friend class WindowPlugin;
 };

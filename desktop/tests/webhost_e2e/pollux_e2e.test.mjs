@@ -1,0 +1,118 @@
+// End to end in the real pollux under Xvfb, driven through WebKitWebDriver: commands from the
+// main window's own page, refusals by the command authority, a remote iframe inside `main`
+// that reaches nothing, and a host event reaching a page listener.
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
+import http from 'node:http';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { Driver } from './webdriver.mjs';
+
+const binary = process.env.POLLUX_BINARY;
+let driver, frameServer, home;
+
+function serveFrame() {
+  return new Promise((resolve) => {
+    const server = http.createServer((req, res) => {
+      res.writeHead(200, { 'Content-Type': 'text/html' });
+      res.end('<!doctype html><title>remote</title><p>remote frame</p>');
+    });
+    server.listen(0, '127.0.0.1', () => resolve(server));
+  });
+}
+
+// Calls a command through the page-side internals object and settles to {ok} or {err}.
+const invokeInPage = `function (done, cmd, args) {
+  window.__POLLUX_BRIDGE__.invoke(cmd, args).then(function (v) { done({ ok: v }); }, function (e) { done({ err: e }); });
+}`;
+
+before(async () => {
+  assert.ok(binary, 'POLLUX_BINARY names the program under test');
+  home = mkdtempSync(path.join(tmpdir(), 'pollux-e2e-'));
+  for (const dir of ['data', 'cache', 'config', 'tmp']) mkdirSync(path.join(home, dir));
+  frameServer = await serveFrame();
+  driver = await Driver.start({
+    ...process.env,
+    HOME: home,
+    TMPDIR: path.join(home, 'tmp'),
+    XDG_DATA_HOME: path.join(home, 'data'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    XDG_CONFIG_HOME: path.join(home, 'config'),
+    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+  });
+  await driver.newSession(binary);
+  // The entry page and its bridge are there once the document has loaded.
+  for (;;) {
+    const ready = await driver.execute('return document.readyState === "complete" && "__POLLUX_BRIDGE__" in window;');
+    if (ready) break;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+});
+
+after(async () => {
+  await driver?.stop();
+  frameServer?.close();
+  if (home) rmSync(home, { recursive: true, force: true });
+});
+
+test('main shows the entry page of the app origin', async () => {
+  assert.equal(await driver.execute('return location.href;'), 'pollux://localhost/index.html');
+  assert.equal(await driver.execute('return window.__POLLUX_BRIDGE__.metadata.windowLabel;'), 'main');
+});
+
+test('app_info answers its fixed texts in declared order', async () => {
+  const r = await driver.executeAsync(invokeInPage, ['app_info', {}]);
+  assert.equal(JSON.stringify(r), '{"ok":{"name":"Pilot Deck","version":"0.1.1"}}');
+});
+
+test('plugin:app|version answers the configured version', async () => {
+  assert.deepEqual(await driver.executeAsync(invokeInPage, ['plugin:app|version', {}]), { ok: '2.2.3' });
+});
+
+test('request_app_link from main is refused by the command authority', async () => {
+  const r = await driver.executeAsync(invokeInPage, ['request_app_link', { requestId: 'r1', action: 'list', payload: null }]);
+  assert.deepEqual(r, { err: 'Command request_app_link not allowed by ACL' });
+});
+
+test('a host event reaches a page listener', async () => {
+  const r = await driver.executeAsync(`function (done) {
+    var b = window.__POLLUX_BRIDGE__;
+    var cb = b.transformCallback(function (e) { done(e); }, true);
+    b.invoke('plugin:event|listen', { event: 'e2e://ping', handler: cb }).then(function () {
+      return b.invoke('plugin:event|emit', { event: 'e2e://ping', payload: { n: 1 } });
+    }).catch(function (e) { done({ err: e }); });
+  }`);
+  assert.equal(r.event, 'e2e://ping');
+  assert.deepEqual(r.payload, { n: 1 });
+});
+
+test('a remote iframe inside main cannot reach any command', async () => {
+  const src = `http://127.0.0.1:${frameServer.address().port}/frame.html`;
+  await driver.executeAsync(`function (done, src) {
+    var f = document.createElement('iframe');
+    f.id = 'remote-probe';
+    f.onload = function () { done(true); };
+    f.src = src;
+    document.body.appendChild(f);
+  }`, [src]);
+  const frame = await driver.findElement('#remote-probe');
+  await driver.switchToFrame(frame);
+  try {
+    assert.equal(await driver.execute('return location.origin;'), `http://127.0.0.1:${frameServer.address().port}`);
+    const seen = await driver.execute(`
+      var seen = {};
+      seen.bridge = typeof window.__POLLUX_BRIDGE__;
+      seen.webkit = typeof window.webkit;
+      try { seen.top_bridge = typeof top.__POLLUX_BRIDGE__; } catch (e) { seen.top_bridge = 'blocked'; }
+      try {
+        top.document.dispatchEvent(new CustomEvent('pollux:ipc-request',
+          { detail: { id: 1, cmd: 'local_read', json: '{"root":"/","path":"etc/hostname"}' } }));
+        seen.top_dispatch = 'sent';
+      } catch (e) { seen.top_dispatch = 'blocked'; }
+      return seen;`);
+    assert.deepEqual(seen, { bridge: 'undefined', webkit: 'undefined', top_bridge: 'blocked', top_dispatch: 'blocked' });
+  } finally {
+    await driver.switchToFrame(null);
+  }
+});
