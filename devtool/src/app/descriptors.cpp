@@ -30,7 +30,7 @@ bool validSlug(std::string_view s) {
   return true;
 }
 
-Result<AppmgrSpec> parseAppmgr(std::string_view bytes) {
+Result<AppmgrSpec> parseAppmgr(std::string_view bytes, bool defaults) {
   auto v = json::parse(bytes);
   if (!v) return Error{v.error()};
   if (auto r = json::expectObject(*v); !r) return Error{r.error()};
@@ -49,8 +49,8 @@ Result<AppmgrSpec> parseAppmgr(std::string_view bytes) {
   auto scopes = json::stringListField(*v, "scopes");
   if (!scopes) return Error{scopes.error()};
   spec.scopes = *scopes;
-  if (spec.runtime.empty()) spec.runtime = "go";
-  if (spec.version.empty()) spec.version = "dev";
+  if (defaults && spec.runtime.empty()) spec.runtime = "go";
+  if (defaults && spec.version.empty()) spec.version = "dev";
   return spec;
 }
 

@@ -20,7 +20,8 @@ bool validSlug(std::string_view s);
 
 // Errors carry the full message ("读 appmgr.json 失败: …" or "解析 appmgr.json 失败: …").
 Result<AppmgrSpec> readAppmgr(const std::filesystem::path& dir);
-Result<AppmgrSpec> parseAppmgr(std::string_view bytes);
+// `defaults`: an empty runtime reads as "go" and an empty version as "dev".
+Result<AppmgrSpec> parseAppmgr(std::string_view bytes, bool defaults = true);
 
 struct Manifest {
   std::string bytes;  // raw JSON as written in app.json; empty when there is no app.json

@@ -9,6 +9,7 @@
 #include "cmd/init/init.hpp"
 #include "cmd/login/login.hpp"
 #include "cmd/logs/logs.hpp"
+#include "cmd/push/push.hpp"
 #include "cmd/status/status.hpp"
 #include "cmd/whoami/whoami.hpp"
 
@@ -24,6 +25,7 @@ const std::map<std::string, Command>& commands() {
       {"appmgr", cmd::appmgr},
       {"status", cmd::status},
       {"logs", cmd::logs},
+      {"push", cmd::push},
       {"whoami", [](Factory& f, const Args&) { return cmd::whoami(f); }},
   };
   return table;
@@ -47,6 +49,7 @@ int dispatch(Factory& f, const Args& args) {
     return 0;
   }
   if (name == "dev") {
+    if (args.size() >= 2 && args[1] == "push") return finish(f, cmd::push(f, Args(args.begin() + 2, args.end())));
     f.io.out << kUsage;
     return 1;
   }

@@ -65,5 +65,8 @@ struct WriteOptions {
 std::string write(const Value& v, WriteOptions options = {});
 void appendString(std::string& out, std::string_view s);
 std::string kindName(Kind k);
+// A value as a message shows it: a text unchanged, a number in its shortest
+// form, true/false, nothing for null or absent, other values as compact JSON.
+std::string plain(const Value* v);
 
 }  // namespace qm::json

@@ -130,6 +130,16 @@ void writeValue(std::string& out, const Value& v, const WriteOptions& o, int lev
 
 }  // namespace
 
+std::string plain(const Value* v) {
+  if (!v || v->isNull()) return "";
+  switch (v->kind) {
+    case Kind::String: return v->text;
+    case Kind::Number: return formatNumber(v->number);
+    case Kind::Bool: return v->boolean ? "true" : "false";
+    default: return write(*v);
+  }
+}
+
 std::string write(const Value& v, WriteOptions options) {
   std::string out;
   writeValue(out, v, options, 0);

@@ -18,10 +18,8 @@ std::string pretty(std::string_view body) {
   return json::write(*v, {.sortKeys = true, .indent = 2});
 }
 
-namespace {
-
-Result<net::Response> sendAuthed(net::Client& http, const std::string& method, const std::string& path,
-                                 const std::optional<std::string>& body, const config::Config& cfg) {
+net::Request authedRequest(const std::string& method, const std::string& path, const std::optional<std::string>& body,
+                           const config::Config& cfg) {
   net::Request r;
   r.method = method;
   r.url = cfg.device + path;
@@ -29,7 +27,14 @@ Result<net::Response> sendAuthed(net::Client& http, const std::string& method, c
   if (!cfg.mcToken.empty()) r.headers.emplace_back("X-MC-Token", cfg.mcToken);
   if (body) r.headers.emplace_back("Content-Type", "application/json");
   r.body = body;
-  return http.send(r);
+  return r;
+}
+
+namespace {
+
+Result<net::Response> sendAuthed(net::Client& http, const std::string& method, const std::string& path,
+                                 const std::optional<std::string>& body, const config::Config& cfg) {
+  return http.send(authedRequest(method, path, body, cfg));
 }
 
 Error statusError(const net::Response& r) {

@@ -16,6 +16,11 @@ std::string baseURL(std::string_view raw);
 // A reply re-indented as JSON with sorted keys; bytes that are not one JSON value come back unchanged.
 std::string pretty(std::string_view body);
 
+// The request with the session headers: Authorization, X-MC-Token when set,
+// Content-Type when there is a body.
+net::Request authedRequest(const std::string& method, const std::string& path, const std::optional<std::string>& body,
+                           const config::Config& cfg);
+
 // The reply body for a status below 300; otherwise "HTTP %d: %s" with the trimmed body.
 Result<std::string> doAuthed(net::Client& http, const std::string& method, const std::string& path,
                              const std::optional<std::string>& body, const config::Config& cfg);

@@ -15,20 +15,6 @@ namespace {
 constexpr int kMaxRedirects = 10;
 constexpr long kTimeoutSeconds = 600;
 
-bool isToken(const std::string& s) {
-  if (s.empty()) return false;
-  for (unsigned char c : s)
-    if (c <= 0x20 || c >= 0x7F || contains("()<>@,;:\\\"/[]?={}", std::string(1, static_cast<char>(c))))
-      return false;
-  return true;
-}
-
-bool isSafeHeaderValue(const std::string& s) {
-  for (unsigned char c : s)
-    if (c == '\r' || c == '\n' || c == '\0') return false;
-  return true;
-}
-
 struct Sink {
   std::string body;
   size_t limit = 0;
@@ -72,11 +58,8 @@ class CurlClient final : public Client {
   static std::string describe(const Request& r) { return r.method + " \"" + r.url + "\""; }
 
   Result<Response> perform(const Request& r, std::string& location) {
+    if (auto ok = checkRequest(r); !ok) return Error{ok.error()};
     auto parts = parseUrl(r.url);
-    if (!parts) return Error{parts.error()};
-    if (!isToken(r.method)) return fail("invalid method " + quote(r.method));
-    for (const auto& [k, v] : r.headers)
-      if (!isToken(k) || !isSafeHeaderValue(v)) return fail("invalid header field " + quote(k));
 
     curl_easy_reset(h_);
     char errbuf[CURL_ERROR_SIZE] = {0};

@@ -48,6 +48,10 @@ class Client {
   virtual Result<Response> send(const Request& request) = 0;
 };
 
+// Whether the request can be formed: an absolute http(s) URL, a token method,
+// header names that are tokens and values without CR, LF or NUL.
+Result<void> checkRequest(const Request& request);
+
 // Reads one environment variable; empty when unset.
 using EnvLookup = std::function<std::string(const char* name)>;
 

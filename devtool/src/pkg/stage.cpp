@@ -1,0 +1,111 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/files.hpp"
+#include "core/text.hpp"
+#include "pkg/build.hpp"
+#include "pkg/tar_gz.hpp"
+#include "pkg/walk.hpp"
+
+namespace qm::pkg {
+namespace fs = std::filesystem;
+namespace {
+
+bool isFolder(const fs::path& p) {
+  struct stat st{};
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+fs::path realPath(const fs::path& p) {
+  std::error_code ec;
+  fs::path r = fs::canonical(p, ec);
+  return ec ? fs::path() : r;
+}
+
+bool isInside(const fs::path& inner, const fs::path& outer) {
+  auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+  return o == outer.end();
+}
+
+bool isSkippedName(const std::string& name) {
+  return name == ".git" || name == "dist" || name == ".DS_Store" || name == "node_modules_cache";
+}
+
+// A package this tool wrote into dist/ earlier: <slug>-<arch>.tar.gz or its temporary form.
+bool isOwnPackage(const std::string& name, const std::string& slug) {
+  auto endsWith = [&](std::string_view suffix) {
+    return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+  };
+  return endsWith(".tar.gz") && (startsWith(name, slug + "-") || startsWith(name, "." + slug + "-"));
+}
+
+Result<void> copyFile(const fs::path& source, const fs::path& target, mode_t mode) {
+  if (auto r = makeDirs(target.parent_path(), 0755); !r) return r;
+  auto bytes = readFile(source);
+  if (!bytes) return Error{bytes.error()};
+  return writeFile(target, *bytes, mode);
+}
+
+}  // namespace
+
+Result<ContentDir> resolveContentDir(const fs::path& appDir, const app::AppmgrSpec& spec) {
+  std::string name = trim(spec.dist);
+  if (name.empty() && isFolder(cleanJoin(appDir, "dist"))) name = "dist";
+  if (name.empty()) return ContentDir{appDir, true};
+  const fs::path candidate = cleanJoin(appDir, name);
+  if (!isFolder(candidate)) return ContentDir{appDir, true};
+  const fs::path realApp = realPath(appDir);
+  const fs::path realContent = realPath(candidate);
+  if (realApp.empty() || realContent.empty() || !isInside(realContent, realApp))
+    return fail("dist 不在应用目录之内,拒绝打包: " + candidate.string());
+  return ContentDir{candidate, realContent == realApp};
+}
+
+Result<void> stageSource(const fs::path& content, const fs::path& staging, const std::string& slug) {
+  struct stat stagingStat{};
+  if (::stat(staging.c_str(), &stagingStat) != 0) return fail(systemError("stat", staging));
+  const fs::path realContent = realPath(content);
+  // Earlier packages live in <app>/dist; when that is the content folder they stay out.
+  const bool contentIsOutput = !realContent.empty() && realContent == realPath(content.parent_path() / "dist") &&
+                               content.filename() == "dist";
+  return walk(content, [&](const WalkEntry& e) -> Result<Visit> {
+    if (e.rel.empty()) return Visit::Continue;
+    const std::string name = e.path.filename().string();
+    const bool folder = S_ISDIR(e.st.st_mode);
+    if (isSkippedName(name)) return folder ? Visit::SkipFolder : Visit::Continue;
+    const bool atRoot = e.rel.find('/') == std::string::npos;
+    if (atRoot && (name == "appmgr.json" || name == "app.json")) return Visit::Continue;
+    if (folder && e.st.st_dev == stagingStat.st_dev && e.st.st_ino == stagingStat.st_ino) return Visit::SkipFolder;
+    if (S_ISLNK(e.st.st_mode)) return fail("拒绝打包符号链接: " + e.path.string());
+    if (!folder && !S_ISREG(e.st.st_mode)) return fail("拒绝打包特殊文件: " + e.path.string());
+    if (name.find('\\') != std::string::npos) return fail("文件名含反斜杠,拒绝打包: " + e.path.string());
+    if (!folder && atRoot && contentIsOutput && isOwnPackage(name, slug)) return Visit::Continue;
+    const fs::path target = staging / e.rel;
+    if (folder) {
+      if (auto r = makeDirs(target, 0755); !r) return Error{r.error()};
+      return Visit::Continue;
+    }
+    if (auto r = copyFile(e.path, target, e.st.st_mode & 07777); !r) return Error{r.error()};
+    return Visit::Continue;
+  });
+}
+
+Result<std::string> tarGz(const fs::path& dir) {
+  TarGzWriter writer;
+  auto walked = walk(dir, [&](const WalkEntry& e) -> Result<Visit> {
+    if (S_ISDIR(e.st.st_mode)) return Visit::Continue;
+    if (!S_ISREG(e.st.st_mode)) return fail("拒绝打包特殊文件: " + e.rel);
+    if (e.rel.find('\\') != std::string::npos) return fail("文件名含反斜杠,拒绝打包: " + e.rel);
+    auto bytes = readFile(e.path);
+    if (!bytes) return Error{bytes.error()};
+    writer.add({e.rel, static_cast<uint32_t>(e.st.st_mode & 07777), e.st.st_mtim.tv_sec, *bytes});
+    return Visit::Continue;
+  });
+  if (!walked) return Error{walked.error()};
+  return writer.finish();
+}
+
+}  // namespace qm::pkg
