@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "fake_http.hpp"
 #include "host/update/commands.hpp"
@@ -92,6 +96,22 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"version":"2.3.0","platforms":{"linux-x86_64":{"url":"https://dl.example.test/a"}}})", 200,
                   "error: missing field `signature` in platform `linux-x86_64`"}),
     [](const auto& info) { return info.param.name; });
+
+TEST(CurrentProcess, NamesTheProgramFileOrTheAppImage) {
+  const auto plain = current_process();
+  ASSERT_TRUE(plain) << plain.error();
+  EXPECT_EQ(plain->executable.filename(), "update_tests");
+  EXPECT_TRUE(plain->arguments.empty() || plain->arguments[0].starts_with("--gtest"));
+
+  const std::string image = std::filesystem::temp_directory_path() / ("image-" + std::to_string(::getpid()));
+  std::ofstream(image) << "image";
+  ::setenv("APPIMAGE", image.c_str(), 1);
+  const auto packed = current_process();
+  ::unsetenv("APPIMAGE");
+  std::filesystem::remove(image);
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(packed->executable, image);
+}
 
 TEST(CheckForUpdate, PlatformEntryWinsOverTopLevelUrl) {
   FakeHttpClient http;

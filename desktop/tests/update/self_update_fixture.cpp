@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", client.error().c_str());
     return 3;
   }
-  CurlHttpClient http(updater_user_agent(*client), std::filesystem::path(env("FIXTURE_CA")));
+  CurlHttpClient http(updater_user_agent(config.identity.version), std::filesystem::path(env("FIXTURE_CA")));
   const InstallPlatform platform{
       .temp_dir = env("FIXTURE_OUT"),
       .start_program = start_program_detached,

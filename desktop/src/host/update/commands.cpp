@@ -22,7 +22,7 @@ webhost::Result<std::optional<std::string>> check_update(std::optional<std::stri
                                                          std::optional<std::string> account_id,
                                                          std::optional<std::string> channel, webhost::App& app) {
   const UpdateArguments arguments{std::move(install_id), std::move(account_id), std::move(channel)};
-  CurlHttpClient http("pollux-updater/" + app.config().identity.version);
+  CurlHttpClient http(updater_user_agent(app.config().identity.version));
   return check_update_with(app.config(), arguments, current_process(), http);
 }
 
@@ -35,7 +35,7 @@ core::Deferred install_update(std::optional<std::string> install_id, std::option
     core::reject(*reply, client.error());
     return {};
   }
-  CurlHttpClient http(updater_user_agent(*client));
+  CurlHttpClient http(updater_user_agent(app.config().identity.version));
   const auto emit = [&app](const std::string& event, const std::string& payload) { app.emit(event, payload); };
   const auto outcome = run_install_update(*client, http, emit, system_install_platform(app));
   if (!outcome) {

@@ -1,6 +1,7 @@
 #include "host/update/updater.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -15,8 +16,14 @@ namespace pollux::update {
 webhost::Result<ProcessInfo> current_process() {
   std::error_code error;
   ProcessInfo info;
-  info.executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return webhost::fail(os_error_text(error.value()));
+  const char* image = std::getenv("APPIMAGE");
+  if (image != nullptr && std::filesystem::path(image).is_absolute() &&
+      std::filesystem::is_regular_file(image, error)) {
+    info.executable = image;
+  } else {
+    info.executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return webhost::fail(os_error_text(error.value()));
+  }
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
   if (!in) return webhost::fail(os_error_text(errno != 0 ? errno : ENOENT));
   const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -49,8 +56,8 @@ webhost::Result<UpdaterClient> build_updater_with_headers(const webhost::AppConf
                        .process = process.value()};
 }
 
-std::string updater_user_agent(const UpdaterClient& client) {
-  return "pollux-updater/" + client.current_version.text();
+std::string updater_user_agent(std::string_view app_version) {
+  return "pollux-updater/" + std::string(app_version);
 }
 
 webhost::Result<std::optional<FoundUpdate>> check_for_update(const UpdaterClient& client, HttpClient& http) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/update/http_client.hpp"
@@ -23,7 +24,9 @@ struct ProcessInfo {
   std::vector<std::string> arguments;  // after the program path
 };
 
-// The running process: /proc/self/exe and /proc/self/cmdline. Fails with the system's text.
+// The running process: its program file and /proc/self/cmdline. The program file is
+// /proc/self/exe, or for a program packed as an AppImage the image file that APPIMAGE names
+// (the running file then lives in a read-only mount). Fails with the system's text.
 webhost::Result<ProcessInfo> current_process();
 
 struct UpdaterClient {
@@ -45,8 +48,8 @@ webhost::Result<UpdaterClient> build_updater_with_headers(const webhost::AppConf
                                                           const UpdateArguments& arguments,
                                                           const webhost::Result<ProcessInfo>& process);
 
-// The user-agent text of the update client's requests.
-std::string updater_user_agent(const UpdaterClient& client);
+// The user-agent text of the update client's requests: its name and the application's version.
+std::string updater_user_agent(std::string_view app_version);
 
 struct FoundUpdate {
   std::string version;  // canonical text
