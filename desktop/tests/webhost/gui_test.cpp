@@ -9,7 +9,9 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <future>
 #include <set>
+#include <thread>
 
 #include "loopback_server.hpp"
 #include "webhost/builder.hpp"
@@ -52,6 +54,8 @@ std::string reporter(const std::string& url) {
 constexpr const char* kMainScript = R"JS(
 var b = window.__POLLUX_BRIDGE__;
 report('label', b.metadata.windowLabel);
+report('page_script', window.__PROBE__);
+settle(b.invoke('plugin:probe|ping')).then(function (r) { report('plugin', r); });
 settle(b.invoke('echo_cmd', {x: 1, data: new Uint8Array([1, 2])})).then(function (r) { report('echo', r); });
 settle(b.invoke('granted_unhandled')).then(function (r) { report('not_found', r); });
 settle(b.invoke('ungranted_cmd')).then(function (r) { report('not_allowed', r); });
@@ -82,10 +86,29 @@ fetch('pollux://localhost/index.html').then(function () { seen.app_fetch = 'load
 
 constexpr const char* kRemoteTopScript = R"JS(
 var b = window.__POLLUX_BRIDGE__;
-settle(b.invoke('echo_cmd', {})).then(function (r) { report('ext', {origin: location.origin, result: r}); });
+var init = window.__EXT_INIT__;
+settle(b.invoke('echo_cmd', {})).then(function (r) { report('ext', {origin: location.origin, init: init, result: r}); });
 )JS";
 
-GrantEntry local_main_ext() { return {GrantEntry::Context::Local, "", {"main", "ext"}}; }
+// A page that calls, then closes its own window before the answer comes.
+constexpr const char* kClosingScript = R"JS(
+var b = window.__POLLUX_BRIDGE__;
+b.invoke('late_cmd');
+b.invoke('plugin:window|close');
+)JS";
+
+class ProbePlugin : public Plugin {
+ public:
+  std::string name() const override { return "probe"; }
+  std::vector<std::string> page_scripts() const override { return {"window.__PROBE__ = 'probe';"}; }
+  bool handle(App&, const std::string& command, Invocation& call) override {
+    if (command != "ping") return false;
+    call.reply->resolve_json("\"pong\"");
+    return true;
+  }
+};
+
+GrantEntry local_windows() { return {GrantEntry::Context::Local, "", {"main", "ext", "closing"}}; }
 
 AppConfig test_config(const TestAssets& assets) {
   AppConfig c;
@@ -93,8 +116,8 @@ AppConfig test_config(const TestAssets& assets) {
   c.windows.push_back({.label = "main", .url = "index.html", .title = "webhost test", .width = 640, .height = 480});
   c.csp = "default-src 'self'; frame-src 'self' http: https:; connect-src 'self' http: https:";
   for (const char* cmd : {"echo_cmd", "granted_unhandled", "task_cmd", "bytes_cmd", "emit_ping", "plugin:app|version",
-                          "plugin:event|listen"}) {
-    c.grants.push_back({cmd, {local_main_ext()}, {}});
+                          "plugin:event|listen", "plugin:probe|ping", "late_cmd", "plugin:window|close"}) {
+    c.grants.push_back({cmd, {local_windows()}, {}});
   }
   c.assets = assets.table();
   return c;
@@ -128,6 +151,7 @@ struct Observed {
   std::mutex mutex;
   std::map<std::string, json> reports;
   std::vector<std::string> handled;  // "<command> <label> <origin>"
+  bool late_answered_after_close = false;
 };
 
 TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
@@ -135,21 +159,28 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the Xvfb display of the test command";
   testing::LoopbackServer server;
   Observed seen;
-  const std::set<std::string> expected{"label", "echo", "not_found", "not_allowed", "app_version", "task",
-                                       "bytes", "event", "frame", "ext"};
+  const std::set<std::string> expected{"label", "echo", "not_found", "not_allowed", "app_version", "task", "bytes",
+                                       "event", "frame", "ext", "page_script", "plugin"};
   App* running = nullptr;
   std::mutex app_mutex;
-  server.on_report([&](const std::string& body) {
-    json report = json::parse(body, nullptr, false);
-    if (!report.is_object()) return;
+  auto finish_when_done = [&] {
     bool done;
     {
       std::lock_guard lock(seen.mutex);
-      seen.reports[report.value("name", "")] = report["value"];
-      done = std::all_of(expected.begin(), expected.end(), [&](auto& n) { return seen.reports.count(n) > 0; });
+      done = seen.late_answered_after_close &&
+             std::all_of(expected.begin(), expected.end(), [&](auto& n) { return seen.reports.count(n) > 0; });
     }
     std::lock_guard lock(app_mutex);
     if (done && running) running->exit(0);
+  };
+  server.on_report([&](const std::string& body) {
+    json report = json::parse(body, nullptr, false);
+    if (!report.is_object()) return;
+    {
+      std::lock_guard lock(seen.mutex);
+      seen.reports[report.value("name", "")] = report["value"];
+    }
+    finish_when_done();
   });
 
   std::string report_url = server.url("/report");
@@ -160,8 +191,11 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
              "<!doctype html><html><body><script src=\"/main.js\"></script><iframe src=\"" + server.url("/frame.html") +
                  "\"></iframe></body></html>");
   assets.add("/main.js", "text/javascript", reporter(report_url) + kMainScript);
+  assets.add("/closing.html", "text/html", "<!doctype html><script src=\"/closing.js\"></script>");
+  assets.add("/closing.js", "text/javascript", kClosingScript);
 
   Builder builder;
+  builder.plugin(std::make_unique<ProbePlugin>());
   builder.invoke_handler([&](App& app, Invocation& call) {
     {
       std::lock_guard lock(seen.mutex);
@@ -180,6 +214,23 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
       app.spawn_task([reply, bytes] {
         reply->resolve_json(std::to_string(bytes.size()));
         reply->resolve_json("\"second answer is ignored\"");
+      });
+    } else if (call.command == "late_cmd") {
+      // Answer once the calling window is gone: the answer must vanish quietly.
+      auto reply = call.reply;
+      app.spawn_task([&app, reply, &seen, &finish_when_done] {
+        for (;;) {
+          std::promise<bool> open;
+          app.run_on_main([&] { open.set_value(app.has_window("closing")); });
+          if (!open.get_future().get()) break;
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        reply->resolve_json("\"too late\"");
+        {
+          std::lock_guard lock(seen.mutex);
+          seen.late_answered_after_close = true;
+        }
+        finish_when_done();
       });
     } else if (call.command == "emit_ping") {
       auto reply = call.reply;
@@ -202,9 +253,14 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
     ext.url = server.url("/remote.html");
     ext.local = false;
     ext.title = "remote";
+    ext.init_scripts = {"window.__EXT_INIT__ = 42;"};
     auto created = app.create_window(ext);
     EXPECT_TRUE(created.ok());
     EXPECT_FALSE(app.create_window(ext).ok());  // labels are unique
+    WindowSpec closing;
+    closing.label = "closing";
+    closing.url = "closing.html";
+    EXPECT_TRUE(app.create_window(closing).ok());
   });
   auto result = builder.run(test_config(assets));
   {
@@ -228,8 +284,14 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
   EXPECT_EQ(r["frame"], json::parse(R"({"bridge":"undefined","webkit":"undefined","top_bridge":"blocked",
                                         "top_dispatch":"blocked","handler":"absent","app_fetch":"refused"})"));
   EXPECT_EQ(r["ext"]["result"], json::parse(R"({"err":"Command echo_cmd not allowed by ACL"})"));
-  // Only the main window's own page ever reached the handler.
-  for (const auto& h : seen.handled) EXPECT_EQ(h.substr(h.find(' ')), " main pollux://localhost") << h;
+  EXPECT_EQ(r["ext"]["init"], 42);
+  EXPECT_EQ(r["page_script"], "probe");
+  EXPECT_EQ(r["plugin"], json::parse(R"({"ok":"pong"})"));
+  EXPECT_TRUE(seen.late_answered_after_close);
+  // Only the app's own pages ever reached the handler.
+  for (const auto& h : seen.handled) {
+    EXPECT_TRUE(h.ends_with(" main pollux://localhost") || h == "late_cmd closing pollux://localhost") << h;
+  }
 }
 
 }  // namespace
