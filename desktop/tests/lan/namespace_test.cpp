@@ -17,7 +17,7 @@ using testing::FakeDevice;
 
 TEST(DiscoverLanDevices, FindsDevicesOfTheOwnSlash24InHostOrder) {
   ENTER_NAMESPACE_OR_SKIP();
-  testing::build_test_lan({3, 200});
+  if (!testing::build_test_lan({3, 200})) GTEST_SKIP() << "no veth support for the test network";
   ASSERT_EQ(find_local_ipv4(), (Ipv4{{10, 77, 0, 10}}));
 
   FakeDevice late("10.77.0.3", kDevicePort, [](int fd, FakeDevice& self) {
@@ -36,15 +36,15 @@ TEST(DiscoverLanDevices, FindsDevicesOfTheOwnSlash24InHostOrder) {
 
 TEST(DiscoverLanDevices, OnlyLoopbackGivesAnEmptyList) {
   ENTER_NAMESPACE_OR_SKIP();
-  testing::run_ip({"link", "set", "lo", "up"});
+  ASSERT_TRUE(testing::run_ip({"link", "set", "lo", "up"}));
   EXPECT_EQ(find_local_ipv4(), std::nullopt);
   EXPECT_EQ(devices_to_json(discover_lan_devices()), "[]");
 }
 
 TEST(DiscoverLanDevices, LoopbackRouteGivesAnEmptyList) {
   ENTER_NAMESPACE_OR_SKIP();
-  testing::run_ip({"link", "set", "lo", "up"});
-  testing::run_ip({"route", "add", "default", "dev", "lo"});
+  ASSERT_TRUE(testing::run_ip({"link", "set", "lo", "up"}));
+  ASSERT_TRUE(testing::run_ip({"route", "add", "default", "dev", "lo"}));
   EXPECT_EQ(find_local_ipv4(), std::nullopt);
   EXPECT_TRUE(discover_lan_devices().empty());
 }

@@ -10,11 +10,10 @@
 int main() {
   using namespace pollux::lan;
   using Clock = std::chrono::steady_clock;
-  if (!testing::enter_new_network_namespace()) {
-    std::puts("lan scan benchmark skipped: no privilege for a network namespace");
+  if (!testing::enter_new_network_namespace() || !testing::build_test_lan({})) {
+    std::puts("lan scan benchmark skipped: no network namespace with veth links here");
     return 0;
   }
-  testing::build_test_lan({});
 
   auto started = Clock::now();
   probe_device(Ipv4{{10, 77, 0, 99}}, kDevicePort);
