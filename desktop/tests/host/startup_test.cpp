@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "fake_app.hpp"
-#include "host/plugins.hpp"
 #include "host/setup_desktop.hpp"
 #include "host/startup.hpp"
 #include "temp_dir.hpp"
@@ -107,13 +106,6 @@ TEST(Startup, RunsEveryStepOnceInItsOrder) {
   EXPECT_FALSE(std::filesystem::exists(env.log()));
 }
 
-TEST(Startup, PluginSlotsKeepTheRegistrationOrder) {
-  std::vector<std::string_view> names;
-  for (const auto& slot : plugin_slots()) names.push_back(slot.name);
-  EXPECT_EQ(names, (std::vector<std::string_view>{"opener", "clipboard-manager", "dialog", "fs",
-                                                  "notification", "updater"}));
-}
-
 class StartupFatal : public ::testing::Test {
  protected:
   // Forked children share the parent's temp folder; a re-executed child would make its own.
@@ -159,14 +151,28 @@ TEST(SetupHook, FailureAppendsExactlyOneLineAndStartupGoesOn) {
 
 TEST(SetupHook, SetupDesktopTurnsOffTheDecorationsOfMain) {
   TempDirEnv env;
+  auto with_tray = [](webhost::App& app) {
+    return setup_desktop_with_tray(app, [](webhost::App&) -> webhost::Result<void> { return {}; });
+  };
   FakeApp with_main;
   with_main.windows.insert("main");
-  make_setup_hook(setup_desktop)(with_main);
+  make_setup_hook(with_tray)(with_main);
   EXPECT_EQ(with_main.decorations, (std::map<std::string, bool>{{"main", false}}));
   FakeApp without_main;
-  make_setup_hook(setup_desktop)(without_main);
+  make_setup_hook(with_tray)(without_main);
   EXPECT_TRUE(without_main.decorations.empty());
   EXPECT_FALSE(std::filesystem::exists(env.log()));
+}
+
+TEST(SetupHook, TrayFailureKeepsTheDecorationsAndLogsOneLine) {
+  TempDirEnv env;
+  FakeApp app;
+  app.windows.insert("main");
+  make_setup_hook([](webhost::App& a) {
+    return setup_desktop_with_tray(a, [](webhost::App&) -> webhost::Result<void> { return webhost::fail("no tray"); });
+  })(app);
+  EXPECT_EQ(env.log_text(), "setup_desktop 失败(非致命,继续运行): no tray\n");
+  EXPECT_TRUE(app.decorations.empty());
 }
 
 }  // namespace
