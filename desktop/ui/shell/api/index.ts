@@ -6,3 +6,8 @@ export { fileRawUrl, fileIdFromRawUrl, posterUrl, thumbUrl, lastframeUrl, imgSrc
 export { rewriteRemoteBrowserUrl, rewriteSandboxUrl } from './frameUrls';
 export { contentToText, textContent } from './content';
 export { AppCallError } from './appCalls';
+export { queryClient, createQueryClient, markStale } from './cache/queryClient';
+export { queries, modelLabel } from './cache/queries';
+export { changes, saveMemorySettings } from './cache/changes';
+export { setUsageRecorder, recordUsage, type UsageRecorder } from './usageHook';
+export type { DeviceUser } from './operations/account';
