@@ -34,7 +34,8 @@ class App {
 
   // Events: a JSON payload text delivered to listeners in FIFO order; callable from any thread.
   virtual void emit(const std::string& event, const std::string& json_payload) = 0;
-  // False when no window has that label.
+  // False when no window has that label. Only the main thread knows that at once; elsewhere the
+  // event is queued (true) and dropped on delivery if the window is gone by then.
   virtual bool emit_to(const std::string& label, const std::string& event,
                        const std::string& json_payload) = 0;
 
