@@ -49,11 +49,21 @@ Result<void> copyFile(const fs::path& source, const fs::path& target, mode_t mod
   return writeFile(target, *bytes, mode);
 }
 
+// Whether the folder holds anything besides this tool's own packages of the app
+// (dev push keeps its copy in dist/, which must not turn dist/ into the content folder).
+bool hasContent(const fs::path& dir, const std::string& slug) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (!isOwnPackage(it->path().filename().string(), slug)) return true;
+  return false;
+}
+
 }  // namespace
 
 Result<ContentDir> resolveContentDir(const fs::path& appDir, const app::AppmgrSpec& spec) {
   std::string name = trim(spec.dist);
-  if (name.empty() && isFolder(cleanJoin(appDir, "dist"))) name = "dist";
+  const fs::path defaultDist = cleanJoin(appDir, "dist");
+  if (name.empty() && isFolder(defaultDist) && hasContent(defaultDist, spec.slug)) name = "dist";
   if (name.empty()) return ContentDir{appDir, true};
   const fs::path candidate = cleanJoin(appDir, name);
   if (!isFolder(candidate)) return ContentDir{appDir, true};

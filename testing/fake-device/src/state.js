@@ -13,6 +13,7 @@ export function defaultState() {
     counter: 0,
     arch: 'arm64',
     apps: {},
+    installs: [],
     requests: [],
     scripts: [],
   };

@@ -2,6 +2,7 @@
 // developer tool uses. Routes other than sign-in need a device session token.
 import { issueToken } from '../state.js';
 import { bearerToken, sendJson } from '../http-util.js';
+import { boundaryOf, parseMultipart } from '../multipart.js';
 
 function passwordLogin(ctx) {
   const { username, password } = ctx.json ?? {};
@@ -45,10 +46,28 @@ function appLogs(ctx, slug) {
   sendJson(ctx.res, 200, { slug, lines: lines > 0 ? all.slice(-lines) : [] });
 }
 
+// Stores the package and answers with where the app now runs.
+function install(ctx) {
+  const boundary = boundaryOf(ctx.headers['content-type']);
+  if (!boundary) return sendJson(ctx.res, 400, { error: 'expected multipart/form-data' });
+  const parts = parseMultipart(ctx.body, boundary);
+  const fields = Object.fromEntries(parts.filter((p) => p.filename === undefined).map((p) => [p.name, p.data.toString('utf8')]));
+  const pkg = parts.find((p) => p.name === 'package');
+  if (!fields.slug || !pkg) return sendJson(ctx.res, 400, { error: 'slug and package are required' });
+  ctx.state.installs.push({ fields, parts, package: pkg.data });
+  const port = 18080;
+  ctx.state.apps[fields.slug] = {
+    status: { slug: fields.slug, state: 'running', version: fields.version, port },
+    logs: [`installed ${fields.slug} ${fields.version}`],
+  };
+  sendJson(ctx.res, 200, { slug: fields.slug, version: fields.version, port });
+}
+
 export const deviceRoutes = [
   { method: 'POST', path: '/api/auth/login', handler: passwordLogin, open: true },
   { method: 'POST', path: '/api/auth/login/home-token', handler: homeTokenLogin, open: true },
   { method: 'GET', path: '/api/apps/dev/arch', handler: arch },
+  { method: 'POST', path: '/api/apps/dev/install', handler: install },
   { method: 'GET', path: /^\/api\/apps\/([^/]+)\/status$/, handler: appStatus },
   { method: 'GET', path: /^\/api\/apps\/([^/]+)\/logs$/, handler: appLogs },
 ];
