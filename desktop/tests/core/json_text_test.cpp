@@ -11,7 +11,7 @@ namespace {
 TEST(JsonText, MatchesNlohmannOnValidText) {
   std::string all_ascii;
   for (int c = 0; c < 0x80; ++c) all_ascii += static_cast<char>(c);
-  for (const std::string text : {std::string(), all_ascii, std::string("路径/技能.png"),
+  for (const std::string& text : {std::string(), all_ascii, std::string("路径/技能.png"),
                                  std::string("emoji \xF0\x9F\x98\x80 \"q\" \\ /"),
                                  std::string("setup_desktop 失败(非致命,继续运行): x")}) {
     EXPECT_EQ(json_string(text), nlohmann::json(text).dump()) << text;
