@@ -47,6 +47,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"sub", kIsFolder, false}, ReadCase{"", kIsFolder, false},
                       ReadCase{std::string("sub/file.txt\0.png", 17), kInvalid, false}));
 
+TEST_F(LocalTree, LinksWrittenAsAbsolutePathsMayLeadBackInside) {
+  fs::create_directory_symlink(root / "sub", root / "abs_in");
+  fs::create_symlink(root / "a.txt", root / "abs_file_in");
+  fs::create_symlink(outside / "secret.txt", root / "abs_out");
+  auto read = local_read(root_text(), "abs_in/file.txt");
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(std::string(read->begin(), read->end()), "hello");
+  ASSERT_TRUE(local_read(root_text(), "abs_file_in"));
+  ASSERT_TRUE(local_write(root_text(), "abs_in/new.txt", {'n'}));
+  EXPECT_EQ(get(root / "sub" / "new.txt"), "n");
+  ASSERT_TRUE(local_mkdir(root_text(), "abs_in/made"));
+  EXPECT_TRUE(fs::is_directory(root / "sub" / "made"));
+  EXPECT_EQ(local_read(root_text(), "abs_out").error(), kEscapes);
+  EXPECT_EQ(local_write(root_text(), "abs_out", {'x'}).error(), kEscapes);
+  EXPECT_EQ(get(outside / "secret.txt"), "secret");
+}
+
+TEST_F(LocalTree, DotDotIsResolvedAsTextAgainstTheCanonicalRoot) {
+  auto read = local_read(root_text(), "sub/../../root/sub/file.txt");
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(std::string(read->begin(), read->end()), "hello");
+  EXPECT_EQ(local_read(root_text(), "../rootx/f").error(), kEscapes);  // a sibling sharing the name's start
+}
+
 TEST_F(LocalTree, ABadRootIsReportedBeforeABadPath) {
   EXPECT_EQ(local_read((base / "missing").string(), "../x").error(), kNoSuchFile);
   EXPECT_EQ(local_write((base / "missing").string(), "C:\\x", {}).error(), kNoSuchFile);
@@ -83,6 +107,14 @@ TEST_F(LocalTree, WriteThroughALinkInsideReachesItsFile) {
   ASSERT_TRUE(local_write(root_text(), "file_link_in", {'h', 'i'}));
   EXPECT_EQ(get(root / "sub" / "file.txt"), "hi");
   EXPECT_TRUE(fs::is_symlink(root / "file_link_in"));
+}
+
+TEST_F(LocalTree, WriteReplacesADanglingLinkInsideByTheFile) {
+  fs::create_symlink("sub/none.txt", root / "dangling_in");
+  ASSERT_TRUE(local_write(root_text(), "dangling_in", {'d'}));
+  EXPECT_FALSE(fs::is_symlink(root / "dangling_in"));
+  EXPECT_EQ(get(root / "dangling_in"), "d");
+  EXPECT_FALSE(fs::exists(root / "sub" / "none.txt"));
 }
 
 struct EscapeCase {

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <random>
 
@@ -34,27 +33,15 @@ webhost::Result<void> write_all(int fd, const std::vector<std::uint8_t>& data) {
 }
 
 // Where a write lands: the target itself, or, when the target is a link inside the root, the
-// file that the link leads to (its place below the root, re-resolved from the root).
+// file that the link leads to. A dangling link inside the root is replaced by the file.
 webhost::Result<LocalTarget> write_destination(LocalTarget target) {
-  auto parent = open_beneath(target.root.fd.get(), target.parent_relative(), O_PATH | O_DIRECTORY);
+  auto parent = open_below(target.root, target.parent_relative(), O_PATH | O_DIRECTORY);
   if (!parent) return webhost::Err{parent.error()};
   struct stat status {};
   if (::fstatat(parent->get(), target.name().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(status.st_mode)) {
     return target;
   }
-  auto followed = open_beneath(target.root.fd.get(), target.relative(), O_PATH);
-  if (!followed) {
-    if (followed.error() == kPathEscapesRoot) return webhost::Err{followed.error()};
-    return target;  // a dangling link inside the root is replaced by the file
-  }
-  char place[PATH_MAX];
-  const std::string proc_path = "/proc/self/fd/" + std::to_string(followed->get());
-  const ssize_t length = ::readlink(proc_path.c_str(), place, sizeof place);
-  if (length < 0) return system_failure();
-  const std::string real(place, static_cast<std::size_t>(length));
-  const std::string prefix = target.root.path == "/" ? "/" : target.root.path + "/";
-  if (real.compare(0, prefix.size(), prefix) != 0) return webhost::fail(kPathEscapesRoot);
-  return resolve_local_path(target.root.path, real.substr(prefix.size()));
+  return real_target(std::move(target));
 }
 
 std::string temporary_name() {
@@ -110,7 +97,7 @@ webhost::Result<void> remove_tree(int folder, const std::string& name) {
 webhost::Result<std::vector<std::uint8_t>> local_read(const std::string& root, const std::string& path) {
   auto target = resolve_local_path(root, path);
   if (!target) return webhost::Err{target.error()};
-  auto file = open_beneath(target->root.fd.get(), target->relative(), O_RDONLY);
+  auto file = open_below(target->root, target->relative(), O_RDONLY);
   if (!file) return webhost::Err{file.error()};
   struct stat status {};
   if (::fstat(file->get(), &status) != 0) return system_failure();
@@ -136,7 +123,7 @@ webhost::Result<void> local_write(const std::string& root, const std::string& pa
   if (target->is_root()) return system_failure(EISDIR);
   auto destination = write_destination(std::move(target).value());
   if (!destination) return webhost::Err{destination.error()};
-  auto folder = open_beneath(destination->root.fd.get(), destination->parent_relative(), O_PATH | O_DIRECTORY);
+  auto folder = open_below(destination->root, destination->parent_relative(), O_PATH | O_DIRECTORY);
   if (!folder) return webhost::Err{folder.error()};
   return replace_file(folder->get(), destination->name(), data);
 }
@@ -144,13 +131,12 @@ webhost::Result<void> local_write(const std::string& root, const std::string& pa
 webhost::Result<void> local_mkdir(const std::string& root, const std::string& path) {
   auto target = resolve_local_path(root, path);
   if (!target) return webhost::Err{target.error()};
-  const int root_fd = target->root.fd.get();
-  if (auto existing = open_beneath(root_fd, target->relative(), O_PATH); existing) {
+  if (auto existing = open_below(target->root, target->relative(), O_PATH); existing) {
     struct stat status {};
     if (::fstat(existing->get(), &status) != 0) return system_failure();
     return S_ISDIR(status.st_mode) ? webhost::Result<void>() : system_failure(EEXIST);
   }
-  auto folder = open_beneath(root_fd, target->parent_relative(), O_PATH | O_DIRECTORY);
+  auto folder = open_below(target->root, target->parent_relative(), O_PATH | O_DIRECTORY);
   if (!folder) return webhost::Err{folder.error()};
   if (::mkdirat(folder->get(), target->name().c_str(), 0777) != 0) {
     // Someone else may have made the folder just now.
@@ -170,7 +156,7 @@ webhost::Result<void> local_delete(const std::string& root, const std::string& p
   auto target = resolve_local_path(root, path);
   if (!target) return webhost::Err{target.error()};
   if (target->is_root()) return webhost::fail(kCannotDeleteRoot);
-  auto folder = open_beneath(target->root.fd.get(), target->parent_relative(), O_PATH | O_DIRECTORY);
+  auto folder = open_below(target->root, target->parent_relative(), O_PATH | O_DIRECTORY);
   if (!folder) return webhost::Err{folder.error()};
   struct stat status {};
   if (::fstatat(folder->get(), target->name().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {

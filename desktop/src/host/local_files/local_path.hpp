@@ -33,16 +33,17 @@ struct LocalTarget {
   const std::string& name() const { return segments.back(); }
 };
 
-// Both '/' and '\' separate segments; "." is dropped and ".." removes the segment before it.
+// Both '/' and '\' separate segments; the path is joined onto the canonical root as text, "."
+// dropped and ".." removing the segment before it.
 // Fails with the system's text for a bad root or a missing parent folder, with
 // kPathMustBeRelative or kPathEscapesRoot for a path that leaves the root.
 webhost::Result<LocalTarget> resolve_local_path(const std::string& root, const std::string& path);
 
-// Opens `relative` below `dirfd`, following links only while they stay below it.
-webhost::Result<Descriptor> open_beneath(int dirfd, const std::string& relative, int flags, mode_t mode = 0);
+// The target with its links resolved: where it really is below the root.
+webhost::Result<LocalTarget> real_target(LocalTarget target);
 
-// The system's text for `errno`, or kPathEscapesRoot for a resolution that left the root.
-std::string local_error_text(int error_number);
+// Opens `relative` below the root, following links only where they lead to a place below it.
+webhost::Result<Descriptor> open_below(const LocalRoot& root, const std::string& relative, int flags);
 
 // Refuses texts with an embedded NUL, which the system would otherwise cut short.
 webhost::Result<void> reject_embedded_nul(const std::string& text);
