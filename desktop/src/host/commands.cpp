@@ -4,6 +4,7 @@
 #include "host/app_info.hpp"
 #include "host/lan/discover.hpp"
 #include "host/local_files/local_files.hpp"
+#include "host/services/desktop_commands.hpp"
 #include "host/update/commands.hpp"
 #include "host/user_files/read_dropped_file.hpp"
 #include "host/windows/window_commands.hpp"
@@ -25,9 +26,11 @@ using Broker = applink::AppLinkBrokerState;
 // "Command {} not found".
 std::vector<core::CommandSpec> own_commands() {
   return {
-      {"save_as", Runs::Task, {}},
+      {"save_as", Runs::Task,
+       command(save_as_command, arg::AppHandle{}, arg::Text{"name"}, arg::Bytes{"data"})},
       {"app_info", Runs::Main, command(app_info)},
-      {"import_ics", Runs::Main, {}},
+      {"import_ics", Runs::Main,
+       command(import_ics_command, arg::Text{"dataB64"}, arg::Text{"filename"})},
       {"local_scan", Runs::Main, command(local_files::local_scan, arg::Text{"root"})},
       {"local_read", Runs::Main, command(local_files::local_read, arg::Text{"root"}, arg::Text{"path"})},
       {"local_write", Runs::Main,
@@ -37,15 +40,16 @@ std::vector<core::CommandSpec> own_commands() {
       {"check_update", Runs::Task,
        command(update::check_update, arg::OptionalText{"installId"}, arg::OptionalText{"accountId"},
                arg::OptionalText{"channel"}, arg::AppHandle{})},
-      {"save_download", Runs::Main, {}},
+      {"save_download", Runs::Main,
+       command(save_download_command, arg::Text{"name"}, arg::Bytes{"data"})},
       {"install_update", Runs::Task,
        command(update::install_update, arg::OptionalText{"installId"}, arg::OptionalText{"accountId"},
                arg::OptionalText{"channel"}, arg::AppHandle{}, arg::ReplyHandle{})},
-      {"install_qm_cli", Runs::Main, {}},
-      {"pick_directory", Runs::Task, {}},
+      {"install_qm_cli", Runs::Main, command(install_qm_cli_command, arg::AppHandle{})},
+      {"pick_directory", Runs::Task, command(pick_directory_command, arg::AppHandle{})},
       {"open_topic_window", Runs::Task,
        command(windows::open_topic_window, arg::AppHandle{}, arg::Text{"topicId"})},
-      {"open_external_url", Runs::Main, {}},
+      {"open_external_url", Runs::Main, command(open_external_url_command, arg::Text{"url"})},
       {"read_dropped_file", Runs::Main,
        command(user_files::read_dropped_file, arg::Text{"path"}, arg::OptionalU64{"maxBytes"})},
       {"open_browser_window", Runs::Task,

@@ -1,11 +1,18 @@
 #include "host/plugins.hpp"
 
+#include "webhost/plugins/plugins.hpp"
+
 namespace pollux::host {
 
 // A plug-in joins by giving its slot the framework's factory, e.g. {"dialog", make_dialog_plugin}.
 std::vector<PluginSlot> plugin_slots() {
-  return {{"opener", {}}, {"clipboard-manager", {}}, {"dialog", {}},
-          {"fs", {}},     {"notification", {}},      {"updater", {}}};
+  using namespace webhost::plugins;
+  return {{"opener", make_opener_plugin},
+          {"clipboard-manager", make_clipboard_plugin},
+          {"dialog", make_dialog_plugin},
+          {"fs", make_fs_plugin},
+          {"notification", make_notification_plugin},
+          {"updater", {}}};
 }
 
 std::vector<std::unique_ptr<webhost::Plugin>> desktop_plugins() {
@@ -13,6 +20,9 @@ std::vector<std::unique_ptr<webhost::Plugin>> desktop_plugins() {
   for (const auto& slot : plugin_slots()) {
     if (slot.make) plugins.push_back(slot.make());
   }
+  // The clipboard's images travel as resources: the framework's image and resources parts.
+  plugins.push_back(webhost::plugins::make_image_plugin());
+  plugins.push_back(webhost::plugins::make_resources_plugin());
   return plugins;
 }
 

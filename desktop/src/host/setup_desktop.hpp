@@ -6,9 +6,13 @@
 
 namespace pollux::host {
 
-// The main window's look (and, later, the tray): `main` loses its decorations so the page
-// draws its own title bar.
+// The tray, then the main window's look: `main` loses its decorations so the page draws its
+// own title bar.
 webhost::Result<void> setup_desktop(webhost::App& app);
+
+// The same with the tray built by `build_tray`; its failure is returned before `main` changes.
+using BuildTray = std::function<webhost::Result<void>(webhost::App&)>;
+webhost::Result<void> setup_desktop_with_tray(webhost::App& app, const BuildTray& build_tray);
 
 // The framework's setup hook: runs `setup` and records its failure as one crash-log line;
 // the application always goes on.

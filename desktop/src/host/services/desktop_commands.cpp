@@ -6,7 +6,6 @@
 
 #include "core/os_error/os_error.hpp"
 #include "host/calendar/import_ics.hpp"
-#include "host/user_files/read_dropped_file.hpp"
 #include "host/user_files/save_as.hpp"
 #include "host/user_files/save_download.hpp"
 #include "host/windows/window_commands.hpp"
@@ -61,10 +60,6 @@ std::optional<std::string> pick_directory_command(webhost::App& app) {
 
 webhost::Result<std::string> save_download_command(std::string name, Bytes data) {
   return user_files::save_download(name, data);
-}
-
-webhost::Result<Bytes> read_dropped_file_command(std::string path, std::optional<std::uint64_t> max_bytes) {
-  return user_files::read_dropped_file(path, max_bytes);
 }
 
 webhost::Result<std::string> import_ics_command(std::string data_b64, std::string filename) {

@@ -26,7 +26,6 @@ std::optional<std::string> pick_directory_command(webhost::App& app);
 
 // Main thread.
 webhost::Result<std::string> save_download_command(std::string name, Bytes data);
-webhost::Result<Bytes> read_dropped_file_command(std::string path, std::optional<std::uint64_t> max_bytes);
 webhost::Result<std::string> import_ics_command(std::string data_b64, std::string filename);
 webhost::Result<cli_install::CliInstallResult> install_qm_cli_command(webhost::App& app);
 webhost::Result<void> open_external_url_command(std::string url);
