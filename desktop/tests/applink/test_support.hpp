@@ -47,10 +47,9 @@ struct FakeMain {
   bool present = true;
   std::vector<std::pair<std::string, std::string>> events;
   MainWindowNotifier notifier() {
-    return [this](const std::string& event, const std::string& payload) {
-      if (!present) return false;
-      events.emplace_back(event, payload);
-      return true;
+    return [this](const std::string& event, const std::string& payload, std::function<void(bool)> delivered) {
+      if (present) events.emplace_back(event, payload);
+      delivered(present);
     };
   }
   std::string last_correlation_id() const {

@@ -123,7 +123,9 @@ TEST(AppLinkRequest, OneHundredTwentyEightWaitsHoldNoCaller) {
 // Requests, completions, queries and the sweeper at once (run under a thread sanitizer too).
 TEST(AppLinkConcurrency, RequestsCompletionsQueriesAndSweepsInterleave) {
   auto state = std::make_shared<AppLinkBrokerState>(AppLinkClock{}, std::make_unique<AsioAppLinkWaiter>(std::chrono::milliseconds(5)));
-  const MainWindowNotifier notify = [](const std::string&, const std::string&) { return true; };
+  const MainWindowNotifier notify = [](const std::string&, const std::string&, std::function<void(bool)> delivered) {
+    delivered(true);
+  };
   std::atomic<int> answered{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {

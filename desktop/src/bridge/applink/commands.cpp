@@ -20,10 +20,35 @@ webhost::Result<std::string, AppLinkError> app_sender(const AppLinkCaller& calle
   return std::move(app_id).value();
 }
 
+// A request recorded as pending, on its way to the wait.
+struct WaitingRequest {
+  std::string request_id;
+  std::string correlation_id;
+  std::shared_ptr<AppLinkReceiver> receiver;
+  std::function<void(AppLinkReply)> done;
+};
+
+// After the notification: a request that reached no main window is dropped and answered at
+// once; any other waits, on the waiter's timers, for the main window's answer.
+void wait_for_main(AppLinkBrokerState& state, const WaitingRequest& request, bool delivered) {
+  if (!delivered) {
+    remove_app_link_pending(*state.pending, request.request_id, request.correlation_id);
+    return request.done(app_link_failure(
+        app_link_error("APP_LINK_BROKER_FAILED", std::string("无法通知 AppLink 宿主: ") + kNoMainWindowText)));
+  }
+  state.waiter->wait(std::move(*request.receiver), [pending = state.pending, request](WaitOutcome outcome) {
+    request.done(take_app_link_result(*pending, request.request_id, request.correlation_id, outcome));
+  });
+}
+
 }  // namespace
 
 MainWindowNotifier main_window_notifier(webhost::App& app) {
-  return [&app](const std::string& event, const std::string& payload) { return app.emit_to("main", event, payload); };
+  return [&app](const std::string& event, const std::string& payload, std::function<void(bool)> delivered) {
+    app.run_on_main([&app, event, payload, delivered = std::move(delivered)] {
+      delivered(app.emit_to("main", event, payload));
+    });
+  };
 }
 
 void request_app_link(const AppLinkCaller& caller, AppLinkBrokerState& state, const std::string& request_id,
@@ -42,16 +67,11 @@ void request_app_link(const AppLinkCaller& caller, AppLinkBrokerState& state, co
                                           kAppLinkPerAppLimit);
   if (!receiver) return done(app_link_failure(receiver.error()));
 
-  if (!notify_main(kAppLinkRequestEvent, event->to_json().dump())) {
-    remove_app_link_pending(*state.pending, request_id, *correlation_id);
-    return done(app_link_failure(
-        app_link_error("APP_LINK_BROKER_FAILED", std::string("无法通知 AppLink 宿主: ") + kNoMainWindowText)));
-  }
-  state.waiter->wait(std::move(receiver).value(),
-                     [pending = state.pending, request_id, correlation_id = *correlation_id,
-                      done = std::move(done)](WaitOutcome outcome) {
-                       done(take_app_link_result(*pending, request_id, correlation_id, outcome));
-                     });
+  // The receiver is shared only because callbacks must be copyable.
+  WaitingRequest waiting{request_id, *correlation_id, std::make_shared<AppLinkReceiver>(std::move(receiver).value()),
+                         std::move(done)};
+  notify_main(kAppLinkRequestEvent, event->to_json().dump(),
+              [&state, waiting = std::move(waiting)](bool delivered) { wait_for_main(state, waiting, delivered); });
 }
 
 AppLinkReply query_app_link_request(const AppLinkCaller& caller, AppLinkBrokerState& state,

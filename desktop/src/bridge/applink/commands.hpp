@@ -21,14 +21,17 @@ struct AppLinkCaller {
   std::string origin;
 };
 
-// Emits one event payload text to the main window; false when there is no such window.
-using MainWindowNotifier = std::function<bool(const std::string& event, const std::string& payload)>;
+// Emits one event payload text to the main window, then calls `delivered` once with false
+// when there is no such window. May call back on another thread; never blocks.
+using MainWindowNotifier = std::function<void(const std::string& event, const std::string& payload,
+                                              std::function<void(bool delivered)> delivered)>;
+// Emits from the main thread, the only one that knows at once whether `main` exists.
 MainWindowNotifier main_window_notifier(webhost::App& app);
 
 inline constexpr const char* kNoMainWindowText = "no window labelled main";
 
-// Runs up to the wait and returns; `done` is then called once, from the waiter's thread, or
-// right here when the request fails before the wait.
+// Runs up to the notification and returns; `done` is then called once: right here when the
+// request fails before it, else after the notification or the wait, from their threads.
 void request_app_link(const AppLinkCaller& caller, AppLinkBrokerState& state, const std::string& request_id,
                       const std::string& action, const nlohmann::json& payload, const MainWindowNotifier& notify_main,
                       std::function<void(AppLinkReply)> done);
