@@ -9,6 +9,10 @@
     var message = { cmd: d.cmd, origin: location.origin };
     if (typeof d.bytes64 === 'string') message.bytes64 = d.bytes64;
     else message.json = typeof d.json === 'string' ? d.json : '{}';
+    if (typeof d.marker === 'string' && Array.isArray(d.blobs)) {
+      message.marker = d.marker;
+      message.blobs = d.blobs.filter(function (b) { return typeof b === 'string'; });
+    }
     function answer(value) {
       document.dispatchEvent(new CustomEvent('pollux:ipc-reply', { detail: { id: id, value: value } }));
     }

@@ -50,20 +50,22 @@
     return out.buffer;
   }
 
-  function serialize(args) {
+  // Byte members travel beside the JSON text as base64, each replaced in the text by a marker
+  // string; the host writes them back as arrays of numbers. Far cheaper than joining numbers here.
+  function serialize(args, detail) {
     var marker = '__pollux_bytes_' + Math.random().toString(36).slice(2) + '_';
-    var found = [];
-    var text = stringify(args === undefined ? {} : args, function (key, value) {
+    var blobs = [];
+    detail.json = stringify(args === undefined ? {} : args, function (key, value) {
       var b = asBytes(value);
       if (!b) return value;
-      found.push(b);
-      return marker + (found.length - 1);
+      blobs.push(toBase64(b));
+      return marker + (blobs.length - 1);
     });
-    if (!found.length) return text;
-    for (var i = 0; i < found.length; i++) {
-      text = text.split('"' + marker + i + '"').join('[' + Array.prototype.join.call(found[i], ',') + ']');
+    if (blobs.length) {
+      detail.marker = marker;
+      detail.blobs = blobs;
     }
-    return text;
+    return detail;
   }
 
   function invoke(cmd, args) {
@@ -74,7 +76,7 @@
       try {
         var raw = asBytes(args);
         detail = raw ? { id: id, cmd: String(cmd), bytes64: toBase64(raw) }
-                     : { id: id, cmd: String(cmd), json: serialize(args) };
+                     : serialize(args, { id: id, cmd: String(cmd) });
       } catch (err) {
         pending.delete(id);
         reject(String(err && err.message || err));

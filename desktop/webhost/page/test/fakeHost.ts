@@ -13,6 +13,15 @@ export interface Call {
   bytes?: Uint8Array;
 }
 
+// What the host does with byte members sent beside the JSON text.
+function spliceBytes(json: string, marker?: string, blobs?: string[]): string {
+  if (!marker || !blobs) return json;
+  return blobs.reduce(
+    (text, b64, i) => text.split(`"${marker}${i}"`).join(JSON.stringify([...Buffer.from(b64, 'base64')])),
+    json,
+  );
+}
+
 export function desktopWindow(label: string, host: (call: Call) => HostAnswer) {
   const dom = new JSDOM('<!doctype html><html><body></body></html>', { runScripts: 'outside-only' });
   const win = dom.window;
@@ -22,7 +31,7 @@ export function desktopWindow(label: string, host: (call: Call) => HostAnswer) {
     const d = (e as CustomEvent).detail;
     const call: Call = { cmd: d.cmd };
     if (typeof d.bytes64 === 'string') call.bytes = Uint8Array.from(Buffer.from(d.bytes64, 'base64'));
-    else call.json = JSON.parse(d.json);
+    else call.json = JSON.parse(spliceBytes(d.json, d.marker, d.blobs));
     calls.push(call);
     const answer = host(call);
     const value =

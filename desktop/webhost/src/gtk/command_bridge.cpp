@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "core/bridge_scripts.hpp"
+#include "core/byte_splice.hpp"
 #include "core/command_authority.hpp"
 #include "core/url_pattern.hpp"
 
@@ -70,15 +71,44 @@ std::optional<std::string> string_member(JSCValue* object, const char* name) {
   return out;
 }
 
-std::variant<std::string, std::vector<std::uint8_t>> payload_of(JSCValue* message) {
-  if (auto b64 = string_member(message, "bytes64")) {
-    gsize size = 0;
-    guchar* data = g_base64_decode(b64->c_str(), &size);
-    std::vector<std::uint8_t> bytes(data, data + size);
-    g_free(data);
-    return bytes;
+std::vector<std::uint8_t> base64_bytes(const std::string& text) {
+  gsize size = 0;
+  guchar* data = g_base64_decode(text.c_str(), &size);
+  std::vector<std::uint8_t> bytes(data, data + size);
+  g_free(data);
+  return bytes;
+}
+
+std::vector<std::string> string_array_member(JSCValue* object, const char* name) {
+  std::vector<std::string> out;
+  JSCValue* array = jsc_value_object_get_property(object, name);
+  if (array && jsc_value_is_array(array)) {
+    JSCValue* length = jsc_value_object_get_property(array, "length");
+    auto n = static_cast<guint>(jsc_value_to_int32(length));
+    g_object_unref(length);
+    for (guint i = 0; i < n; ++i) {
+      JSCValue* item = jsc_value_object_get_property_at_index(array, i);
+      if (jsc_value_is_string(item)) {
+        char* s = jsc_value_to_string(item);
+        out.emplace_back(s);
+        g_free(s);
+      }
+      g_object_unref(item);
+    }
   }
-  return string_member(message, "json").value_or("{}");
+  if (array) g_object_unref(array);
+  return out;
+}
+
+std::variant<std::string, std::vector<std::uint8_t>> payload_of(JSCValue* message) {
+  if (auto b64 = string_member(message, "bytes64")) return base64_bytes(*b64);
+  std::string json = string_member(message, "json").value_or("{}");
+  auto marker = string_member(message, "marker");
+  if (!marker) return json;
+  std::vector<std::vector<std::uint8_t>> blobs;
+  for (const auto& b64 : string_array_member(message, "blobs")) blobs.push_back(base64_bytes(b64));
+  // A marker the page bridge never makes leaves the text as sent.
+  return core::splice_byte_arrays(json, *marker, blobs).value_or(std::move(json));
 }
 
 // The origin the isolated script saw, accepted only while the view still shows a page of
