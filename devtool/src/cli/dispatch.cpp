@@ -9,6 +9,7 @@
 #include "cmd/init/init.hpp"
 #include "cmd/login/login.hpp"
 #include "cmd/logs/logs.hpp"
+#include "cmd/publish/publish.hpp"
 #include "cmd/push/push.hpp"
 #include "cmd/status/status.hpp"
 #include "cmd/whoami/whoami.hpp"
@@ -26,6 +27,7 @@ const std::map<std::string, Command>& commands() {
       {"status", cmd::status},
       {"logs", cmd::logs},
       {"push", cmd::push},
+      {"publish", cmd::publish},
       {"whoami", [](Factory& f, const Args&) { return cmd::whoami(f); }},
   };
   return table;

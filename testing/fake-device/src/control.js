@@ -8,13 +8,14 @@ export function resetState(state) {
   Object.assign(state, fresh);
 }
 
-// Merges plain settings into the state: accounts, arch, apps.
+// Merges plain settings into the state: accounts, arch, apps, market items.
 export function patchState(state, patch) {
   if (patch.accounts) {
     for (const [kind, accounts] of Object.entries(patch.accounts)) Object.assign(state.accounts[kind], accounts);
   }
   if (patch.arch !== undefined) state.arch = patch.arch;
   if (patch.apps) Object.assign(state.apps, patch.apps);
+  if (patch.marketItems) state.market.items.push(...patch.marketItems);
 }
 
 export function addScript(state, script) {

@@ -9,6 +9,7 @@ import { matchRoute } from './router.js';
 import { sendScripted } from './scripted-reply.js';
 import { deviceAdmits, deviceRoutes } from './services/device.js';
 import { homeRoutes } from './services/home.js';
+import { marketRoutes, ossRoutes } from './services/market.js';
 import { hubRoutes, relayAdmits, relayTarget } from './services/hub.js';
 import { takeScript } from './state.js';
 
@@ -42,7 +43,7 @@ function route(ctx) {
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute(deviceRoutes, ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...marketRoutes, ...ossRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);

@@ -14,6 +14,8 @@ export function defaultState() {
     arch: 'arm64',
     apps: {},
     installs: [],
+    market: { items: [], nextId: 0 },
+    oss: {},
     requests: [],
     scripts: [],
   };
