@@ -129,6 +129,8 @@ describe('inside the desktop host', () => {
       'discover_lan_devices failed',
     ]);
     expect(page.invoke).toHaveBeenCalledWith('open_browser_window', { url: 'https://a.test', bare: true });
+    // addresses may carry the hub token: never in the log
+    expect(log.mock.calls[1]).toEqual(['open_browser_window failed']);
   });
 
   it('reports update checks and installs', async () => {

@@ -27,12 +27,13 @@ export async function openBrowserWindow(url: string, bare = false): Promise<void
   if (!isDesktop()) {
     // only web addresses: a javascript: or data: link must never run with this page as opener
     if (isWebAddress(url)) window.open(url, '_blank', 'noopener,noreferrer');
-    else console.error('open_browser_window failed', 'not an http/https address');
+    else console.error('open_browser_window failed');
     return;
   }
   try {
     await invokeHost('open_browser_window', { url, bare });
-  } catch (error) {
-    console.error('open_browser_window failed', error);
+  } catch {
+    // the host's text can quote the address, and remote-browser addresses carry the hub token
+    console.error('open_browser_window failed');
   }
 }
