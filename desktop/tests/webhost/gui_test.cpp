@@ -56,6 +56,9 @@ var b = window.__POLLUX_BRIDGE__;
 report('label', b.metadata.windowLabel);
 report('page_script', window.__PROBE__);
 settle(b.invoke('plugin:probe|ping')).then(function (r) { report('plugin', r); });
+Promise.all(['is_maximized', 'start_dragging', 'minimize'].map(function (c) {
+  return settle(b.invoke('plugin:window|' + c));
+})).then(function (r) { report('window', r); });
 settle(b.invoke('echo_cmd', {x: 1, data: new Uint8Array([1, 2])})).then(function (r) { report('echo', r); });
 settle(b.invoke('granted_unhandled')).then(function (r) { report('not_found', r); });
 settle(b.invoke('ungranted_cmd')).then(function (r) { report('not_allowed', r); });
@@ -116,7 +119,8 @@ AppConfig test_config(const TestAssets& assets) {
   c.windows.push_back({.label = "main", .url = "index.html", .title = "webhost test", .width = 640, .height = 480});
   c.csp = "default-src 'self'; frame-src 'self' http: https:; connect-src 'self' http: https:";
   for (const char* cmd : {"echo_cmd", "granted_unhandled", "task_cmd", "bytes_cmd", "emit_ping", "plugin:app|version",
-                          "plugin:event|listen", "plugin:probe|ping", "late_cmd", "plugin:window|close"}) {
+                          "plugin:event|listen", "plugin:probe|ping", "late_cmd", "plugin:window|close", "plugin:window|is_maximized",
+                          "plugin:window|start_dragging", "plugin:window|minimize"}) {
     c.grants.push_back({cmd, {local_windows()}, {}});
   }
   c.assets = assets.table();
@@ -160,7 +164,7 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
   testing::LoopbackServer server;
   Observed seen;
   const std::set<std::string> expected{"label", "echo", "not_found", "not_allowed", "app_version", "task", "bytes",
-                                       "event", "frame", "ext", "page_script", "plugin"};
+                                       "event", "frame", "ext", "page_script", "plugin", "window"};
   App* running = nullptr;
   std::mutex app_mutex;
   auto finish_when_done = [&] {
@@ -287,6 +291,7 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
   EXPECT_EQ(r["ext"]["init"], 42);
   EXPECT_EQ(r["page_script"], "probe");
   EXPECT_EQ(r["plugin"], json::parse(R"({"ok":"pong"})"));
+  EXPECT_EQ(r["window"], json::parse(R"([{"ok":false},{"ok":null},{"ok":null}])"));
   EXPECT_TRUE(seen.late_answered_after_close);
   // Only the app's own pages ever reached the handler.
   for (const auto& h : seen.handled) {
