@@ -32,7 +32,7 @@ webhost::Result<void> start_app_link_sweeper(const AppLinkBrokerState& state) {
       }
     }).detach();
   } catch (const std::system_error& e) {
-    return webhost::fail(std::string("failed to spawn the AppLink sweeper thread: ") + e.what());
+    return webhost::fail(e.what());
   }
   return {};
 }

@@ -11,7 +11,7 @@ namespace pollux::applink {
 
 inline constexpr std::chrono::milliseconds kAppLinkSweepInterval{1000};
 
-// Starts the detached sweeper thread; fails when the thread cannot be started.
+// Starts the detached sweeper thread; fails with the system's reason when it cannot.
 webhost::Result<void> start_app_link_sweeper(const AppLinkBrokerState& state);
 
 void run_app_link_sweeper(std::weak_ptr<AppLinkPendingMap> pending, std::weak_ptr<AppLinkExpiredMap> expired,
