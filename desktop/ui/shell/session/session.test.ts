@@ -7,7 +7,7 @@ import { connection } from './connection';
 import { refreshHomeTokenIfDue } from './homeTokenRefresh';
 import { tokenExpirySeconds } from './jwt';
 import { setLiveChannelControl } from './liveChannelPort';
-import { handleSocketAuthLost, reResolveRoute, useSessionStore } from './sessionStore';
+import { UNCONFIRMED_ADDRESS_TEXT, handleSocketAuthLost, reResolveRoute, useSessionStore } from './sessionStore';
 import { recoverTokens } from './tokenRecovery';
 
 const LAN_DEVICE = { device_id: 'd1', name: '客厅', address: DEVICE, tunnel: true, online: true };
@@ -132,6 +132,17 @@ describe('sign-in completion', () => {
     expect(store().devices).toEqual(devices);
   });
 
+  it('after SMS sign-in a typed address gets the Home token only when the cloud lists it', async () => {
+    homeRoutes([]);
+    deviceRoutes();
+    await store().smsLoginDirect('138', '123456');
+    await expect(store().connectByAddress('10.9.9.9:8080')).rejects.toThrow(UNCONFIRMED_ADDRESS_TEXT);
+    expect(fake.callsTo('/api/auth/login')).toHaveLength(0);
+    homeRoutes([LAN_DEVICE]);
+    await store().connectByAddress('127.0.0.1:18080/');
+    expect(store().status).toBe('authed');
+  });
+
   it('a failing user detail gives cloud user id 0', async () => {
     homeRoutes([]);
     fake.on('GET', `${HOME}/api/v1/user/detail`, json({ code: 401, msg: 'expired' }));
@@ -195,6 +206,23 @@ describe('device operations', () => {
     homeRoutes([]);
     deviceRoutes();
     await store().loginDirect('p', 'pw');
+    useSessionStore.setState({ devices: [LAN_DEVICE] });
+  });
+
+  it.each([
+    ['with a tunnel goes through the relay', { ...LAN_DEVICE, device_id: 'spoof' }, `${HUB}/api/relay/spoof`],
+    ['listed at another address goes through the relay', { ...LAN_DEVICE, address: 'http://127.0.0.9:8080' }, `${HUB}/api/relay/d1`],
+  ])('a LAN answer the cloud does not confirm %s', async (_name, device, base) => {
+    await store().connectDevice(device);
+    expect(connection.getBase()).toBe(base);
+    expect(fake.callsTo('/api/auth/login').every((call) => call.url.startsWith(HUB))).toBe(true);
+  });
+
+  it('a LAN answer the cloud does not confirm and without a tunnel gets no credentials', async () => {
+    await expect(store().connectDevice({ ...LAN_DEVICE, device_id: 'spoof', tunnel: false })).rejects.toThrow(
+      '设备不在线(局域网不可达且无远程隧道)',
+    );
+    expect(fake.callsTo('/api/auth/login')).toHaveLength(0);
   });
 
   it('connectByAddress adds the scheme, cuts "/" and stores the first listed device', async () => {

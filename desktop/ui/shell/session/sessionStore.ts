@@ -11,7 +11,7 @@ import {
   registerAccount,
 } from '../cloud/homeAccount';
 import { bindWithCode, isAbortOrTimeout } from '../cloud/hub';
-import { baseFromTypedAddress, cutTrailingSlash, relayBaseUrl } from '../device/baseUrl';
+import { baseFromTypedAddress, cutTrailingSlash, originOf, relayBaseUrl } from '../device/baseUrl';
 import { isReachable } from '../device/health';
 import { noteDeviceUser } from './accountSwitch';
 import { hubBase } from './buildSettings';
@@ -69,7 +69,10 @@ const BIND_LOOKUP_TRIES = 6;
 const BIND_LOOKUP_GAP_MS = 500;
 const FALLBACK_DEVICE_NAME = 'AI盒子';
 
+export const UNCONFIRMED_ADDRESS_TEXT = '该地址不在云账号的设备列表中,请用密码登录后再按地址连接';
+
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+const sameOrigin = (a: string, b: string) => !!a && originOf(a) !== '' && originOf(a) === originOf(b);
 const hasRoute = (device: CloudDevice) => !!device.address || !!device.tunnel;
 
 async function findCloudDevice(deviceId: string): Promise<CloudDevice | undefined> {
@@ -84,6 +87,13 @@ const meWithoutRecovery = async () =>
 const clearedCloudFields = (): Partial<SessionState> => ({ cloudUser: null, devices: [], homeToken: '', homeTokenStandsIn: false });
 
 export const useSessionStore = create<SessionState>()((set, get) => {
+  // Any host on the LAN can answer a scan claiming to be this user's device. Cloud credentials go to
+  // a LAN address only when the cloud account lists the device at that address.
+  function withConfirmedAddress(device: RoutableDevice): RoutableDevice {
+    const listed = get().devices.some((d) => d.device_id === device.device_id && sameOrigin(d.address, device.address ?? ''));
+    return device.address && !listed ? { ...device, address: '' } : device;
+  }
+
   async function deviceLogin(): Promise<DeviceUser> {
     const homeToken = getHomeToken();
     if (get().homeTokenStandsIn && homeToken) return accountOperations.loginWithHomeToken(homeToken);
@@ -184,7 +194,7 @@ export const useSessionStore = create<SessionState>()((set, get) => {
 
     async connectDevice(device) {
       if (!credentials) throw new Error('请先登录云账号');
-      const route = await chooseRoute(device);
+      const route = await chooseRoute(withConfirmedAddress(device));
       if (!route) throw new Error('设备不在线(局域网不可达且无远程隧道)');
       enter(await deviceLogin());
       if (route === 'relay') void moveToLanInBackground(device.device_id);
@@ -220,7 +230,13 @@ export const useSessionStore = create<SessionState>()((set, get) => {
     },
 
     async connectByAddress(text) {
-      connection.setBase(baseFromTypedAddress(text), false);
+      const base = baseFromTypedAddress(text);
+      // a typed address gets the Home token only when the cloud account knows a device there
+      if (get().homeTokenStandsIn && getHomeToken()) {
+        const devices = await fetchCloudDevices(getHomeToken()).catch(() => get().devices);
+        if (!devices.some((device) => sameOrigin(device.address, base))) throw new Error(UNCONFIRMED_ADDRESS_TEXT);
+      }
+      connection.setBase(base, false);
       const user = await deviceLogin();
       const homeToken = getHomeToken();
       if (homeToken) {
