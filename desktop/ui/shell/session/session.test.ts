@@ -287,6 +287,15 @@ describe('device operations', () => {
     expect([stored('device.id'), store().status]).toEqual(['box', 'authed']);
   });
 
+  it('bindDevice after a time-out without such a device fails with the time-out', async () => {
+    vi.useFakeTimers();
+    fake.on('POST', `${HUB}/api/bind`, hanging);
+    fake.on('GET', `${HOME}/api/v1/device/my`, json({}, 500));
+    const done = store().bindDevice('AB12CD34').catch((e: Error) => e.name);
+    await vi.advanceTimersByTimeAsync(15000);
+    expect(await done).toBe('TimeoutError');
+  });
+
   it('bindDevice passes other hub failures through', async () => {
     fake.on('POST', `${HUB}/api/bind`, json({ error: '绑定码无效' }, 400, 'Bad Request'));
     await expect(store().bindDevice('ZZZZZZZZ')).rejects.toThrow('绑定码无效');

@@ -265,7 +265,7 @@ export const useSessionStore = create<SessionState>()((set, get) => {
         bound = await bindWithCode(code, getHubToken());
       } catch (error) {
         if (isAbortOrTimeout(error) && get().cloudUser) {
-          const devices = await fetchCloudDevices(getHomeToken());
+          const devices = await fetchCloudDevices(getHomeToken()).catch(() => get().devices);
           set({ devices });
           const box = devices.find((device) => device.name === FALLBACK_DEVICE_NAME && hasRoute(device));
           if (box) return get().connectDevice(box);
