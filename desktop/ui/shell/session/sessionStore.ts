@@ -72,7 +72,7 @@ const FALLBACK_DEVICE_NAME = 'AI盒子';
 export const UNCONFIRMED_ADDRESS_TEXT = '该地址不在云账号的设备列表中,请用密码登录后再按地址连接';
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
-const sameOrigin = (a: string, b: string) => !!a && originOf(a) !== '' && originOf(a) === originOf(b);
+const sameOrigin = (a: string, b: string) => originOf(a) !== '' && originOf(a) === originOf(b);
 const hasRoute = (device: CloudDevice) => !!device.address || !!device.tunnel;
 
 async function findCloudDevice(deviceId: string): Promise<CloudDevice | undefined> {
