@@ -4,7 +4,6 @@
 // receiving end never blocks a thread: it reports readiness through a callback.
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace pollux::applink {

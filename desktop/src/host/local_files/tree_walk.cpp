@@ -45,6 +45,7 @@ webhost::Result<void> list_folder(int fd, Frame& frame, const TreeVisitor& visit
   ::closedir(dir);
   if (read_error != 0) return system_failure(read_error);
 
+  // Listings here carry no sizes or times, so each entry costs one stat of its own.
   for (const auto& name : names) {
     struct stat status {};
     if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
