@@ -84,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValidateCase{"untrimmedBytesCount", " " + std::string(127, 'r') + " ", "a", 2, "AppLink 请求字段超过大小限制"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(AppLinkValidate, APayloadThatCannotBeWrittenIsInvalid) {
+  auto valid = validate_app_link_request("r", "a", nlohmann::json{{"text", std::string("\xff")}});
+  ASSERT_FALSE(valid);
+  EXPECT_EQ(valid.error().code, "APP_LINK_INVALID_REQUEST");
+  EXPECT_EQ(valid.error().message, "AppLink payload 无法序列化");
+}
+
 TEST(AppLinkRequest, TellsMainWithTheCorrelationIdAndAnswersItsOkValue) {
   Broker broker;
   std::optional<AppLinkReply> answer;
