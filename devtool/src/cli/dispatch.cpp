@@ -12,6 +12,7 @@
 #include "cmd/publish/publish.hpp"
 #include "cmd/push/push.hpp"
 #include "cmd/status/status.hpp"
+#include "cmd/trace/trace.hpp"
 #include "cmd/whoami/whoami.hpp"
 
 namespace qm::cli {
@@ -28,6 +29,7 @@ const std::map<std::string, Command>& commands() {
       {"logs", cmd::logs},
       {"push", cmd::push},
       {"publish", cmd::publish},
+      {"trace", cmd::trace},
       {"whoami", [](Factory& f, const Args&) { return cmd::whoami(f); }},
   };
   return table;

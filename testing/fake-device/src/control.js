@@ -8,7 +8,7 @@ export function resetState(state) {
   Object.assign(state, fresh);
 }
 
-// Merges plain settings into the state: accounts, arch, apps, market items.
+// Merges plain settings into the state: accounts, arch, apps, market items, traces.
 export function patchState(state, patch) {
   if (patch.accounts) {
     for (const [kind, accounts] of Object.entries(patch.accounts)) Object.assign(state.accounts[kind], accounts);
@@ -16,6 +16,7 @@ export function patchState(state, patch) {
   if (patch.arch !== undefined) state.arch = patch.arch;
   if (patch.apps) Object.assign(state.apps, patch.apps);
   if (patch.marketItems) state.market.items.push(...patch.marketItems);
+  if (patch.traces) state.traces.push(...patch.traces);
 }
 
 export function addScript(state, script) {

@@ -10,6 +10,7 @@ import { sendScripted } from './scripted-reply.js';
 import { deviceAdmits, deviceRoutes } from './services/device.js';
 import { homeRoutes } from './services/home.js';
 import { marketRoutes, ossRoutes } from './services/market.js';
+import { traceRoutes } from './services/traces.js';
 import { hubRoutes, relayAdmits, relayTarget } from './services/hub.js';
 import { takeScript } from './state.js';
 
@@ -43,7 +44,7 @@ function route(ctx) {
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...marketRoutes, ...ossRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);

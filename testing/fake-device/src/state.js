@@ -16,6 +16,7 @@ export function defaultState() {
     installs: [],
     market: { items: [], nextId: 0 },
     oss: {},
+    traces: [],
     requests: [],
     scripts: [],
   };
