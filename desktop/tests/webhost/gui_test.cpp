@@ -56,6 +56,22 @@ var b = window.__POLLUX_BRIDGE__;
 report('label', b.metadata.windowLabel);
 report('page_script', window.__PROBE__);
 settle(b.invoke('plugin:probe|ping')).then(function (r) { report('plugin', r); });
+b.invoke('plugin:image|new', {rgba: new Uint8Array([1, 2, 3, 4, 5, 6, 7, 8]), width: 2, height: 1}).then(function (rid) {
+  return Promise.all([b.invoke('plugin:image|rgba', {rid: rid}), b.invoke('plugin:image|size', {rid: rid})])
+    .then(function (r) {
+      return b.invoke('plugin:resources|close', {rid: rid})
+        .then(function () { return settle(b.invoke('plugin:image|size', {rid: rid})); })
+        .then(function (after) { report('image', {rgba: Array.from(new Uint8Array(r[0])), size: r[1], after: after}); });
+    });
+});
+var png = atob('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==');
+var pngBytes = new Uint8Array(png.length);
+for (var i = 0; i < png.length; i++) pngBytes[i] = png.charCodeAt(i);
+Promise.all([settle(b.invoke('plugin:image|from_bytes', {bytes: pngBytes})
+               .then(function (rid) { return b.invoke('plugin:image|size', {rid: rid}); })),
+             settle(b.invoke('plugin:image|from_bytes', {bytes: new Uint8Array([1, 2, 3])})),
+             settle(b.invoke('plugin:image|new', {rgba: [1, 2, 3], width: 2, height: 2}))])
+  .then(function (r) { report('image_forms', r); });
 Promise.all(['is_maximized', 'start_dragging', 'minimize'].map(function (c) {
   return settle(b.invoke('plugin:window|' + c));
 })).then(function (r) { report('window', r); });
@@ -120,7 +136,8 @@ AppConfig test_config(const TestAssets& assets) {
   c.csp = "default-src 'self'; frame-src 'self' http: https:; connect-src 'self' http: https:";
   for (const char* cmd : {"echo_cmd", "granted_unhandled", "task_cmd", "bytes_cmd", "emit_ping", "plugin:app|version",
                           "plugin:event|listen", "plugin:probe|ping", "late_cmd", "plugin:window|close", "plugin:window|is_maximized",
-                          "plugin:window|start_dragging", "plugin:window|minimize"}) {
+                          "plugin:window|start_dragging", "plugin:window|minimize", "plugin:image|new",
+                          "plugin:image|rgba", "plugin:image|size", "plugin:image|from_bytes", "plugin:resources|close"}) {
     c.grants.push_back({cmd, {local_windows()}, {}});
   }
   c.assets = assets.table();
@@ -164,7 +181,8 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
   testing::LoopbackServer server;
   Observed seen;
   const std::set<std::string> expected{"label", "echo", "not_found", "not_allowed", "app_version", "task", "bytes",
-                                       "event", "frame", "ext", "page_script", "plugin", "window"};
+                                       "event", "frame", "ext", "page_script", "plugin", "window",
+                                       "image", "image_forms"};
   App* running = nullptr;
   std::mutex app_mutex;
   auto finish_when_done = [&] {
@@ -291,6 +309,11 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
   EXPECT_EQ(r["ext"]["init"], 42);
   EXPECT_EQ(r["page_script"], "probe");
   EXPECT_EQ(r["plugin"], json::parse(R"({"ok":"pong"})"));
+  EXPECT_EQ(r["image"], json::parse(R"({"rgba":[1,2,3,4,5,6,7,8],"size":{"width":2,"height":1},
+                                        "after":{"err":"no image with that resource id"}})"));
+  EXPECT_EQ(r["image_forms"], json::parse(R"([{"ok":{"width":1,"height":1}},
+                                              {"err":"the bytes are not an image format the host reads"},
+                                              {"err":"RGBA data does not match the image size"}])"));
   EXPECT_EQ(r["window"], json::parse(R"([{"ok":false},{"ok":null},{"ok":null}])"));
   EXPECT_TRUE(seen.late_answered_after_close);
   // Only the app's own pages ever reached the handler.

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include "core/bridge_scripts.hpp"
+#include "webhost/resources.hpp"
 #include "core/url_pattern.hpp"
 #include "gtk/asset_scheme.hpp"
 #include "gtk/callback_guard.hpp"
 #include "gtk/command_bridge.hpp"
+#include "gtk/image_plugin.hpp"
 #include "gtk/window_events.hpp"
 #include "gtk/window_plugin.hpp"
 #include "plugins/app_plugin.hpp"
@@ -25,6 +27,8 @@ std::vector<std::unique_ptr<Plugin>> with_builtins(std::vector<std::unique_ptr<P
   all.push_back(std::make_unique<plugins::AppPlugin>());
   all.push_back(std::make_unique<plugins::EventPlugin>(hub));
   all.push_back(std::make_unique<WindowPlugin>(app));
+  all.push_back(std::make_unique<ImagePlugin>());
+  all.push_back(std::make_unique<ResourcesPlugin>());
   for (auto& p : plugins) all.push_back(std::move(p));
   return all;
 }
@@ -68,7 +72,9 @@ GtkApp::GtkApp(AppConfig config, core::CommandAuthority authority, std::vector<s
       assets_(config_.assets, config_.csp),
       router_(std::move(authority), with_builtins(std::move(plugins), hub_, *this), std::move(handler)),
       main_queue_(std::make_unique<MainQueue>(g_main_context_default())),
-      states_(std::move(states)) {}
+      states_(std::move(states)) {
+  states_.emplace(typeid(Resources), std::make_shared<Resources>());
+}
 
 GtkApp::~GtkApp() {
   for (auto& [label, w] : windows_) {
