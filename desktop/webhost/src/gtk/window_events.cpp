@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 #include "gtk/callback_guard.hpp"
 
 namespace webhost::gtk {
@@ -26,12 +28,38 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   });
 }
 
-gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
-  auto* c = static_cast<Ctx*>(data);
-  if (WebWindow* w = window_of(c)) {
-    if (w->last_press) gdk_event_free(w->last_press);
-    w->last_press = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
+// Undecorated windows have no frame to grab: a press on the outermost pixels resizes instead.
+std::optional<GdkWindowEdge> resize_edge(GtkWidget* view, GtkWindow* window, const GdkEventButton* event) {
+  constexpr double kBorder = 5;
+  if (event->button != 1 || event->type != GDK_BUTTON_PRESS || gtk_window_get_decorated(window) ||
+      !gtk_window_get_resizable(window) || gtk_window_is_maximized(window)) {
+    return std::nullopt;
   }
+  double w = gtk_widget_get_allocated_width(view), h = gtk_widget_get_allocated_height(view);
+  bool left = event->x < kBorder, right = event->x >= w - kBorder;
+  bool top = event->y < kBorder, bottom = event->y >= h - kBorder;
+  if (top && left) return GDK_WINDOW_EDGE_NORTH_WEST;
+  if (top && right) return GDK_WINDOW_EDGE_NORTH_EAST;
+  if (bottom && left) return GDK_WINDOW_EDGE_SOUTH_WEST;
+  if (bottom && right) return GDK_WINDOW_EDGE_SOUTH_EAST;
+  if (top) return GDK_WINDOW_EDGE_NORTH;
+  if (bottom) return GDK_WINDOW_EDGE_SOUTH;
+  if (left) return GDK_WINDOW_EDGE_WEST;
+  if (right) return GDK_WINDOW_EDGE_EAST;
+  return std::nullopt;
+}
+
+gboolean on_button_press(GtkWidget* view, GdkEventButton* event, gpointer data) {
+  auto* c = static_cast<Ctx*>(data);
+  WebWindow* w = window_of(c);
+  if (!w) return FALSE;
+  if (auto edge = resize_edge(view, w->window, event)) {
+    gtk_window_begin_resize_drag(w->window, *edge, static_cast<gint>(event->button), static_cast<gint>(event->x_root),
+                                 static_cast<gint>(event->y_root), event->time);
+    return TRUE;
+  }
+  if (w->last_press) gdk_event_free(w->last_press);
+  w->last_press = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
   return FALSE;  // the page still gets the click
 }
 
