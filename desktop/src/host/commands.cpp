@@ -1,5 +1,6 @@
 #include "host/commands.hpp"
 
+#include "bridge/app_window/app_window.hpp"
 #include "bridge/applink/command_rows.hpp"
 #include "host/app_info.hpp"
 #include "host/lan/discover.hpp"
@@ -56,7 +57,9 @@ std::vector<core::CommandSpec> own_commands() {
        command(windows::open_browser_window, arg::AppHandle{}, arg::Text{"url"},
                arg::OptionalBool{"bare"})},
       {"discover_lan_devices", Runs::Main, command(lan::discover_lan_devices)},
-      {"open_app_webview", Runs::Task, {}},
+      {"open_app_webview", Runs::Task,
+       command(app_window::open_app_webview_command, arg::AppHandle{}, arg::State<Broker>{},
+               arg::Text{"slug"}, arg::Text{"url"}, arg::Text{"token"}, arg::OptionalText{"apiBase"})},
       {"request_app_link", Runs::Task,
        command(applink::request_app_link_command, applink::CallerArg{}, arg::State<Broker>{},
                arg::Text{"requestId"}, arg::Text{"action"}, arg::AnyJson{"payload"},
