@@ -1,10 +1,7 @@
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
-#include "core/text.hpp"
 #include "net/http.hpp"
 #include "net/redirect.hpp"
 #include "net/url.hpp"

@@ -269,6 +269,14 @@ test('install failures and --device for one run', async () => {
   assert.equal(badUrl.stderr, '✗ 设备地址不可用: unsupported protocol scheme "ftp"\n');
 });
 
+test('a missing toolchain is named; relative PATH entries are never searched', async () => {
+  const { home, app } = await goApp();
+  const backend = path.join(app, 'backend');
+  await writeFile(path.join(backend, 'go'), '#!/bin/sh\necho RELATIVE-GO-RAN >&2\n', { mode: 0o755 });
+  const r = await runQm(['push', '--arch', 'arm64'], { home, cwd: app, env: { PATH: `.:backend::${path.join(home, 'none')}` } });
+  assert.deepEqual([r.status, r.stderr], [1, '✗ 组包失败: go build: exec: "go": executable file not found in $PATH\n']);
+});
+
 test('dev push needs a login and an appmgr.json', async () => {
   const { fake } = env;
   const home = await sessionHome(fake, { token: '' });

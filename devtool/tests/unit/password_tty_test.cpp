@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -21,7 +22,8 @@ std::string readOnce(int fd, int waitMs) {
 
 TEST(PasswordPrompt, TerminalInputIsNotEchoed) {
   int master = -1;
-  const std::string home = ::testing::TempDir();
+  std::string home = (std::filesystem::temp_directory_path() / "qm-tty-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(home.data()), nullptr);
   pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -45,6 +47,7 @@ TEST(PasswordPrompt, TerminalInputIsNotEchoed) {
   ::close(master);
   EXPECT_EQ(rest.find("hunter2"), std::string::npos) << rest;
   EXPECT_NE(rest.find("✗ 登录失败: POST"), std::string::npos) << rest;
+  std::filesystem::remove_all(home);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }

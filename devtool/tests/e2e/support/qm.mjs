@@ -1,5 +1,6 @@
 // Runs the built qm as a child process with a private HOME and no proxy settings.
 import { spawn } from 'node:child_process';
+import { rmSync } from 'node:fs';
 import { mkdtemp, readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -7,8 +8,16 @@ import path from 'node:path';
 export const qmBin = process.env.QM_BIN;
 if (!qmBin) throw new Error('QM_BIN must name the built qm binary');
 
+const madeDirs = [];
+process.on('exit', () => {
+  for (const dir of madeDirs) rmSync(dir, { recursive: true, force: true });
+});
+
+// A new folder in the system temporary folder, removed when the test process ends.
 export async function tempDir(prefix = 'qm-e2e-') {
-  return mkdtemp(path.join(tmpdir(), prefix));
+  const dir = await mkdtemp(path.join(tmpdir(), prefix));
+  madeDirs.push(dir);
+  return dir;
 }
 
 // Resolves with { status, stdout, stderr }; the child's stdin gets `stdin` and is closed.
