@@ -2,8 +2,26 @@
 
 namespace webhost::gtk {
 
+MainQueue::~MainQueue() {
+  std::deque<std::function<void()>> dropped;
+  bool scheduled;
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    scheduled = scheduled_;
+    dropped.swap(items_);
+  }
+  if (scheduled) {
+    if (GSource* source = g_main_context_find_source_by_user_data(context_, this)) g_source_destroy(source);
+  }
+}
+
 void MainQueue::post(std::function<void()> fn) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  if (closed_) {
+    lock.unlock();
+    return;  // `fn` is destroyed outside the lock
+  }
   items_.push_back(std::move(fn));
   if (scheduled_) return;
   scheduled_ = true;

@@ -12,6 +12,9 @@ namespace webhost::gtk {
 class MainQueue {
  public:
   explicit MainQueue(GMainContext* context) : context_(context) {}
+  // Work still queued is dropped; posts made while it goes (by destructors of dropped work)
+  // are dropped too.
+  ~MainQueue();
   void post(std::function<void()> fn);
 
  private:
@@ -21,6 +24,7 @@ class MainQueue {
   std::mutex mutex_;
   std::deque<std::function<void()>> items_;
   bool scheduled_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace webhost::gtk
