@@ -1,7 +1,8 @@
 // qm dev push: architecture probe, building with the stub toolchain, the local
 // copy, the install request and its failures.
 import assert from 'node:assert/strict';
-import { mkdir, readFile, symlink, writeFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { mkdir, readFile, symlink, unlink, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 
@@ -213,6 +214,17 @@ test('node app without dist packages the app folder; unsafe trees are refused', 
   const linked = await runWithStubs(home, ['push', '--arch', 'amd64'], { cwd: app });
   assert.equal(linked.stderr, '✗ 组包失败: 拒绝打包符号链接: ./token-link\n');
   assert.deepEqual(linked.leftovers, []);
+  await unlink(path.join(app, 'token-link'));
+
+  execFileSync('mkfifo', [path.join(app, 'pipe')]);
+  const fifo = await runWithStubs(home, ['push', '--arch', 'amd64'], { cwd: app });
+  assert.equal(fifo.stderr, '✗ 组包失败: 拒绝打包特殊文件: ./pipe\n');
+  await unlink(path.join(app, 'pipe'));
+
+  await writeFile(path.join(app, 'a\\b'), 'x');
+  const backslash = await runWithStubs(home, ['push', '--arch', 'amd64'], { cwd: app });
+  assert.equal(backslash.stderr, '✗ 组包失败: 文件名含反斜杠,拒绝打包: ./a\\b\n');
+  assert.deepEqual(backslash.leftovers, []);
   assert.equal(fake.state.installs.length, 2);
 });
 
