@@ -25,7 +25,10 @@ TEST(PasswordPrompt, TerminalInputIsNotEchoed) {
   std::string home = (std::filesystem::temp_directory_path() / "qm-tty-XXXXXX").string();
   ASSERT_NE(::mkdtemp(home.data()), nullptr);
   pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
+  if (pid < 0) {
+    std::filesystem::remove_all(home);
+    GTEST_SKIP() << "no pseudo-terminal available";
+  }
   if (pid == 0) {
     ::setenv("HOME", home.c_str(), 1);
     // Port 1 on loopback is closed: the login fails after the password is read.
