@@ -2,10 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
 #include "core/bridge_scripts.hpp"
-#include "webhost/resources.hpp"
 #include "core/url_pattern.hpp"
 #include "gtk/asset_scheme.hpp"
 #include "gtk/callback_guard.hpp"
@@ -15,6 +12,7 @@
 #include "gtk/window_plugin.hpp"
 #include "plugins/app_plugin.hpp"
 #include "plugins/event_plugin.hpp"
+#include "webhost/resources.hpp"
 
 namespace webhost::gtk {
 namespace {
@@ -40,9 +38,7 @@ bool is_outside_url(std::string_view url) {
 // WebKit's allow-list form of an origin: "scheme://host/*" (ports are not part of it).
 std::string allow_pattern(const std::string& origin) {
   auto parsed = core::parse_page_url(origin);
-  if (!parsed) return origin + "/*";
-  std::string host = parsed->host;
-  return parsed->scheme + "://" + host + "/*";
+  return parsed ? parsed->scheme + "://" + parsed->host + "/*" : origin + "/*";
 }
 
 void add_script(WebKitUserContentManager* content, const std::string& source, const char* world,

@@ -101,7 +101,6 @@ class GtkApp : public App {
   int exit_code_ = 0;
   bool automation_ = false;  // started by a WebDriver service
 
-  friend class WindowPlugin;
 };
 
 }  // namespace webhost::gtk

@@ -1,5 +1,7 @@
 #include "gtk/image_plugin.hpp"
 
+#include <algorithm>
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "core/byte_member.hpp"

@@ -1,5 +1,7 @@
 #include "gtk/window_plugin.hpp"
 
+#include <algorithm>
+
 #include "core/command_router.hpp"
 #include "gtk/gtk_app.hpp"
 

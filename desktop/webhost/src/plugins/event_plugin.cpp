@@ -23,7 +23,7 @@ Args parse_args(const Invocation& call) {
   return {std::move(v), {}};
 }
 
-// A string member, or the reason it is missing.
+// A string member; nothing when absent or of another type.
 std::optional<std::string> text_arg(const json& args, const char* key) {
   auto it = args.find(key);
   if (it == args.end() || !it->is_string()) return std::nullopt;
