@@ -61,6 +61,41 @@ test('main shows the entry page of the app origin', async () => {
   assert.equal(await driver.execute('return window.__POLLUX_BRIDGE__.metadata.windowLabel;'), 'main');
 });
 
+test('unknown routes serve the entry page', async () => {
+  const [route, entry] = await driver.executeAsync(`function (done) {
+    Promise.all(['/some/route', '/index.html'].map(function (p) {
+      return fetch(p).then(function (res) {
+        return res.text().then(function (text) { return { status: res.status, type: res.headers.get('Content-Type'), text: text }; });
+      });
+    })).then(done, function (e) { done([{ err: String(e) }]); });
+  }`);
+  assert.equal(route.status, 200);
+  assert.equal(route.type, 'text/html');
+  assert.equal(route.text, entry.text);
+  assert.match(route.text, /<title>Pilot Deck<\/title>/);
+});
+
+test('the served policy binds the page: script-src of self and the script hashes', async () => {
+  // The header is not readable by page script, so it is read from the violation it reports.
+  const policies = await driver.executeAsync(`function (done) {
+    var seen = [];
+    function finish() { done({ ran: !!window.__inlineRan, policies: seen }); }
+    document.addEventListener('securitypolicyviolation', function (e) {
+      seen.push(e.originalPolicy);
+      if (e.originalPolicy.indexOf('script-src') >= 0) finish();
+    });
+    var s = document.createElement('script');
+    s.textContent = 'window.__inlineRan = true;';
+    document.body.appendChild(s);
+    setTimeout(finish, 2000);  // no report at all: finish with what was seen
+  }`);
+  assert.equal(policies.ran, false);
+  const served = policies.policies.find((p) => p.includes('script-src'));
+  assert.ok(served, JSON.stringify(policies.policies));
+  assert.match(served, /^default-src 'self'; /);
+  assert.match(served, /script-src 'self'( 'sha256-[A-Za-z0-9+/]{43}=')+$/);
+});
+
 test('app_info answers its fixed texts in declared order', async () => {
   const r = await driver.executeAsync(invokeInPage, ['app_info', {}]);
   assert.equal(JSON.stringify(r), '{"ok":{"name":"Pilot Deck","version":"0.1.1"}}');
