@@ -83,6 +83,13 @@ settle(b.invoke('task_cmd', new Uint8Array([5, 6, 7]))).then(function (r) { repo
 b.invoke('bytes_cmd').then(function (r) {
   report('bytes', Object.prototype.toString.call(r) + ':' + Array.from(new Uint8Array(r)).join(','));
 });
+report('window_open', window.open('pollux://localhost/index.html') === null);
+var order = [];
+var seq = b.transformCallback(function (e) {
+  order.push(e.payload.n);
+  if (e.payload.last) report('fifo', order);
+});
+b.invoke('plugin:event|listen', {event: 'test://seq', handler: seq}).then(function () { return b.invoke('emit_sequence'); });
 var cb = b.transformCallback(function (e) { report('event', e); });
 b.invoke('plugin:event|listen', {event: 'test://ping', handler: cb}).then(function () {
   return b.invoke('emit_ping');
@@ -137,7 +144,7 @@ AppConfig test_config(const TestAssets& assets) {
   for (const char* cmd : {"echo_cmd", "granted_unhandled", "task_cmd", "bytes_cmd", "emit_ping", "plugin:app|version",
                           "plugin:event|listen", "plugin:probe|ping", "late_cmd", "plugin:window|close", "plugin:window|is_maximized",
                           "plugin:window|start_dragging", "plugin:window|minimize", "plugin:image|new",
-                          "plugin:image|rgba", "plugin:image|size", "plugin:image|from_bytes", "plugin:resources|close"}) {
+                          "plugin:image|rgba", "plugin:image|size", "plugin:image|from_bytes", "plugin:resources|close", "emit_sequence"}) {
     c.grants.push_back({cmd, {local_windows()}, {}});
   }
   c.assets = assets.table();
@@ -182,7 +189,7 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
   Observed seen;
   const std::set<std::string> expected{"label", "echo", "not_found", "not_allowed", "app_version", "task", "bytes",
                                        "event", "frame", "ext", "page_script", "plugin", "window",
-                                       "image", "image_forms"};
+                                       "image", "image_forms", "window_open", "fifo"};
   App* running = nullptr;
   std::mutex app_mutex;
   auto finish_when_done = [&] {
@@ -254,6 +261,12 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
         }
         finish_when_done();
       });
+    } else if (call.command == "emit_sequence") {
+      // Sent from a worker thread, the events must reach the page in the order they were sent.
+      call.reply->resolve_json("null");
+      app.spawn_task([&app] {
+        for (int n = 0; n < 200; ++n) app.emit("test://seq", json{{"n", n}, {"last", n == 199}}.dump());
+      });
     } else if (call.command == "emit_ping") {
       auto reply = call.reply;
       app.spawn_task([&app, reply] {
@@ -314,6 +327,10 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
   EXPECT_EQ(r["image_forms"], json::parse(R"([{"ok":{"width":1,"height":1}},
                                               {"err":"the bytes are not an image format the host reads"},
                                               {"err":"RGBA data does not match the image size"}])"));
+  EXPECT_EQ(r["window_open"], true);
+  json in_order = json::array();
+  for (int n = 0; n < 200; ++n) in_order.push_back(n);
+  EXPECT_EQ(r["fifo"], in_order);
   EXPECT_EQ(r["window"], json::parse(R"([{"ok":false},{"ok":null},{"ok":null}])"));
   EXPECT_TRUE(seen.late_answered_after_close);
   // Only the app's own pages ever reached the handler.
