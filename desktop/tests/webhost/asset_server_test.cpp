@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/asset_server.hpp"
+#include "core/brotli_decode.hpp"
 #include "core/csp.hpp"
 
 namespace webhost::core {
@@ -154,6 +155,47 @@ TEST(AssetServer, CorruptStreamIs500NotACrash) {
   f.blob[f.entries[0].offset + 1] ^= 0xFF;
   AssetServer server(f.table, std::string(kPolicy));
   EXPECT_EQ(server.serve("pollux://localhost/", "pollux://localhost").status, 500);
+}
+
+TEST(AssetServer, ResolveGivesHeadersAndTheStoredStream) {
+  Fixture f = standard();
+  AssetServer server(f.table, std::string(kPolicy));
+  auto r = server.resolve("pollux://localhost/apps/sample/", "pollux://localhost");
+  ASSERT_NE(r.entry, nullptr);
+  EXPECT_EQ(r.entry->path, "/apps/sample/index.html");
+  auto body = brotli_decode(r.stream);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(std::string(body->begin(), body->end()), "<html>sample</html>");
+  bool has_policy = std::any_of(r.headers.begin(), r.headers.end(),
+                                [](const auto& h) { return h.first == "Content-Security-Policy"; });
+  EXPECT_TRUE(has_policy);
+}
+
+TEST(BrotliReader, SmallReadsRebuildTheFile) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += std::to_string(i * 7) + ",";
+  auto packed = compress(text);
+  BrotliReader reader(packed);
+  std::string out;
+  std::uint8_t buf[333];
+  for (;;) {
+    auto n = reader.read(buf);
+    ASSERT_TRUE(n);
+    if (*n == 0) break;
+    out.append(reinterpret_cast<char*>(buf), *n);
+  }
+  EXPECT_EQ(out, text);
+}
+
+TEST(BrotliReader, TruncatedStreamIsAnError) {
+  auto packed = compress(std::string(100000, 'x') + "tail");
+  packed.resize(packed.size() / 2);
+  BrotliReader reader(packed);
+  std::vector<std::uint8_t> buf(1 << 20);
+  std::optional<size_t> n;
+  while ((n = reader.read(buf)) && *n > 0) {
+  }
+  EXPECT_FALSE(n);
 }
 
 struct PolicyCase {

@@ -56,9 +56,22 @@ int main() {
     served = server.serve("pollux://localhost/assets/index-bench.js?v=1", "pollux://localhost").body.size();
   });
   double decode_ms = best_ms(10, [&] { decoded = webhost::core::brotli_decode(blob)->size(); });
+  // What the scheme handler does: resolve, then expand while the engine reads 64 KiB at a time.
+  size_t streamed = 0;
+  double stream_ms = best_ms(10, [&] {
+    auto resolved = server.resolve("pollux://localhost/assets/index-bench.js?v=1", "pollux://localhost");
+    webhost::core::BrotliReader reader(resolved.stream);
+    std::vector<std::uint8_t> chunk(64 * 1024);
+    streamed = 0;
+    while (auto n = reader.read(chunk)) {
+      if (*n == 0) break;
+      streamed += *n;
+    }
+  });
   std::printf("script: %zu bytes expanded, %zu compressed\n", script.size(), blob.size());
   std::printf("serve (lookup + decode + headers): %.2f ms for %zu bytes\n", serve_ms, served);
   std::printf("raw Brotli decode:                 %.2f ms for %zu bytes\n", decode_ms, decoded);
-  std::printf("serve / raw decode: %.3f\n", serve_ms / decode_ms);
-  return served == script.size() && decoded == script.size() ? 0 : 1;
+  std::printf("streamed in 64 KiB reads:          %.2f ms for %zu bytes\n", stream_ms, streamed);
+  std::printf("serve / raw decode: %.3f   streamed / raw decode: %.3f\n", serve_ms / decode_ms, stream_ms / decode_ms);
+  return served == script.size() && decoded == script.size() && streamed == script.size() ? 0 : 1;
 }

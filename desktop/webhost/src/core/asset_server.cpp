@@ -57,31 +57,44 @@ std::optional<std::string> AssetServer::request_key(std::string_view url) {
   return "/" + std::string(rest);
 }
 
-AssetResponse AssetServer::serve(std::string_view url, std::string_view caller_origin) const {
-  AssetResponse response;
-  const AssetEntry* entry = nullptr;
+ResolvedAsset AssetServer::resolve(std::string_view url, std::string_view caller_origin) const {
+  ResolvedAsset r;
   if (auto key = request_key(url)) {
     for (const std::string& candidate : {*key, *key + ".html", *key + "/index.html"}) {
-      if ((entry = find(candidate))) break;
+      if ((r.entry = find(candidate))) break;
     }
   }
-  if (!entry) entry = find(kEntryPage);
-  std::optional<std::vector<std::uint8_t>> body;
-  if (entry) body = file(entry->path);
-  if (!caller_origin.empty()) response.headers.emplace_back("Access-Control-Allow-Origin", caller_origin);
+  if (!r.entry) r.entry = find(kEntryPage);
+  if (r.entry && r.entry->offset + r.entry->length > table_.blob.size()) r.entry = nullptr;
+  if (!caller_origin.empty()) r.headers.emplace_back("Access-Control-Allow-Origin", caller_origin);
+  if (!r.entry) {
+    r.status = 500;
+    r.headers.emplace_back("Content-Type", "text/plain");
+    return r;
+  }
+  r.stream = table_.blob.subspan(r.entry->offset, r.entry->length);
+  r.headers.emplace_back("Content-Type", r.entry->mime);
+  if (ends_with(r.entry->path, ".html")) {
+    r.headers.emplace_back("Content-Security-Policy", policy_with_script_hashes(policy_, hashes_for(r.entry->path)));
+  }
+  return r;
+}
+
+AssetResponse AssetServer::serve(std::string_view url, std::string_view caller_origin) const {
+  ResolvedAsset resolved = resolve(url, caller_origin);
+  AssetResponse response;
+  response.status = resolved.status;
+  response.headers = std::move(resolved.headers);
+  if (!resolved.entry) return response;
+  auto body = brotli_decode(resolved.stream);
   if (!body) {
     response.status = 500;
+    std::erase_if(response.headers, [](const auto& h) { return h.first != "Access-Control-Allow-Origin"; });
     response.headers.emplace_back("Content-Type", "text/plain");
     return response;
   }
-  response.served_path = std::string(entry->path);
+  response.served_path = std::string(resolved.entry->path);
   response.body = std::move(*body);
-  response.headers.emplace_back("Content-Type", entry->mime);
-  if (ends_with(entry->path, ".html")) {
-    auto hashes = hashes_for(entry->path);
-    response.headers.emplace_back("Content-Security-Policy",
-                                  policy_with_script_hashes(policy_, hashes));
-  }
   return response;
 }
 

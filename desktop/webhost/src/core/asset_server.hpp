@@ -2,6 +2,7 @@
 // Serves the embedded asset table to the app's own origin: a pure function of the request URL.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,10 +20,22 @@ struct AssetResponse {
   std::string served_path;  // empty on a total miss
 };
 
+// What a request is answered with, before the body is expanded.
+struct ResolvedAsset {
+  int status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;
+  const AssetEntry* entry = nullptr;     // nullptr on a total miss (status 500)
+  std::span<const std::uint8_t> stream;  // the entry's Brotli stream
+};
+
 class AssetServer {
  public:
   AssetServer(const AssetTable& table, std::string policy);
 
+  // Status, headers and the stored stream; the caller expands it (as it streams the body).
+  ResolvedAsset resolve(std::string_view url, std::string_view caller_origin) const;
+
+  // The whole answer with the body expanded; a stream that does not expand gives 500.
   // `url` is the full request URL ("pollux://localhost/apps/sample?x=1"); `caller_origin`
   // is the origin of the page that asked.
   AssetResponse serve(std::string_view url, std::string_view caller_origin) const;

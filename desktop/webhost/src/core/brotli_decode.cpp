@@ -2,33 +2,47 @@
 
 #include <brotli/decode.h>
 
-#include <memory>
-
 namespace webhost::core {
 
-std::optional<std::vector<std::uint8_t>> brotli_decode(std::span<const std::uint8_t> stream) {
-  std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> state(
-      BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), BrotliDecoderDestroyInstance);
-  if (!state) return std::nullopt;
-  std::vector<std::uint8_t> out;
-  out.resize(std::max<size_t>(stream.size() * 4, 4096));
-  size_t in_left = stream.size();
-  const std::uint8_t* in = stream.data();
-  size_t produced = 0;
-  for (;;) {
-    size_t out_left = out.size() - produced;
-    std::uint8_t* next_out = out.data() + produced;
-    auto rc = BrotliDecoderDecompressStream(state.get(), &in_left, &in, &out_left, &next_out, nullptr);
-    produced = out.size() - out_left;
-    if (rc == BROTLI_DECODER_RESULT_SUCCESS) break;
-    if (rc == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
-      out.resize(out.size() * 2);
-      continue;
-    }
-    return std::nullopt;  // error, or input ended before the stream did
+BrotliReader::BrotliReader(std::span<const std::uint8_t> stream)
+    : state_(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr)),
+      next_in_(stream.data()),
+      avail_in_(stream.size()) {}
+
+BrotliReader::~BrotliReader() {
+  if (state_) BrotliDecoderDestroyInstance(state_);
+}
+
+std::optional<size_t> BrotliReader::read(std::span<std::uint8_t> out) {
+  if (!state_) return std::nullopt;
+  if (done_ || out.empty()) return 0;
+  size_t avail_out = out.size();
+  std::uint8_t* next_out = out.data();
+  auto rc = BrotliDecoderDecompressStream(state_, &avail_in_, &next_in_, &avail_out, &next_out, nullptr);
+  size_t produced = out.size() - avail_out;
+  switch (rc) {
+    case BROTLI_DECODER_RESULT_SUCCESS:
+      done_ = true;
+      return produced;
+    case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
+      return produced;
+    default:
+      return std::nullopt;  // an error, or the input ended before the stream did
   }
-  out.resize(produced);
-  return out;
+}
+
+std::optional<std::vector<std::uint8_t>> brotli_decode(std::span<const std::uint8_t> stream) {
+  BrotliReader reader(stream);
+  std::vector<std::uint8_t> out;
+  constexpr size_t kChunk = 256 * 1024;
+  for (;;) {
+    size_t start = out.size();
+    out.resize(start + kChunk);
+    auto n = reader.read(std::span(out).subspan(start));
+    if (!n) return std::nullopt;
+    out.resize(start + *n);
+    if (*n == 0) return out;
+  }
 }
 
 }  // namespace webhost::core

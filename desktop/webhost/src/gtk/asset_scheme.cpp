@@ -3,20 +3,11 @@
 #include <libsoup/soup.h>
 
 #include "core/command_authority.hpp"
+#include "gtk/asset_stream.hpp"
 #include "gtk/gtk_app.hpp"
 
 namespace webhost::gtk {
 namespace {
-
-GInputStream* stream_of(std::vector<std::uint8_t> body) {
-  auto* owned = new std::vector<std::uint8_t>(std::move(body));
-  GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                             [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
-                                             owned);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  g_bytes_unref(bytes);
-  return stream;
-}
 
 std::string caller_origin(WebKitURISchemeRequest* request) {
   if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
@@ -28,10 +19,10 @@ std::string caller_origin(WebKitURISchemeRequest* request) {
 void serve(WebKitURISchemeRequest* request, gpointer user_data) {
   auto* app = static_cast<GtkApp*>(user_data);
   try {
-    core::AssetResponse r = app->assets().serve(webkit_uri_scheme_request_get_uri(request), caller_origin(request));
-    gsize size = r.body.size();
-    GInputStream* stream = stream_of(std::move(r.body));
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+    core::ResolvedAsset r = app->assets().resolve(webkit_uri_scheme_request_get_uri(request), caller_origin(request));
+    // Expanded while WebKit reads it: no copy of the file is kept, and large media start at once.
+    GInputStream* stream = r.entry ? brotli_input_stream(r.stream) : g_memory_input_stream_new();
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, r.entry ? -1 : 0);
     webkit_uri_scheme_response_set_status(response, r.status, r.status == 200 ? "OK" : "Internal Server Error");
     // The content type must sit in the header map: a separate content-type call is ignored
     // once headers are set.
