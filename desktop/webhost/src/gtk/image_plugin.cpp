@@ -68,32 +68,36 @@ std::optional<std::uint64_t> rid_of(const json& args) {
 bool ImagePlugin::handle(App& app, const std::string& command, Invocation& call) {
   static const char* const kCommands[] = {"new", "from_bytes", "from_path", "rgba", "size"};
   if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands)) return false;
-  auto reject = [&](const std::string& text) { call.reply->reject_json(core::json_string(text)); };
+  // Refusals answer the call, which the plug-in still claims.
+  auto refuse = [&](const std::string& text) {
+    call.reply->reject_json(core::json_string(text));
+    return true;
+  };
   const auto* text = std::get_if<std::string>(&call.payload);
   const char* byte_key = command == "new" ? "rgba" : "bytes";
   auto args = text ? core::parse_args_with_bytes(*text, byte_key) : std::nullopt;
-  if (!args) return reject("invalid args for command " + call.command + ": expected a JSON object"), true;
+  if (!args) return refuse("invalid args for command " + call.command + ": expected a JSON object");
   auto& resources = app.state<Resources>();
 
   if (command == "new" || command == "from_bytes" || command == "from_path") {
     std::shared_ptr<Image> image;
     if (command == "from_path") {
       auto path = args->others.find("path");
-      if (path == args->others.end() || !path->is_string()) return reject(invalid(call, "path")), true;
+      if (path == args->others.end() || !path->is_string()) return refuse(invalid(call, "path"));
       image = load(path->get<std::string>());
-      if (!image) return reject("failed to load the image " + path->get<std::string>()), true;
+      if (!image) return refuse("failed to load the image " + path->get<std::string>());
     } else if (!args->bytes || !args->bytes_valid) {
-      return reject(invalid(call, byte_key)), true;
+      return refuse(invalid(call, byte_key));
     } else if (command == "from_bytes") {
       image = decode(*args->bytes);
-      if (!image) return reject("the bytes are not an image format the host reads"), true;
+      if (!image) return refuse("the bytes are not an image format the host reads");
     } else {
       auto w = args->others.find("width"), h = args->others.find("height");
-      if (w == args->others.end() || !w->is_number_unsigned()) return reject(invalid(call, "width")), true;
-      if (h == args->others.end() || !h->is_number_unsigned()) return reject(invalid(call, "height")), true;
+      if (w == args->others.end() || !w->is_number_unsigned()) return refuse(invalid(call, "width"));
+      if (h == args->others.end() || !h->is_number_unsigned()) return refuse(invalid(call, "height"));
       image = std::make_shared<Image>(Image{std::move(*args->bytes), w->get<int>(), h->get<int>()});
       if (image->rgba.size() != static_cast<size_t>(image->width) * image->height * 4) {
-        return reject("RGBA data does not match the image size"), true;
+        return refuse("RGBA data does not match the image size");
       }
     }
     call.reply->resolve_json(std::to_string(resources.add(image)));
@@ -102,7 +106,7 @@ bool ImagePlugin::handle(App& app, const std::string& command, Invocation& call)
 
   auto rid = rid_of(args->others);
   auto image = rid ? resources.get<Image>(*rid) : nullptr;
-  if (!image) return reject("no image with that resource id"), true;
+  if (!image) return refuse("no image with that resource id");
   if (command == "rgba") call.reply->resolve_bytes(image->rgba);
   else call.reply->resolve_json(json{{"width", image->width}, {"height", image->height}}.dump());
   return true;

@@ -44,20 +44,24 @@ std::string invalid(const std::string& command, const char* key) {
 
 bool EventPlugin::handle(App& app, const std::string& command, Invocation& call) {
   if (command != "listen" && command != "unlisten" && command != "emit" && command != "emit_to") return false;
-  auto reject = [&](const std::string& text) { call.reply->reject_json(core::json_string(text)); };
+  // Refusals answer the call, which the plug-in still claims.
+  auto refuse = [&](const std::string& text) {
+    call.reply->reject_json(core::json_string(text));
+    return true;
+  };
   Args args = parse_args(call);
-  if (!args.error.empty()) return reject(args.error), true;
+  if (!args.error.empty()) return refuse(args.error);
   auto event = text_arg(args.value, "event");
-  if (!event || !core::is_valid_event_name(*event)) return reject(invalid(call.command, "event")), true;
+  if (!event || !core::is_valid_event_name(*event)) return refuse(invalid(call.command, "event"));
 
   if (command == "listen") {
     auto handler = id_arg(args.value, "handler");
-    if (!handler) return reject(invalid(call.command, "handler")), true;
+    if (!handler) return refuse(invalid(call.command, "handler"));
     auto id = hub_.listen(call.window_label, *event, *handler);
     call.reply->resolve_json(std::to_string(id));
   } else if (command == "unlisten") {
     auto id = id_arg(args.value, "eventId");
-    if (!id) return reject(invalid(call.command, "eventId")), true;
+    if (!id) return refuse(invalid(call.command, "eventId"));
     hub_.unlisten(call.window_label, *id);
     call.reply->resolve_json("null");
   } else {
@@ -68,7 +72,7 @@ bool EventPlugin::handle(App& app, const std::string& command, Invocation& call)
       app.emit(*event, text);
     } else {
       auto target = text_arg(args.value, "target");
-      if (!target) return reject(invalid(call.command, "target")), true;
+      if (!target) return refuse(invalid(call.command, "target"));
       app.emit_to(*target, *event, text);
     }
     call.reply->resolve_json("null");
