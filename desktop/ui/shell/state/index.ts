@@ -1,0 +1,10 @@
+export { useUiStore, resetUiStore, type Tab, type UiState, type ChatComposerDraft } from './uiStore';
+export { registerNavigationGuard, guardedChange, type NavigationGuard } from './navGuard';
+export { dialogs, DialogHost, type ConfirmOptions, type PromptOptions } from './dialogs';
+export { notices, NoticeHost, type Notice } from './toasts';
+export { CommandPalette } from './CommandPalette';
+export { usePaletteStore, PALETTE_TOGGLE_EVENT } from './palette';
+export { UserMenu } from './UserMenu';
+export { agentDisplayName, orderAgents, openAgentChat, freshSession, type AgentRecord, type SessionRecord } from './agents';
+export { normaliseSkills } from './skills';
+export { deleteSession } from './sessions';
