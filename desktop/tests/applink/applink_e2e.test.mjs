@@ -15,12 +15,27 @@ const binary = process.env.POLLUX_BINARY;
 // The app page asks main once on load and posts what it got back to /result.
 const appPage = `<!doctype html><title>app</title><script>
 window.addEventListener('load', function () {
+  var go = new URLSearchParams(location.search).get('go');
+  if (go) return void (location.href = go);
   function report(body) {
     fetch('/result' + location.search, { method: 'POST', body: JSON.stringify(body) });
   }
   if (typeof Quillmar === 'undefined') return report({ err: 'no Quillmar' });
   Quillmar.appLinks.list().then(function (v) { report({ ok: v }); },
     function (e) { report({ err: { message: e.message, code: e.code } }); });
+});
+</script>`;
+
+// A page of another site that the app window is sent to: it tries to act as the app.
+const otherPage = `<!doctype html><title>other</title><script>
+window.addEventListener('load', function () {
+  function report(body) {
+    fetch('/result' + location.search, { method: 'POST', body: JSON.stringify(body) });
+  }
+  var bridge = window.__POLLUX_BRIDGE__;
+  if (!bridge) return report({ bridge: 'none' });
+  bridge.invoke('request_app_link', { requestId: 'other-1', action: 'list', payload: {} })
+    .then(function (v) { report({ ok: v }); }, function (e) { report({ err: e }); });
 });
 </script>`;
 
@@ -32,9 +47,9 @@ function resultOf(key) {
 // Port 80 of a loopback address of its own, so that parallel tests never compete for it.
 function listenOnPort80(host) {
   const server = http.createServer((req, res) => {
-    if (req.method === 'GET' && req.url.startsWith('/app.html')) {
+    if (req.method === 'GET' && (req.url.startsWith('/app.html') || req.url.startsWith('/other.html'))) {
       res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
-      return res.end(appPage);
+      return res.end(req.url.startsWith('/app.html') ? appPage : otherPage);
     }
     if (req.method === 'POST' && req.url.startsWith('/result')) {
       let body = '';
@@ -56,7 +71,9 @@ function listenOnPort80(host) {
 // The ACL gives AppLink only to remote pages on the scheme's default port.
 const appHost = `127.${1 + (process.pid % 250)}.${Math.floor(Math.random() * 250) + 1}.${Math.floor(Math.random() * 250) + 1}`;
 const appServer = await listenOnPort80(appHost);
-const skip = appServer ? false : `port 80 on ${appHost} cannot be opened here`;
+const otherHost = appHost.replace(/\.\d+$/, (last) => `.${(Number(last.slice(1)) % 250) + 2}`);
+const otherServer = appServer && (await listenOnPort80(otherHost));
+const skip = appServer && otherServer ? false : `port 80 on ${appHost} or ${otherHost} cannot be opened here`;
 let driver, home;
 
 const invokeInPage = `function (done, cmd, args) {
@@ -104,13 +121,14 @@ before(async () => {
 after(async () => {
   await driver?.stop();
   appServer?.close();
+  otherServer?.close();
   if (home) rmSync(home, { recursive: true, force: true });
 });
 
-async function openApp(slug, key) {
+async function openApp(slug, query, key = query) {
   const result = resultOf(key);
   const opened = await driver.executeAsync(invokeInPage, ['open_app_webview', {
-    slug, url: `http://${appHost}/app.html${key}`, token: 'e2e-token', apiBase: null,
+    slug, url: `http://${appHost}/app.html${query}`, token: 'e2e-token', apiBase: null,
   }]);
   assert.deepEqual(opened, { ok: null });
   return result;
@@ -135,4 +153,40 @@ test('an answer after the 30-second wait is collected by query', { skip, timeout
   assert.ok(answer.ok, JSON.stringify(answer));
   assert.equal(answer.ok.seen.app_id, 'late-notes');
   assert.equal(await driver.execute('return window.__appLinkCompleted;'), null);
+});
+
+test('a topic window cannot complete a request', { skip, timeout: 60000 }, async () => {
+  const mainHandle = await driver.request('GET', `${driver.session}/window`);
+  const before = await driver.request('GET', `${driver.session}/window/handles`);
+  assert.deepEqual(await driver.executeAsync(invokeInPage, ['open_topic_window', { topicId: 'e2e1' }]), { ok: null });
+  let topic;
+  while (!topic) {
+    const handles = await driver.request('GET', `${driver.session}/window/handles`);
+    topic = handles.find((h) => !before.includes(h));
+    if (!topic) await new Promise((r) => setTimeout(r, 50));
+  }
+  await driver.request('POST', `${driver.session}/window`, { handle: topic });
+  try {
+    while (!(await driver.execute('return document.readyState === "complete" && "__POLLUX_BRIDGE__" in window;'))) {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    assert.equal(await driver.execute('return window.__POLLUX_BRIDGE__.metadata.windowLabel;'), 'topic-e2e1');
+    const refused = await driver.executeAsync(invokeInPage, ['complete_app_link_request', {
+      requestId: 'app-link-0000000000000001', result: { Ok: 1 },
+    }]);
+    assert.deepEqual(refused, { err: 'Command complete_app_link_request not allowed by ACL' });
+  } finally {
+    await driver.request('POST', `${driver.session}/window`, { handle: mainHandle });
+  }
+});
+
+test('a site the app window is sent to cannot act as the app', { skip, timeout: 60000 }, async () => {
+  const other = `http://${otherHost}/other.html?run=4`;
+  const answer = await openApp('hop', `?go=${encodeURIComponent(other)}`, '?run=4');
+  if (answer.bridge !== 'none') {
+    assert.equal(answer.err?.code, 'APP_LINK_FORBIDDEN', JSON.stringify(answer));
+    assert.equal(answer.err.message, 'AppLink 请求只能来自独立应用窗口');
+  }
+  const apps = await driver.execute('return window.__appLinkEvents.map(function (e) { return e.app_id; });');
+  assert.ok(!apps.includes('hop'), JSON.stringify(apps));
 });
