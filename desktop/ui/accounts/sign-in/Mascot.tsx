@@ -1,0 +1,55 @@
+import { useEffect, useRef, useState } from 'react';
+import { cutGreenScreen } from './chromaKey';
+
+export const MASCOT_VIDEO = '/login-assets/robot_idle_v2_5.04s.mp4';
+export const MASCOT_CORNER_VIDEO = '/login-assets/ip-robot-blink.mp4';
+
+/** The mascot video drawn frame by frame onto a canvas without its green screen. */
+export function Mascot({ compact }: { compact: boolean }) {
+  const video = useRef<HTMLVideoElement>(null);
+  const canvas = useRef<HTMLCanvasElement>(null);
+  const [failed, setFailed] = useState(false);
+  const source = compact ? MASCOT_CORNER_VIDEO : MASCOT_VIDEO;
+
+  useEffect(() => {
+    const player = video.current;
+    const target = canvas.current;
+    if (!player || !target) return;
+    let frame = 0;
+    const paint = () => {
+      frame = requestAnimationFrame(paint);
+      const context = target.getContext('2d', { willReadFrequently: true });
+      if (!context || !player.videoWidth) return;
+      target.width = player.videoWidth;
+      target.height = player.videoHeight;
+      context.drawImage(player, 0, 0);
+      const image = context.getImageData(0, 0, target.width, target.height);
+      cutGreenScreen(image.data);
+      context.putImageData(image, 0, 0);
+    };
+    // painting starts with playback, so a page that never plays never touches the canvas
+    const onPlay = () => {
+      if (!frame) frame = requestAnimationFrame(paint);
+    };
+    player.addEventListener('play', onPlay);
+    return () => {
+      player.removeEventListener('play', onPlay);
+      cancelAnimationFrame(frame);
+    };
+  }, [source]);
+
+  if (failed) return null;
+  const replayIfEnded = () => {
+    if (video.current?.ended) void video.current.play().catch(() => {});
+  };
+  return (
+    <div
+      data-testid="login-mascot"
+      onMouseEnter={replayIfEnded}
+      className={compact ? 'fixed bottom-2 right-2 h-24 w-24' : 'h-72 w-72'}
+    >
+      <video ref={video} src={source} muted autoPlay playsInline className="hidden" onError={() => setFailed(true)} />
+      <canvas ref={canvas} className="h-full w-full object-contain" />
+    </div>
+  );
+}
