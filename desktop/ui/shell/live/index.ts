@@ -38,11 +38,15 @@ async function taskName(taskId: string): Promise<string> {
   return typeof name === 'string' ? name : '';
 }
 
-/** Starts the channel and handles its event frames while the main layout is up. */
+/** Runs the channel and handles its event frames while signed in. */
 export function useLiveEventHandlers(): void {
   useEffect(() => {
     liveChannel.start();
-    return liveChannel.onEvent(createEventHandler({ markStale, notify: showDesktopNotification, taskName }));
+    const off = liveChannel.onEvent(createEventHandler({ markStale, notify: showDesktopNotification, taskName }));
+    return () => {
+      off();
+      liveChannel.stop();
+    };
   }, []);
 }
 

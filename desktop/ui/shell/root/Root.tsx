@@ -1,59 +1,94 @@
-import { useEffect, useState } from 'react';
-import { getName, getVersion, isDesktopHost } from '@pollux/page';
+// The page's root: brand first, then the session decides what the window shows.
+import { useEffect } from 'react';
+import { startClientUpdatePolling } from '../host';
+import { startHomeTokenRefresh, useBrandStore, useSessionStore } from '../session';
+import { dialogs, DialogHost, NoticeHost, useUiStore } from '../state';
+import { TitleBar, showsTitleBar } from '../layout/TitleBar';
+import { AuthedShell } from './AuthedShell';
+import { Spinner } from './Spinner';
+import { DeviceSelectionSlot, SignInSlot } from './slots';
 
-interface HostIdentity {
-  name: string;
-  version: string;
-}
+export const BRAND_ERROR_TEXT = '品牌配置加载失败';
 
-type IdentityState =
-  | { kind: 'browser' }
-  | { kind: 'loading' }
-  | { kind: 'ready'; identity: HostIdentity }
-  | { kind: 'failed'; message: string };
-
-async function readHostIdentity(): Promise<HostIdentity> {
-  const [name, version] = await Promise.all([getName(), getVersion()]);
-  return { name, version };
-}
-
-// The application's name and version as the desktop host reports them.
-function useHostIdentity(): IdentityState {
-  const [state, setState] = useState<IdentityState>(() =>
-    isDesktopHost() ? { kind: 'loading' } : { kind: 'browser' },
+function BrandError({ message }: { message: string }) {
+  const load = useBrandStore((state) => state.load);
+  return (
+    <div data-testid="brand-error" className="flex flex-1 flex-col items-center justify-center gap-3">
+      <p className="text-sm text-muted-foreground">{message || BRAND_ERROR_TEXT}</p>
+      <button type="button" className="rounded-md bg-primary px-4 py-1.5 text-sm text-primary-foreground" onClick={() => void load()}>
+        重试
+      </button>
+    </div>
   );
+}
+
+function SessionContent() {
+  const status = useSessionStore((state) => state.status);
+  switch (status) {
+    case 'loading':
+      return <Spinner label="session-loading" />;
+    case 'anon':
+      return <SignInSlot />;
+    case 'binding':
+      return <DeviceSelectionSlot />;
+    case 'authed':
+      return <AuthedShell />;
+  }
+}
+
+/** Once the brand is ready: the session's bootstrap, update polling and the Home token refresh. */
+let bootstrapped = false;
+
+function useReadyBrandServices(): void {
+  const layout = useBrandStore((state) => state.brand.layoutVariant);
   useEffect(() => {
-    if (!isDesktopHost()) return;
-    let live = true;
-    readHostIdentity().then(
-      (identity) => live && setState({ kind: 'ready', identity }),
-      (error: unknown) => live && setState({ kind: 'failed', message: String(error) }),
-    );
-    return () => {
-      live = false;
-    };
+    // once per page, even when effects run twice in development
+    if (!bootstrapped) {
+      bootstrapped = true;
+      void useSessionStore.getState().bootstrap();
+    }
+    return startHomeTokenRefresh();
   }, []);
-  return state;
+  useEffect(
+    () =>
+      startClientUpdatePolling({
+        layout,
+        confirm: dialogs.confirm,
+        openSettings: (section) => useUiStore.getState().openSettings(section),
+        setUpdateNoticeVersion: (version) => useUiStore.getState().setUpdateNoticeVersion(version),
+      }),
+    [layout],
+  );
+}
+
+function ReadyPage() {
+  const brand = useBrandStore((state) => state.brand);
+  useReadyBrandServices();
+  return (
+    <div className="flex h-full flex-col" data-layout={brand.layoutVariant} data-oem={brand.code}>
+      {showsTitleBar() && <TitleBar />}
+      <div className="flex min-h-0 flex-1 flex-col">
+        <SessionContent />
+      </div>
+    </div>
+  );
 }
 
 export function Root() {
-  const state = useHostIdentity();
+  const status = useBrandStore((state) => state.status);
+  const error = useBrandStore((state) => state.error);
   return (
-    <main
-      data-host={state.kind === 'browser' ? 'browser' : 'desktop'}
-      className="flex h-screen flex-col items-center justify-center gap-2 bg-white text-slate-900"
-    >
-      <h1 className="text-2xl font-semibold">Pilot Deck</h1>
-      {state.kind === 'ready' && (
-        <p data-testid="app-identity" className="text-sm text-slate-500">
-          {state.identity.name} {state.identity.version}
-        </p>
+    <>
+      {status === 'ready' ? (
+        <ReadyPage />
+      ) : (
+        <div className="flex h-full flex-col">
+          {showsTitleBar() && <TitleBar />}
+          {status === 'loading' ? <Spinner label="brand-loading" /> : <BrandError message={error} />}
+        </div>
       )}
-      {state.kind === 'failed' && (
-        <p data-testid="app-identity-error" className="text-sm text-red-600">
-          {state.message}
-        </p>
-      )}
-    </main>
+      <DialogHost />
+      <NoticeHost />
+    </>
   );
 }

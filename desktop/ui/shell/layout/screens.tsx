@@ -1,0 +1,40 @@
+// The screen of each tab. Feature areas replace their entry here as they arrive; until then a
+// tab shows its name.
+import type { ComponentType } from 'react';
+import type { Tab } from '../state';
+
+function OfficeScreen() {
+  return <video className="h-full w-full object-cover" src="/app.mov" autoPlay muted loop playsInline />;
+}
+
+const TITLES: Record<Tab, string> = {
+  home: '首页',
+  office: '办公室',
+  tasks: 'radu',
+  workplan: 'riri',
+  image: '内容创作',
+  templates: '模板',
+  community: '社区',
+  files: '资源',
+  pages: '文稿',
+  chat: '对话',
+  agents: '我的团队',
+  apps: '应用',
+  memory: '记忆',
+  settings: '设置',
+};
+
+function placeholder(tab: Tab): ComponentType {
+  const Screen = () => (
+    <div className="flex h-full items-center justify-center text-lg text-muted-foreground">
+      <h1>{TITLES[tab]}</h1>
+    </div>
+  );
+  Screen.displayName = `${tab}Screen`;
+  return Screen;
+}
+
+export const SCREENS: Record<Tab, ComponentType> = {
+  ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
+  office: OfficeScreen,
+};

@@ -1,0 +1,50 @@
+// Everything that exists only while signed in to a device.
+import { useEffect, useRef } from 'react';
+import { QueryClientProvider } from '@tanstack/react-query';
+import { api, queryClient } from '../api';
+import { useLiveEventHandlers } from '../live';
+import { useSessionStore } from '../session';
+import { CommandPalette, useUiStore } from '../state';
+import { MainLayout } from '../layout/MainLayout';
+import { topicFromAddress } from '../layout/popup';
+import { RenderErrorBoundary } from './RenderErrorBoundary';
+import { AppLinkHostSlot } from './slots';
+
+function LiveEvents() {
+  useLiveEventHandlers();
+  return null;
+}
+
+/** A `topic` in the page address (popup topic windows) opens that topic once signed in. */
+function useTopicFromAddress(): void {
+  const userId = useSessionStore((state) => state.user?.id);
+  const opened = useRef(false);
+  useEffect(() => {
+    const topicId = topicFromAddress();
+    if (!topicId || opened.current || userId === undefined) return;
+    opened.current = true;
+    (api.getTopic(topicId) as Promise<{ id?: string; session_id?: string } | null>)
+      .then((topic) => {
+        const ui = useUiStore.getState();
+        if (topic?.session_id) ui.setActiveSession(String(topic.session_id));
+        ui.setActiveTopic(String(topic?.id ?? topicId));
+      })
+      .catch(() => undefined);
+  }, [userId]);
+}
+
+export function AuthedShell() {
+  useTopicFromAddress();
+  return (
+    <QueryClientProvider client={queryClient}>
+      <LiveEvents />
+      <RenderErrorBoundary>
+        <AppLinkHostSlot />
+      </RenderErrorBoundary>
+      <RenderErrorBoundary>
+        <MainLayout />
+      </RenderErrorBoundary>
+      <CommandPalette />
+    </QueryClientProvider>
+  );
+}
