@@ -1,4 +1,4 @@
-const ALPHABET = 'useandom-26T198340PX75pxJACKVERYMINDBUSHWOLF_GQZbfghjklqvwyzrict';
+const ALPHABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-';
 export const IDEMPOTENCY_KEY_LENGTH = 21;
 
 /** A random 21-character URL-safe identifier. */
