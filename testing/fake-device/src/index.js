@@ -19,6 +19,7 @@ export async function startFakeDevice({ host = '127.0.0.1', port = 0 } = {}) {
     url,
     port: address.port,
     state,
+    live: server.live,
     requests: () => state.requests,
     clearRequests: () => {
       state.requests.length = 0;

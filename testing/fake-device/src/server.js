@@ -13,6 +13,9 @@ import { marketRoutes, ossRoutes } from './services/market.js';
 import { traceRoutes } from './services/traces.js';
 import { hubRoutes, relayAdmits, relayTarget } from './services/hub.js';
 import { takeScript } from './state.js';
+import { applyCors } from './cors.js';
+import { attachLiveSocket } from './live-socket.js';
+import { uiDeviceRoutes, uiHomeRoutes } from './services/ui.js';
 
 function logEntry(req, url, body, viaProxy) {
   const headers = [];
@@ -38,21 +41,22 @@ function route(ctx) {
     ctx.path = relayed.path;
     return routeDevice(ctx);
   }
-  const service = matchRoute([...homeRoutes, ...hubRoutes], ctx.method, ctx.path);
+  const service = matchRoute([...homeRoutes, ...uiHomeRoutes, ...hubRoutes], ctx.method, ctx.path);
   if (service) return service.route.handler(ctx, ...service.params);
   return routeDevice(ctx);
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);
 }
 
 export function createServer(state) {
-  return http.createServer(async (req, res) => {
+  const server = http.createServer(async (req, res) => {
     try {
+      if (applyCors(req, res)) return;
       const body = await readBody(req);
       // A request in absolute form arrived through us as a proxy.
       const viaProxy = /^https?:\/\//.test(req.url);
@@ -79,4 +83,6 @@ export function createServer(state) {
       sendJson(res, 500, { error: String(err?.message ?? err) });
     }
   });
+  server.live = attachLiveSocket(server, state);
+  return server;
 }
