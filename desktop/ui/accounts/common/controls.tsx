@@ -14,16 +14,16 @@ export function TextField({ label, value, onChange, icon, trailing, className, .
   const generatedId = useId();
   const id = input.id ?? generatedId;
   return (
-    <div className={`flex flex-col gap-1 text-sm text-slate-600 ${className ?? ''}`}>
+    <div className={`flex flex-col gap-1 text-sm text-muted-foreground ${className ?? ''}`}>
       <label htmlFor={id}>{label}</label>
-      <span className="flex items-center gap-2 rounded-lg border border-slate-200 bg-white px-3 focus-within:border-[hsl(var(--primary,211_100%_50%))]">
+      <span className="flex items-center gap-2 rounded-lg border border-border bg-background px-3 focus-within:border-primary">
         {icon && <span className="text-slate-400">{icon}</span>}
         <input
           {...input}
           id={id}
           value={value}
           onChange={(event) => onChange(event.target.value)}
-          className="h-10 min-w-0 flex-1 bg-transparent text-slate-900 outline-none placeholder:text-slate-400"
+          className="h-10 min-w-0 flex-1 bg-transparent text-foreground outline-none placeholder:text-slate-400"
         />
         {trailing}
       </span>
@@ -59,10 +59,10 @@ export function PasswordField({ shown, onToggleShown, ...props }: PasswordProps)
 type ButtonProps = ComponentProps<'button'> & { tone?: 'primary' | 'plain' | 'danger' | 'link' };
 
 const TONES = {
-  primary: 'h-10 rounded-lg bg-[hsl(var(--primary,211_100%_50%))] px-4 text-white hover:opacity-90',
-  plain: 'h-9 rounded-lg border border-slate-200 bg-white px-3 text-slate-700 hover:bg-slate-50',
+  primary: 'h-10 rounded-lg bg-primary px-4 text-primary-foreground hover:opacity-90',
+  plain: 'h-9 rounded-lg border border-border bg-background px-3 text-foreground hover:bg-accent',
   danger: 'h-9 rounded-lg bg-red-600 px-3 text-white hover:bg-red-700',
-  link: 'text-[hsl(var(--primary,211_100%_50%))] hover:underline',
+  link: 'text-primary hover:underline',
 } as const;
 
 export function Button({ tone = 'primary', className, type = 'button', ...props }: ButtonProps) {

@@ -28,7 +28,7 @@ function useLanScan() {
 const Section = ({ title, aside, children }: { title: string; aside?: ReactNode; children: ReactNode }) => (
   <section className="flex flex-col gap-2">
     <div className="flex items-center justify-between">
-      <h2 className="text-sm font-medium text-slate-700">{title}</h2>
+      <h2 className="text-sm font-medium">{title}</h2>
       {aside}
     </div>
     {children}
@@ -36,7 +36,7 @@ const Section = ({ title, aside, children }: { title: string; aside?: ReactNode;
 );
 
 const rowClass =
-  'flex w-full items-center justify-between gap-3 rounded-lg border border-slate-200 bg-white px-3 py-2 text-left text-sm hover:border-slate-300 disabled:cursor-not-allowed disabled:opacity-60';
+  'flex w-full items-center justify-between gap-3 rounded-lg border border-border bg-background px-3 py-2 text-left text-sm hover:bg-accent disabled:cursor-not-allowed disabled:opacity-60';
 
 /** After cloud sign-in: choose a LAN device, a bound device, bind with a code or type an address. */
 export function DeviceSelectScreen() {
@@ -82,11 +82,11 @@ export function DeviceSelectScreen() {
   };
 
   return (
-    <div className="flex min-h-screen items-center justify-center bg-slate-50 p-6">
-      <main className="flex w-full max-w-lg flex-col gap-5 rounded-2xl bg-white p-8 shadow-xl">
+    <div className="flex min-h-screen w-full items-center justify-center bg-background p-6">
+      <main className="flex w-full max-w-lg flex-col gap-5 rounded-2xl border border-border bg-card p-8 text-card-foreground shadow-xl">
         <header>
-          <h1 className="text-2xl font-semibold text-slate-900">选择设备</h1>
-          <p className="mt-1 text-sm text-slate-500">
+          <h1 className="text-2xl font-semibold">选择设备</h1>
+          <p className="mt-1 text-sm text-muted-foreground">
             {cloudUser?.username ? `云账号 ${cloudUser.username} · ` : ''}连接或绑定你的设备
           </p>
         </header>
@@ -101,7 +101,7 @@ export function DeviceSelectScreen() {
             }
           >
             {lan.found.length === 0 && (
-              <p className="text-sm text-slate-500">{lan.scanning ? ' 扫描局域网中…' : '未发现局域网设备,可在下方手动输入绑定码'}</p>
+              <p className="text-sm text-muted-foreground">{lan.scanning ? ' 扫描局域网中…' : '未发现局域网设备,可在下方手动输入绑定码'}</p>
             )}
             {lan.found.map((device) => {
               const mark = lanMark(device, cloudUser?.id);
@@ -110,8 +110,8 @@ export function DeviceSelectScreen() {
                   <span className="flex items-center gap-2">
                     <Wifi size={16} className="text-slate-400" />
                     <span>
-                      <span className="block text-slate-900">{deviceLabel(device)}</span>
-                      <span className="block text-xs text-slate-500">{withoutScheme(device.address)}</span>
+                      <span className="block text-foreground">{deviceLabel(device)}</span>
+                      <span className="block text-xs text-muted-foreground">{withoutScheme(device.address)}</span>
                     </span>
                   </span>
                   <span className="text-xs text-slate-600">{LAN_MARK_TEXT[mark]}</span>
@@ -145,8 +145,8 @@ export function DeviceSelectScreen() {
                 <span className="flex items-center gap-2">
                   <Server size={16} className="text-slate-400" />
                   <span>
-                    <span className="block text-slate-900">{deviceLabel(device)}</span>
-                    <span className="block text-xs text-slate-500">{device.address ? withoutScheme(device.address) : '中继'}</span>
+                    <span className="block text-foreground">{deviceLabel(device)}</span>
+                    <span className="block text-xs text-muted-foreground">{device.address ? withoutScheme(device.address) : '中继'}</span>
                   </span>
                 </span>
                 <span className={`text-xs ${device.online ? 'text-emerald-600' : 'text-slate-400'}`}>{device.online ? '在线' : '离线'}</span>
@@ -187,7 +187,7 @@ export function DeviceSelectScreen() {
 
         <ErrorBox text={error} />
 
-        <div className="flex items-center justify-between border-t border-slate-100 pt-4">
+        <div className="flex items-center justify-between border-t border-border pt-4">
           <Button
             tone="link"
             disabled={locked}

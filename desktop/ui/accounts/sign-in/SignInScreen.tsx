@@ -89,7 +89,7 @@ function PartnerLayout({ form }: { form: SignInForm }) {
                   <Tabs.Trigger
                     key={value}
                     value={value}
-                    className="flex-1 pb-2 text-sm text-slate-500 data-[state=active]:border-b-2 data-[state=active]:border-[hsl(var(--primary,211_100%_50%))] data-[state=active]:text-slate-900"
+                    className="flex-1 pb-2 text-sm text-slate-500 data-[state=active]:border-b-2 data-[state=active]:border-primary data-[state=active]:text-slate-900"
                   >
                     {value === 'login' ? '登录' : '注册'}
                   </Tabs.Trigger>
