@@ -30,7 +30,7 @@ function DefaultLayout({ form }: { form: SignInForm }) {
   const narrow = useNarrowWindow();
   const registering = form.mode === 'register';
   return (
-    <div data-layout="default" className="relative isolate flex min-h-screen items-center justify-center gap-12 overflow-hidden p-6">
+    <div data-layout="default" className="relative isolate flex min-h-0 flex-1 items-center justify-center gap-12 overflow-auto p-6">
       <LoginBackground />
       {!narrow && <Mascot compact={false} />}
       <section className="w-full max-w-md rounded-2xl bg-white/85 p-8 shadow-xl backdrop-blur">
@@ -73,7 +73,7 @@ function PartnerLayout({ form }: { form: SignInForm }) {
   const brand = useBrandStore((state) => state.brand);
   const registering = form.mode === 'register';
   return (
-    <div data-layout="partner" className="flex min-h-screen flex-col items-center justify-center gap-6 bg-slate-100 p-6">
+    <div data-layout="partner" className="flex min-h-0 flex-1 flex-col items-center justify-center gap-6 overflow-auto bg-slate-100 p-6">
       <div className="flex flex-col items-center gap-2">
         {brand.branding.loginBrand && <img src={brand.branding.loginBrand} alt="" className="h-16" />}
         <h1 className="text-xl font-semibold text-slate-800">{brand.name}</h1>
