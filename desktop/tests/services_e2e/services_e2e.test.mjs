@@ -1,8 +1,9 @@
 // The host's service commands and plug-ins in the real pollux under Xvfb: developer-tool
 // installation, downloads, calendar import with a stand-in calendar program, topic and
-// in-app browser windows, the undecorated main window, and the opener's scope.
+// in-app browser windows, the undecorated main window, the opener's scope, and a file
+// dragged from another program onto main.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import { tmpdir } from 'node:os';
@@ -125,6 +126,41 @@ test('main is undecorated', async () => {
   const hints = execFileSync('xprop', ['-name', 'Quillmar', '_MOTIF_WM_HINTS'], { encoding: 'utf8' });
   // flags, functions, decorations: decorations 0 means no title bar or frame.
   assert.match(hints, /= 0x2, 0x0, 0x0/);
+});
+
+test('a file dragged onto main reaches the page once, with its path', async () => {
+  const file = path.join(home, 'dragged file.txt');
+  writeFileSync(file, 'dragged');
+  await driver.executeAsync(`function (done) {
+    var b = window.__POLLUX_BRIDGE__;
+    window.__drops = [];
+    var cb = b.transformCallback(function (e) { window.__drops.push(e.payload); });
+    b.invoke('plugin:event|listen', { event: 'drag://drop', handler: cb }).then(done, done);
+  }`);
+  const source = spawn(process.env.DRAG_SOURCE, [file], { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    await new Promise((resolve) => source.stdout.on('data', (d) => String(d).includes('ready') && resolve()));
+    // Stacking is not ours alone when windows of earlier tests linger: main on top, then the source.
+    const pollux = execFileSync('pgrep', ['-P', String(driver.child.pid)], { encoding: 'utf8' }).trim().split('\n')[0];
+    for (const [pid, name] of [[pollux, 'Quillmar'], [String(source.pid), 'drag source']]) {
+      const id = execFileSync('xdotool', ['search', '--pid', pid, '--name', `^${name}$`], { encoding: 'utf8' }).trim();
+      execFileSync('xdotool', ['windowmove', id, '0', '0', 'windowraise', id]);
+    }
+    // Press on the source (top-left corner), move past the drag threshold onto main, release.
+    execFileSync('xdotool', ['mousemove', '40', '40', 'sleep', '0.2', 'mousedown', '1', 'sleep', '0.2',
+      'mousemove', '60', '60', 'sleep', '0.2', 'mousemove', '200', '200', 'sleep', '0.2',
+      'mousemove', '300', '300', 'sleep', '0.3', 'mouseup', '1']);
+    const drops = await until(async () => {
+      const seen = await driver.execute('return window.__drops;');
+      return seen.length > 0 && seen;
+    });
+    assert.deepEqual(drops[0].paths, [file]);
+    assert.ok(drops[0].position.x > 0 && drops[0].position.y > 0, JSON.stringify(drops[0]));
+    await call('app_info');  // one more round trip: no second delivery is on its way
+    assert.equal((await driver.execute('return window.__drops;')).length, 1);
+  } finally {
+    source.kill();
+  }
 });
 
 test('open_topic_window opens one window per filtered id and only focuses it later', async () => {
