@@ -9,6 +9,7 @@
 
 #include "common/call.hpp"
 #include "common/user_scopes.hpp"
+#include "core/url/url.hpp"
 #include "webhost/app.hpp"
 #include "webhost/plugins/opener.hpp"
 #include "webhost/plugins/plugins.hpp"
@@ -49,7 +50,8 @@ Result<void> open_url(const App& app, const pollux::core::CallArgs& args) {
   if (!url) return fail(url.error());
   if (auto checked = no_named_program(args); !checked) return checked;
   if (!url_scope_of(app).allows(url.value())) return fail("Not allowed to open url " + url.value());
-  return open_url_with_default(url.value());
+  // The program gets the address exactly as the scope saw it.
+  return open_url_with_default(pollux::url::parse(url.value())->href());
 }
 
 Result<void> open_path(const App& app, const pollux::core::CallArgs& args) {
