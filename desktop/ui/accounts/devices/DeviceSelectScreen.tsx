@@ -82,7 +82,7 @@ export function DeviceSelectScreen() {
   };
 
   return (
-    <div className="flex min-h-0 flex-1 items-center justify-center overflow-auto bg-background p-6">
+    <div data-slot="device-selection" className="flex min-h-0 flex-1 items-center justify-center overflow-auto bg-background p-6">
       <main className="flex w-full max-w-lg flex-col gap-5 rounded-2xl border border-border bg-card p-8 text-card-foreground shadow-xl">
         <header>
           <h1 className="text-2xl font-semibold">选择设备</h1>

@@ -109,5 +109,9 @@ function PartnerLayout({ form }: { form: SignInForm }) {
 export function SignInScreen() {
   const form = useSignInForm();
   const partner = useBrandStore((state) => state.brand.code) === PARTNER_BRAND_CODE;
-  return partner ? <PartnerLayout form={form} /> : <DefaultLayout form={form} />;
+  return (
+    <div data-slot="sign-in" className="flex min-h-0 flex-1 flex-col">
+      {partner ? <PartnerLayout form={form} /> : <DefaultLayout form={form} />}
+    </div>
+  );
 }

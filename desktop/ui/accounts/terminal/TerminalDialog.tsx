@@ -95,7 +95,7 @@ export function TerminalDialog({ open, onOpenChange, deviceId = '', allowSetting
         <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40" />
         <Dialog.Content
           aria-describedby={undefined}
-          className="fixed left-1/2 top-1/2 z-50 flex max-h-[90vh] w-[min(960px,94vw)] -translate-x-1/2 -translate-y-1/2 flex-col gap-4 overflow-auto rounded-xl border border-border bg-card p-6 text-card-foreground shadow-2xl"
+          className="fixed left-1/2 top-1/2 z-50 flex max-h-[90vh] w-[min(480px,94vw)] has-[[data-terminal]]:w-[min(960px,94vw)] -translate-x-1/2 -translate-y-1/2 flex-col gap-4 overflow-auto rounded-xl border border-border bg-card p-6 text-card-foreground shadow-2xl"
         >
           <div className="flex items-center justify-between">
             <Dialog.Title className="text-lg font-semibold">远程连接</Dialog.Title>

@@ -56,7 +56,7 @@ export default function TerminalPanel({ deviceId, socketUrl, password, onLeave }
   }, [socketUrl, password]);
 
   return (
-    <div className="flex h-[70vh] flex-col gap-2 rounded-lg bg-[#1e1e1e] p-3 text-[#d4d4d4]">
+    <div data-terminal className="flex h-[70vh] flex-col gap-2 rounded-lg bg-[#1e1e1e] p-3 text-[#d4d4d4]">
       <div className="flex items-center justify-between text-sm">
         <span data-testid="terminal-header">{`远程终端 · ${deviceId} · ${stateText(state)}`}</span>
         <Button tone="plain" onClick={onLeave}>
