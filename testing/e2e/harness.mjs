@@ -1,0 +1,136 @@
+// Everything a browser test needs: the fake device, the built interface served as the desktop
+// host serves it, Chromium, and pages that record every policy violation.
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { startFakeDevice } from '@quillmar/fake-device';
+import { launchBrowser } from './browser.mjs';
+import { startStaticServer } from './static-server.mjs';
+
+const repoRoot = fileURLToPath(new URL('../..', import.meta.url));
+export const DIST_DIR = fileURLToPath(new URL('../../desktop/dist', import.meta.url));
+
+// The interface's Home and hub bases are build settings naming reserved hosts; the tests answer
+// them from the fake, which serves the Home service and the hub on its own paths.
+const CLOUD_HOSTS = /^https:\/\/(home|hub)\.quillmar\.invalid\//;
+
+function ensureDist() {
+  if (existsSync(`${DIST_DIR}/index.html`)) return;
+  console.log('# desktop/dist missing: building the interface');
+  execFileSync('npm', ['run', 'build', '-w', '@quillmar/ui'], { cwd: repoRoot, stdio: 'inherit' });
+}
+
+export async function waitFor(check, { timeout = 10000, interval = 50, what = 'condition' } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, interval));
+  }
+}
+
+export class Harness {
+  static async start() {
+    ensureDist();
+    const harness = new Harness();
+    harness.fake = await startFakeDevice();
+    harness.web = await startStaticServer(DIST_DIR);
+    harness.browser = await launchBrowser();
+    return harness;
+  }
+
+  constructor() {
+    this.pages = [];
+  }
+
+  /** A device session token, as a sign-in would have stored it. */
+  async deviceToken() {
+    const reply = await fetch(`${this.fake.url}/api/auth/login`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ username: 'admin', password: 'secret' }),
+    });
+    return (await reply.json()).token;
+  }
+
+  /**
+   * A fresh browser context and page. `session` seeds the stored device session; `clock` installs
+   * Playwright's clock before the page loads; `query` is appended to the entry page's address.
+   */
+  async open({ session = true, clock = false, query = '', beforeLoad } = {}) {
+    const context = await this.browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const violations = [];
+    await context.exposeBinding('__e2eReportViolation', (_, violation) => violations.push(violation));
+    await context.addInitScript(() => {
+      document.addEventListener(
+        'securitypolicyviolation',
+        (e) => window.__e2eReportViolation({ directive: e.violatedDirective, blocked: e.blockedURI, sample: e.sample }),
+        true,
+      );
+    });
+    await context.route(CLOUD_HOSTS, async (route) => {
+      const url = new URL(route.request().url());
+      const response = await route.fetch({ url: `${this.fake.url}${url.pathname}${url.search}` });
+      await route.fulfill({ response });
+    });
+    let token = '';
+    if (session) {
+      token = await this.deviceToken();
+      await context.addInitScript(
+        ({ token, base }) => {
+          try {
+            localStorage.setItem('agent.token', token);
+            localStorage.setItem('device.apiBase', base);
+          } catch {
+            // frames without storage
+          }
+        },
+        { token, base: this.fake.url },
+      );
+    }
+    const page = await context.newPage();
+    page.on('console', (message) => {
+      if (/Content Security Policy/i.test(message.text())) violations.push({ console: message.text() });
+    });
+    if (clock) await page.clock.install();
+    if (beforeLoad) await beforeLoad({ context, page });
+    const opened = { context, page, violations, token };
+    this.pages.push(opened);
+    await page.goto(`${this.web.url}/index.html${query}`);
+    return opened;
+  }
+
+  /** Usage events the page posted to the device, in order. */
+  usageEvents() {
+    return this.fake
+      .requests()
+      .filter((r) => r.method === 'POST' && r.path === '/api/events')
+      .flatMap((r) => JSON.parse(r.body).events);
+  }
+
+  usageBodies() {
+    return this.fake
+      .requests()
+      .filter((r) => r.method === 'POST' && r.path === '/api/events')
+      .map((r) => r.body);
+  }
+
+  /** Closes this test's pages; returns the policy violations they saw. */
+  async endTest() {
+    const violations = this.pages.flatMap((p) => p.violations);
+    await Promise.all(this.pages.map((p) => p.context.close()));
+    this.pages = [];
+    this.fake.reset();
+    this.fake.live.setMode('normal');
+    this.fake.live.connections.length = 0;
+    this.fake.live.received.length = 0;
+    return violations;
+  }
+
+  async stop() {
+    await this.browser?.close();
+    await this.web?.close();
+    await this.fake?.close();
+  }
+}

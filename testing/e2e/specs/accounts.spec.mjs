@@ -1,0 +1,155 @@
+// The account screens in Chromium against the fake Home service, hub and device: sign-in with a
+// password or an SMS code, device selection, binding and the LAN list from a stand-in host.
+import assert from 'node:assert/strict';
+import { waitFor } from '../harness.mjs';
+
+const PHONE = '13800000000';
+const CLOUD_USER_ID = 42;
+const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
+const stored = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);
+const bodies = (h, method, path) =>
+  h.fake
+    .requests()
+    .filter((r) => r.method === method && r.path === path)
+    .map((r) => JSON.parse(r.body || 'null'));
+
+/** The Home service's account data for this test: the user's id and devices. */
+function cloudAccount(h, devices) {
+  h.fake.patch({ accounts: { home: { [`quillmar:${PHONE}`]: 'secret' }, device: { [PHONE]: 'secret' } } });
+  h.fake.script({ method: 'GET', path: '/api/v1/user/detail', times: 10, reply: { json: { code: 0, data: { user: { id: CLOUD_USER_ID } } } } });
+  h.fake.script({ method: 'GET', path: '/api/v1/device/my', times: 20, reply: { json: { code: 0, data: devices } } });
+}
+
+async function signInWithPassword(page) {
+  await visible(page, '[data-slot="sign-in"]');
+  await page.getByPlaceholder('输入手机号').fill(PHONE);
+  await page.getByPlaceholder('输入密码').fill('secret');
+  await page.getByRole('button', { name: '登录并继续' }).click();
+}
+
+/** A stand-in desktop host that answers only the LAN scan. */
+function lanHost(found) {
+  return ({ context }) =>
+    context.addInitScript((lan) => {
+      window.__POLLUX_BRIDGE__ = {
+        invoke: async (command) => {
+          if (command === 'discover_lan_devices') return lan;
+          throw `Command ${command} not allowed by ACL`;
+        },
+        transformCallback: () => 0,
+        unregisterCallback: () => {},
+        runCallback: () => {},
+        metadata: { windowLabel: 'main', webviewLabel: 'main' },
+      };
+    }, found);
+}
+
+export const tests = [
+  {
+    name: 'accounts: a new user signs in with a password, chooses a device and reaches the main layout',
+    async run(h) {
+      cloudAccount(h, [
+        { device_id: 'dev_a', name: '客厅', address: h.fake.url, tunnel: false, online: true },
+        { device_id: 'dev_b', name: '书房', address: '', tunnel: true, online: false },
+      ]);
+      const { page } = await h.open({ session: false });
+      await signInWithPassword(page);
+      await visible(page, '[data-slot="device-selection"]');
+      await visible(page, `text=云账号 ${PHONE} · 连接或绑定你的设备`);
+      await page.getByRole('button', { name: /客厅/ }).click();
+      await visible(page, '[data-testid="main-layout"]');
+      assert.equal(await stored(page, 'device.apiBase'), h.fake.url);
+      assert.equal(await stored(page, 'device.id'), 'dev_a');
+      assert.equal(await stored(page, 'device.relay'), null);
+      assert.match(await stored(page, 'home.token'), /^home-tok-/);
+      assert.equal(await stored(page, 'mc.token'), await stored(page, 'home.token'));
+      assert.match(await stored(page, 'agent.token'), /^device-tok-/);
+      assert.deepEqual(bodies(h, 'POST', '/api/auth/login'), [{ username: PHONE, password: 'secret' }]);
+    },
+  },
+  {
+    name: 'accounts: a refused password shows the Home message and stays on sign-in',
+    async run(h) {
+      const { page } = await h.open({ session: false });
+      await visible(page, '[data-slot="sign-in"]');
+      await page.getByPlaceholder('输入手机号').fill(PHONE);
+      await page.getByPlaceholder('输入密码').fill('wrong');
+      await page.getByRole('button', { name: '登录并继续' }).click();
+      await visible(page, 'text=手机号或密码错误');
+      assert.equal(await stored(page, 'home.token'), null);
+    },
+  },
+  {
+    name: 'accounts: SMS sign-in lets the device log in with the Home token and never sends a password',
+    async run(h) {
+      const login = await fetch(`${h.fake.url}/api/v1/auth/login/password`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ phone: PHONE, password: 'secret' }),
+      });
+      const homeToken = (await login.json()).data.token;
+      cloudAccount(h, [{ device_id: 'dev_a', name: '客厅', address: h.fake.url, tunnel: true, online: true }]);
+      h.fake.script({ method: 'POST', path: '/api/v1/auth/sms/send', reply: { json: { code: 0, data: null } } });
+      h.fake.script({ method: 'POST', path: '/api/v1/auth/login/sms', reply: { json: { code: 0, data: { token: homeToken } } } });
+      const { page } = await h.open({ session: false });
+      await visible(page, '[data-slot="sign-in"]');
+      await page.getByRole('button', { name: '验证码登录' }).click();
+      await page.getByPlaceholder('输入手机号').fill(PHONE);
+      await page.getByRole('button', { name: '获取验证码' }).click();
+      await visible(page, 'text=/重新发送 \\(\\d+\\)/');
+      await page.getByPlaceholder('输入验证码').fill('123456');
+      await page.getByRole('button', { name: '登录并继续' }).click();
+      await visible(page, '[data-testid="main-layout"]');
+      assert.deepEqual(bodies(h, 'POST', '/api/v1/auth/login/sms'), [{ phone: PHONE, code: '123456' }]);
+      assert.deepEqual(bodies(h, 'POST', '/api/auth/login/home-token'), [{ token: homeToken }]);
+      assert.ok(h.fake.requests().every((r) => !/password/.test(r.body ?? '') || r.path === '/api/v1/auth/login/password'));
+    },
+  },
+  {
+    name: 'accounts: a bind code is sent upper-cased and trimmed, and the hub error is shown',
+    async run(h) {
+      cloudAccount(h, []);
+      h.fake.script({ method: 'POST', path: '/api/bind', reply: { status: 409, json: { error: '绑定码无效或已过期' } } });
+      const { page } = await h.open({ session: false });
+      await signInWithPassword(page);
+      await visible(page, '[data-slot="device-selection"]');
+      await visible(page, 'text=绑定码(在设备屏幕/说明上获取)');
+      const field = page.getByPlaceholder('输入绑定码');
+      await field.fill(' ab12cd ');
+      assert.equal(await field.inputValue(), ' AB12CD ');
+      await page.getByRole('button', { name: '绑定设备' }).click();
+      await visible(page, 'text=绑定码无效或已过期');
+      assert.deepEqual(bodies(h, 'POST', '/api/bind'), [{ bind_code: 'AB12CD' }]);
+      const bind = h.fake.requests().find((r) => r.path === '/api/bind');
+      assert.ok(bind.headers.some(([name, value]) => name.toLowerCase() === 'authorization' && /^Bearer home-tok-/.test(value)));
+    },
+  },
+  {
+    name: 'accounts: a LAN device of this account is reached on the LAN only where the cloud list names it there',
+    async run(h) {
+      const lan = [
+        { device_id: 'dev_a', name: '客厅', address: h.fake.url, bound: true, owner_id: CLOUD_USER_ID, bind_code: '' },
+        { device_id: 'dev_x', name: '别人的', address: 'http://127.0.0.1:9', bound: true, owner_id: 7, bind_code: '' },
+      ];
+      // the cloud knows dev_a only through the relay: the LAN answer's address gets no credentials
+      cloudAccount(h, [
+        { device_id: 'dev_a', name: '客厅', address: '', tunnel: true, online: true },
+        { device_id: 'dev_b', name: '书房', address: '', tunnel: true, online: false },
+      ]);
+      const { page } = await h.open({ session: false, beforeLoad: lanHost(lan) });
+      await signInWithPassword(page);
+      await visible(page, '[data-slot="device-selection"]');
+      const taken = page.getByRole('button', { name: /别人的/ });
+      await taken.waitFor();
+      assert.equal(await taken.isDisabled(), true);
+      assert.match(await taken.innerText(), /已占用/);
+      await page.getByRole('button', { name: /客厅.*连接/s }).click();
+      await visible(page, '[data-testid="main-layout"]');
+      assert.equal(await stored(page, 'device.relay'), '1');
+      assert.equal(await stored(page, 'device.apiBase'), 'https://hub.quillmar.invalid/api/relay/dev_a');
+      assert.deepEqual(bodies(h, 'POST', '/api/auth/login'), []);
+      assert.deepEqual(bodies(h, 'POST', '/api/relay/dev_a/api/auth/login'), [{ username: PHONE, password: 'secret' }]);
+      await waitFor(() => true);
+    },
+  },
+];

@@ -1,0 +1,71 @@
+// The live channel against the fake device's socket: connect, reconnect after a drop, a quiet
+// peer dropped after the staleness time (on Playwright's clock), and 4401.
+import assert from 'node:assert/strict';
+import { waitFor } from '../harness.mjs';
+
+const liveDot = (page) => page.locator('[data-testid="live-dot"]');
+const dotSays = async (page, connected) =>
+  waitFor(async () => (await liveDot(page).getAttribute('data-connected')) === String(connected), { what: `live dot ${connected}` });
+
+export const tests = [
+  {
+    name: 'the live channel connects with the device token and reconnects after a drop',
+    async run(h) {
+      const { page, token } = await h.open();
+      await waitFor(() => h.fake.live.openCount() === 1, { what: 'a socket' });
+      await dotSays(page, true);
+      assert.deepEqual(h.fake.live.connections.map((c) => c.token), [token]);
+      assert.equal(h.fake.live.connections[0].mc, '');
+      h.fake.live.drop();
+      await dotSays(page, false);
+      await waitFor(() => h.fake.live.connections.length === 2 && h.fake.live.openCount() === 1, { what: 'the reconnect' });
+      await dotSays(page, true);
+    },
+  },
+  {
+    name: 'a socket quiet for 70 s after a pong is dropped and opened again',
+    async run(h) {
+      const { page } = await h.open({ clock: true });
+      await waitFor(() => h.fake.live.openCount() === 1, { what: 'a socket' });
+      await page.clock.runFor(25000);
+      await waitFor(() => h.fake.live.received.some((f) => f.type === 'ping'), { what: 'a ping' });
+      await page.waitForTimeout(200); // the pong travels back
+      h.fake.live.setMode('silent');
+      await page.clock.runFor(75000);
+      await dotSays(page, false);
+      h.fake.live.setMode('normal');
+      await page.clock.runFor(2000);
+      await waitFor(() => h.fake.live.connections.length === 2 && h.fake.live.openCount() === 1, { what: 'the reconnect' });
+      await dotSays(page, true);
+      await page.clock.runFor(10000);
+      await waitFor(() => h.usageEvents().some((e) => e.name === 'net.ws' && e.props.state === 'stale'), { what: 'net.ws stale' });
+      const reconnected = h.usageEvents().find((e) => e.name === 'net.ws' && e.props.state === 'reconnected');
+      assert.equal(reconnected?.props.attempt, 1);
+    },
+  },
+  {
+    name: 'a device that never answers pings is never called stale',
+    async run(h) {
+      h.fake.live.setMode('silent');
+      const { page } = await h.open({ clock: true });
+      await waitFor(() => h.fake.live.openCount() === 1, { what: 'a socket' });
+      await page.clock.runFor(5 * 60000);
+      await page.waitForTimeout(100);
+      assert.equal(h.fake.live.connections.length, 1);
+      assert.ok(h.fake.live.received.filter((f) => f.type === 'ping').length >= 10);
+      await dotSays(page, true);
+    },
+  },
+  {
+    name: 'close code 4401 ends the device session without reconnecting',
+    async run(h) {
+      const { page } = await h.open();
+      await waitFor(() => h.fake.live.openCount() === 1, { what: 'a socket' });
+      h.fake.live.drop(4401);
+      await page.locator('[data-slot="sign-in"]').waitFor({ state: 'visible', timeout: 10000 });
+      await page.waitForTimeout(2500);
+      assert.equal(h.fake.live.connections.length, 1);
+      assert.equal(await page.evaluate(() => localStorage.getItem('agent.token')), null);
+    },
+  },
+];

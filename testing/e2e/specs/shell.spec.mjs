@@ -1,0 +1,111 @@
+// The shell in Chromium: what shows with and without a session, brand failures, screens, the
+// palette and popup topic windows.
+import assert from 'node:assert/strict';
+import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
+import { waitFor } from '../harness.mjs';
+
+const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
+
+export const tests = [
+  {
+    name: 'with a stored session the main layout shows under the brand',
+    async run(h) {
+      const { page } = await h.open();
+      await visible(page, '[data-testid="main-layout"]');
+      await visible(page, '[data-testid="sidebar"]');
+      const column = page.locator('[data-layout]');
+      assert.equal(await column.getAttribute('data-layout'), 'classic');
+      assert.equal(await column.getAttribute('data-oem'), 'quillmar');
+      assert.equal(await page.locator('[data-testid="title-bar"]').count(), 0, 'no title bar outside the desktop host');
+      assert.equal(await page.title(), 'Pilot Deck');
+      await waitFor(() => h.fake.requests().some((r) => r.path === '/api/agents/bootstrap-defaults'), { what: 'default agents' });
+    },
+  },
+  {
+    name: 'without a session the sign-in slot shows',
+    async run(h) {
+      const { page } = await h.open({ session: false });
+      await visible(page, '[data-slot="sign-in"]');
+      assert.equal(await page.locator('[data-testid="main-layout"]').count(), 0);
+    },
+  },
+  {
+    name: 'a brand manifest failure shows the brand error, and retry recovers',
+    async run(h) {
+      h.fake.script({ method: 'GET', path: '/api/v1/oem/manifest', reply: { status: 500, json: { error: 'down' } } });
+      const { page } = await h.open();
+      await visible(page, '[data-testid="brand-error"]');
+      assert.match(await page.locator('[data-testid="brand-error"]').innerText(), /OEM 配置请求失败\(500\)/);
+      await page.getByRole('button', { name: '重试' }).click();
+      await visible(page, '[data-testid="main-layout"]');
+    },
+  },
+  {
+    name: 'the sidebar switches screens and keeps the apps screen',
+    async run(h) {
+      const { page } = await h.open();
+      await visible(page, '[data-testid="main-layout"]');
+      for (const tab of ['tasks', 'files', 'apps', 'templates']) {
+        await page.locator(`[data-nav="${tab}"]`).click();
+        await visible(page, `[data-screen="${tab}"]`);
+        assert.equal(await page.locator(`[data-nav="${tab}"]`).getAttribute('aria-current'), 'page');
+      }
+      // apps stays mounted, hidden
+      assert.equal(await page.locator('[data-screen="apps"]').count(), 1);
+      assert.equal(await page.locator('[data-screen="apps"]').isHidden(), true);
+      await page.locator('[data-nav="agents"]').click();
+      await visible(page, '[data-screen="agents"]');
+    },
+  },
+  {
+    name: 'the command palette opens with Ctrl+K, filters and runs an entry',
+    async run(h) {
+      const { page } = await h.open();
+      await visible(page, '[data-testid="main-layout"]');
+      await page.keyboard.press('Control+k');
+      await visible(page, '[data-testid="command-palette"]');
+      await page.keyboard.type('资源');
+      const items = page.locator('[cmdk-item]');
+      await waitFor(async () => (await items.count()) === 1, { what: 'one entry' });
+      await page.keyboard.press('Enter');
+      await visible(page, '[data-screen="files"]');
+      await page.locator('[data-testid="sidebar-search"]').click();
+      await visible(page, '[data-testid="command-palette"]');
+      await page.keyboard.type('zzz');
+      await visible(page, 'text=未找到结果');
+      await page.keyboard.press('Escape');
+      await page.locator('[data-testid="command-palette"]').waitFor({ state: 'detached' });
+    },
+  },
+  {
+    name: 'a popup topic window opens its topic',
+    async run(h) {
+      h.fake.state.ui = { ...defaultUiData(), topics: [{ id: 't-42', session_id: 's-1', title: '周报' }] };
+      const { page } = await h.open({ query: '?topic=t-42&popup=1' });
+      await visible(page, '[data-testid="main-layout"]');
+      await waitFor(() => h.fake.requests().some((r) => r.method === 'GET' && r.path === '/api/topics/t-42'), { what: 'the topic request' });
+      assert.equal(await page.locator('[data-testid="title-bar"]').count(), 0);
+    },
+  },
+  {
+    name: 'inside a desktop host the title bar shows, and popups have none',
+    async run(h) {
+      const bridge = () => {
+        window.__POLLUX_BRIDGE__ = {
+          invoke: (cmd) => (cmd === 'plugin:app|version' ? Promise.resolve('2.2.3') : cmd === 'plugin:window|is_maximized' ? Promise.resolve(false) : Promise.reject(`Command ${cmd} not allowed by ACL`)),
+          transformCallback: () => 0,
+          unregisterCallback: () => undefined,
+          runCallback: () => undefined,
+          metadata: { windowLabel: 'main', webviewLabel: 'main' },
+        };
+      };
+      const main = await h.open({ beforeLoad: ({ context }) => context.addInitScript(bridge) });
+      await visible(main.page, '[data-testid="title-bar"]');
+      for (const label of ['最小化', '最大化', '关闭']) await visible(main.page, `[data-testid="title-bar"] button[aria-label="${label}"]`);
+      await visible(main.page, 'text=v2.2.3');
+      const popup = await h.open({ query: '?topic=x&popup=1', beforeLoad: ({ context }) => context.addInitScript(bridge) });
+      await visible(popup.page, '[data-testid="main-layout"]');
+      assert.equal(await popup.page.locator('[data-testid="title-bar"]').count(), 0);
+    },
+  },
+];
