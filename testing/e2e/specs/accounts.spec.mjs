@@ -1,7 +1,6 @@
 // The account screens in Chromium against the fake Home service, hub and device: sign-in with a
 // password or an SMS code, device selection, binding and the LAN list from a stand-in host.
 import assert from 'node:assert/strict';
-import { waitFor } from '../harness.mjs';
 
 const PHONE = '13800000000';
 const CLOUD_USER_ID = 42;
@@ -149,7 +148,75 @@ export const tests = [
       assert.equal(await stored(page, 'device.apiBase'), 'https://hub.quillmar.invalid/api/relay/dev_a');
       assert.deepEqual(bodies(h, 'POST', '/api/auth/login'), []);
       assert.deepEqual(bodies(h, 'POST', '/api/relay/dev_a/api/auth/login'), [{ username: PHONE, password: 'secret' }]);
-      await waitFor(() => true);
+    },
+  },
+  {
+    name: 'accounts: a device whose health check does not answer in time is reached through the relay',
+    async run(h) {
+      const slow = 'http://127.0.0.2:8080';
+      cloudAccount(h, [{ device_id: 'dev_a', name: '客厅', address: slow, tunnel: true, online: true }]);
+      const { page } = await h.open({
+        session: false,
+        // the health check never answers; nothing leaves the browser for that address
+        beforeLoad: ({ context }) => context.route(`${slow}/**`, () => {}),
+      });
+      await signInWithPassword(page);
+      await visible(page, '[data-testid="main-layout"]');
+      assert.equal(await stored(page, 'device.apiBase'), 'https://hub.quillmar.invalid/api/relay/dev_a');
+      const relayed = h.fake.requests().filter((r) => r.path.startsWith('/api/relay/dev_a/'));
+      assert.ok(relayed.length > 0);
+      const homeToken = await stored(page, 'home.token');
+      for (const request of relayed) {
+        assert.ok(request.headers.some(([name, value]) => name.toLowerCase() === 'x-mc-token' && value === homeToken), request.path);
+      }
+    },
+  },
+  {
+    name: 'accounts: registration shows the service refusal',
+    async run(h) {
+      h.fake.script({ method: 'POST', path: '/api/v1/auth/sms/send', reply: { json: { code: 0, data: null } } });
+      h.fake.script({ method: 'POST', path: '/api/v1/auth/register', reply: { json: { code: 40002, msg: '邀请码无效', data: null } } });
+      const { page } = await h.open({ session: false });
+      await visible(page, '[data-slot="sign-in"]');
+      await page.getByRole('button', { name: '注册', exact: true }).click();
+      await page.getByPlaceholder('输入手机号').fill(PHONE);
+      await page.getByRole('button', { name: '获取验证码' }).click();
+      await visible(page, 'text=/重新发送/');
+      await page.getByPlaceholder('输入验证码').fill('1234');
+      await page.getByPlaceholder('输入邀请码').fill('inv 42');
+      await page.getByPlaceholder('输入密码', { exact: true }).fill('pw');
+      await page.getByPlaceholder('再次输入密码').fill('pw');
+      await page.getByRole('button', { name: '注册并继续' }).click();
+      await visible(page, 'text=邀请码无效');
+      assert.equal(h.fake.requests().find((r) => r.path === '/api/v1/auth/sms/send').query, '?scene=register&code=quillmar');
+      assert.deepEqual(bodies(h, 'POST', '/api/v1/auth/register'), [{ phone: PHONE, password: 'pw', code: '1234', register_code: 'inv42' }]);
+    },
+  },
+  {
+    name: 'accounts: a password reset retried with the same password keeps its key and ends on sign-in',
+    async run(h) {
+      h.fake.script({ method: 'POST', path: '/api/v1/auth/password-reset/sms/verify', reply: { json: { code: 0, data: { reset_token: 'rt-1' } } } });
+      h.fake.script({ method: 'POST', path: '/api/v1/auth/password-reset', reply: { json: { code: 50001, msg: '服务繁忙', data: null } } });
+      h.fake.script({ method: 'POST', path: '/api/v1/auth/password-reset', reply: { json: { code: 0, data: null } } });
+      const { page } = await h.open({ session: false });
+      await visible(page, '[data-slot="sign-in"]');
+      await page.getByRole('button', { name: '忘记密码？' }).click();
+      await page.getByPlaceholder('输入手机号').fill(PHONE);
+      await page.getByPlaceholder('输入 6 位验证码').fill('654321');
+      await page.getByRole('button', { name: '下一步' }).click();
+      await visible(page, 'text=设置新密码');
+      await page.getByPlaceholder('设置密码，最短 8 位').fill('new-secret-1');
+      await page.getByPlaceholder('再次输入新密码').fill('new-secret-1');
+      await page.getByRole('button', { name: '确认修改' }).click();
+      await visible(page, 'text=服务繁忙');
+      await page.getByRole('button', { name: '确认修改' }).click();
+      await visible(page, 'text=密码修改成功，请使用新密码登录');
+      const resets = h.fake.requests().filter((r) => r.path === '/api/v1/auth/password-reset');
+      const keys = resets.map((r) => r.headers.find(([name]) => name.toLowerCase() === 'idempotency-key')?.[1]);
+      assert.equal(keys.length, 2);
+      assert.match(keys[0], /^[A-Za-z0-9_-]{21}$/);
+      assert.equal(keys[1], keys[0]);
+      assert.deepEqual(JSON.parse(resets[1].body), { phone: PHONE, reset_token: 'rt-1', new_password: 'new-secret-1' });
     },
   },
 ];
