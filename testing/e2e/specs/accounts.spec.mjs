@@ -124,6 +124,34 @@ export const tests = [
     },
   },
   {
+    name: 'accounts: a bind the hub does not answer within 15 s connects the account\'s "AI盒子"',
+    async run(h) {
+      h.fake.patch({ accounts: { home: { [`quillmar:${PHONE}`]: 'secret' }, device: { [PHONE]: 'secret' } } });
+      h.fake.script({ method: 'GET', path: '/api/v1/user/detail', reply: { json: { code: 0, data: { user: { id: CLOUD_USER_ID } } } } });
+      h.fake.script({ method: 'GET', path: '/api/v1/device/my', reply: { json: { code: 0, data: [] } } });
+      h.fake.script({
+        method: 'GET',
+        path: '/api/v1/device/my',
+        times: 10,
+        reply: { json: { code: 0, data: [{ device_id: 'box', name: 'AI盒子', address: h.fake.url, tunnel: false, online: true }] } },
+      });
+      const { page } = await h.open({
+        session: false,
+        clock: true,
+        beforeLoad: ({ context }) => context.route('https://hub.quillmar.invalid/api/bind', () => {}),
+      });
+      await signInWithPassword(page);
+      await visible(page, '[data-slot="device-selection"]');
+      await page.getByPlaceholder('输入绑定码').fill('box1');
+      await page.getByRole('button', { name: '绑定设备' }).click();
+      await visible(page, 'text=绑定中…');
+      await page.clock.runFor(15000);
+      await visible(page, '[data-testid="main-layout"]');
+      assert.equal(await stored(page, 'device.apiBase'), h.fake.url);
+      assert.equal(await stored(page, 'device.id'), 'box');
+    },
+  },
+  {
     name: 'accounts: a LAN device of this account is reached on the LAN only where the cloud list names it there',
     async run(h) {
       const lan = [
