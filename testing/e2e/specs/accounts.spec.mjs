@@ -1,6 +1,7 @@
 // The account screens in Chromium against the fake Home service, hub and device: sign-in with a
 // password or an SMS code, device selection, binding and the LAN list from a stand-in host.
 import assert from 'node:assert/strict';
+import { waitFor } from '../harness.mjs';
 
 const PHONE = '13800000000';
 const CLOUD_USER_ID = 42;
@@ -245,6 +246,58 @@ export const tests = [
       assert.match(keys[0], /^[A-Za-z0-9_-]{21}$/);
       assert.equal(keys[1], keys[0]);
       assert.deepEqual(JSON.parse(resets[1].body), { phone: PHONE, reset_token: 'rt-1', new_password: 'new-secret-1' });
+    },
+  },
+  {
+    name: 'accounts: the rescue terminal signs in over the hub socket, shows output, sends keys as bytes and reports a wrong password',
+    async run(h) {
+      h.fake.script({
+        method: 'GET',
+        path: '/api/devices',
+        times: 5,
+        reply: { json: [{ device_id: 'dev_a', name: '客厅', address: h.fake.url, tunnel: true, online: true }] },
+      });
+      const received = [];
+      const hubSocket = ({ page }) =>
+        page.routeWebSocket(/\/api\/rescue\/dev_a\/terminal\/ws/, (socket) => {
+          socket.onMessage((message) => {
+            received.push(message);
+            if (typeof message !== 'string') return;
+            const frame = JSON.parse(message);
+            if (frame.type !== 'auth') return;
+            if (frame.password !== 'rescue-pw') return socket.send('{"type":"auth-fail"}');
+            socket.send('{"type":"auth-ok"}');
+            socket.send('{"type":"heartbeat"}');
+            socket.send('ready> ');
+            socket.send(Buffer.from('hello from rescue'));
+          });
+        });
+      const { page } = await h.open({ beforeLoad: hubSocket });
+      await visible(page, '[data-testid="main-layout"]');
+      await page.locator('[data-testid="user-card"]').click();
+      await page.getByText('设备管理', { exact: true }).click();
+      await page.getByRole('button', { name: '远程终端' }).click();
+      await visible(page, 'text=远程连接');
+      await page.getByPlaceholder('设备的固定连接密码').fill('rescue-pw');
+      await page.getByRole('button', { name: '连接远程终端' }).click();
+      await visible(page, 'text=远程终端 · dev_a · 已连接');
+      const screen = page.locator('.xterm-rows');
+      await waitFor(async () => /ready> hello from rescue/.test(await screen.innerText()), { what: 'terminal output' });
+      assert.doesNotMatch(await screen.innerText(), /heartbeat/);
+      assert.deepEqual(JSON.parse(received[0]), { type: 'auth', password: 'rescue-pw' });
+      const resize = JSON.parse(received[1]);
+      assert.equal(resize.type, 'resize');
+      assert.ok(resize.cols >= 2 && resize.rows >= 1);
+      await page.locator('.xterm').click();
+      await page.keyboard.type('ls');
+      await waitFor(() => received.filter((m) => Buffer.isBuffer(m)).map(String).join('') === 'ls', { what: 'keys as binary frames' });
+
+      await page.getByRole('button', { name: '断开' }).click();
+      assert.equal(await page.getByPlaceholder('设备的固定连接密码').inputValue(), '');
+      await page.getByPlaceholder('设备的固定连接密码').fill('wrong');
+      await page.getByRole('button', { name: '连接远程终端' }).click();
+      await visible(page, 'text=远程终端 · dev_a · 密码错误');
+      await visible(page, 'text=连接密码错误,或该设备尚未设置连接密码。');
     },
   },
 ];
