@@ -9,6 +9,7 @@
 #include "host/update/commands.hpp"
 #include "host/user_files/read_dropped_file.hpp"
 #include "host/windows/window_commands.hpp"
+#include "localhost_app_proxy/ops_support_state.hpp"
 
 namespace pollux::host {
 
@@ -16,6 +17,7 @@ using core::command;
 using core::Runs;
 namespace arg = core::arg;
 using Broker = applink::AppLinkBrokerState;
+using ProxySlot = ops_proxy::OpsSupportProxyState;
 
 // To add a command, give its row a body: `command(function, sources...)` with the argument
 // sources in reading order, for example
@@ -70,8 +72,10 @@ std::vector<core::CommandSpec> own_commands() {
       {"complete_app_link_request", Runs::Main,
        command(applink::complete_app_link_request, applink::CallerArg{}, arg::State<Broker>{},
                arg::Text{"requestId"}, arg::Completion{"result"})},
-      {"prepare_ops_support_localhost_proxy", Runs::Main, {}},
-      {"release_ops_support_localhost_proxy", Runs::Main, {}},
+      {"prepare_ops_support_localhost_proxy", Runs::Main,
+       command(ops_proxy::prepare_ops_support_localhost_proxy, arg::Text{"deviceBase"}, arg::State<ProxySlot>{})},
+      {"release_ops_support_localhost_proxy", Runs::Main,
+       command(ops_proxy::release_ops_support_localhost_proxy, arg::State<ProxySlot>{})},
   };
 }
 

@@ -12,18 +12,20 @@
 #include "host/plugins.hpp"
 #include "host/setup_desktop.hpp"
 #include "host/startup.hpp"
+#include "localhost_app_proxy/ops_support_state.hpp"
 #include "webhost/builder.hpp"
 
 namespace pollux::host {
 namespace {
 
-// The app bridge's shared state. The ops-support proxy slot joins here once the proxy exists.
+// The app bridge's shared state: the AppLink broker and the empty ops-support proxy slot.
 void add_bridge_state(webhost::Builder& builder) {
   auto broker = std::make_shared<applink::AppLinkBrokerState>();
   if (const auto started = applink::start_app_link_sweeper(*broker); !started) {
     panic("failed to start the AppLink sweeper thread: " + started.error());
   }
   builder.manage(std::move(broker));
+  builder.manage(std::make_shared<ops_proxy::OpsSupportProxyState>());
 }
 
 }  // namespace
