@@ -1,5 +1,6 @@
 import { Tabs } from 'radix-ui';
 import { useBrandStore } from '../../shell/session';
+import { useUiStore } from '../../shell/state';
 import { Button } from '../common/controls';
 import { LoginBackground } from './LoginBackground';
 import { Mascot } from './Mascot';
@@ -28,10 +29,11 @@ function ModeLinks({ form, forgotLabel }: { form: SignInForm; forgotLabel: strin
 
 function DefaultLayout({ form }: { form: SignInForm }) {
   const narrow = useNarrowWindow();
+  const theme = useUiStore((state) => state.theme);
   const registering = form.mode === 'register';
   return (
     <div data-layout="default" className="relative isolate flex min-h-0 flex-1 items-center justify-center gap-12 overflow-auto p-6">
-      <LoginBackground />
+      <LoginBackground mode={theme} />
       {!narrow && <Mascot compact={false} />}
       <section className="w-full max-w-md rounded-2xl bg-white/85 p-8 shadow-xl backdrop-blur">
         {form.mode === 'reset' ? (
