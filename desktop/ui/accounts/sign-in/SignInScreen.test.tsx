@@ -35,7 +35,9 @@ afterEach(() => {
 
 describe('sign-in form', () => {
   it('refuses to send a code to a ten-digit phone', async () => {
-    render(<SignInScreen />);
+    const { container } = render(<SignInScreen />);
+    // the session flag keeps the background still
+    expect(container.querySelector<HTMLElement>('[data-background]')?.dataset.background).toBe('static');
     click('验证码登录');
     type('输入手机号', '1380000000');
     click('获取验证码');
