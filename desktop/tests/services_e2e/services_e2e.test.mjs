@@ -31,6 +31,30 @@ async function until(check) {
   throw new Error('condition never held');
 }
 
+// Types into the file dialog of this pollux (a path and Return), or closes it with Escape.
+// The dialog is the one visible window of the program besides main (it has the toolkit's
+// default title, the program's name).
+async function answerDialog(typed) {
+  const pollux = execFileSync('pgrep', ['-P', String(driver.child.pid)], { encoding: 'utf8' }).trim().split('\n')[0];
+  const dialog = await until(() => {
+    try {
+      const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--pid', pollux, '--classname', 'pollux'],
+        { encoding: 'utf8' }).trim().split('\n');
+      return ids.find((id) => execFileSync('xdotool', ['getwindowname', id], { encoding: 'utf8' }).trim() === 'pollux');
+    } catch {
+      return false;
+    }
+  });
+  execFileSync('xdotool', ['windowraise', dialog, 'windowfocus', '--sync', dialog, 'sleep', '0.3']);
+  if (typed === null) {
+    execFileSync('xdotool', ['key', 'Escape']);
+  } else {
+    execFileSync('xdotool', ['key', 'ctrl+a', 'BackSpace']);
+    execFileSync('xdotool', ['type', '--delay', '20', typed]);
+    execFileSync('xdotool', ['key', 'Return']);
+  }
+}
+
 function servePage() {
   return new Promise((resolve) => {
     const s = http.createServer((req, res) => {
@@ -126,6 +150,17 @@ test('main is undecorated', async () => {
   const hints = execFileSync('xprop', ['-name', 'Quillmar', '_MOTIF_WM_HINTS'], { encoding: 'utf8' });
   // flags, functions, decorations: decorations 0 means no title bar or frame.
   assert.match(hints, /= 0x2, 0x0, 0x0/);
+});
+
+test('save_as and pick_directory answer what the user chose in the native dialogs', async () => {
+  const target = path.join(home, 'chosen.txt');
+  const saving = call('save_as', { name: 'suggested.txt', data: [111, 107] });
+  await answerDialog(target);
+  assert.equal((await saving).ok, target);
+  assert.equal(readFileSync(target, 'utf8'), 'ok');
+  const picking = call('pick_directory');
+  await answerDialog(null);
+  assert.deepEqual(await picking, { ok: null, text: 'null' });
 });
 
 test('a file dragged onto main reaches the page once, with its path', async () => {
