@@ -45,8 +45,8 @@ Result<void> write_image(const pollux::core::CallArgs& args) {
   auto image = resources().get<ImageResource>(rid.value());
   if (!image) return fail("resource id " + std::to_string(rid.value()) + " is not an image");
   GdkPixbuf* pixbuf = pixbuf_from_image(*image);
+  // No gtk_clipboard_store: it waits for a clipboard manager in a nested main loop.
   gtk_clipboard_set_image(system_clipboard(), pixbuf);
-  gtk_clipboard_store(system_clipboard());  // lets a clipboard manager keep it after we exit
   g_object_unref(pixbuf);
   return {};
 }
