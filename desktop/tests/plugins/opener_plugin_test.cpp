@@ -11,7 +11,7 @@ TEST(OpenerPlugin, ScopeRefusesBeforeLaunching) {
   FakeApp app;
   app.config_.opener_scope = {{"mailto:*", "tel:*", "http://*", "https://*"}, {}};
   auto opener = webhost::plugins::make_opener_plugin();
-  for (const char* url : {"javascript:alert(1)", "file:///etc/passwd", "http://127.0.0.1:8080/", "data:text/html,x",
+  for (const char* url : {"javascript:alert(1)", "file:///etc/passwd", "ftp://127.0.0.1/", "data:text/html,x",
                           "https://"}) {
     auto answer = call_plugin(*opener, app, "open_url", std::string("{\"url\":\"") + url + "\",\"with\":null}");
     EXPECT_EQ(answer->error, json_text(std::string("Not allowed to open url ") + url));

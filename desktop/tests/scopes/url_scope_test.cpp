@@ -23,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"http://127.0.0.1/", true}, Case{"https://example.com:443/", true},
                     Case{"mailto:someone@example.com?subject=x", true}, Case{"tel:+86-10-1234", true},
                     Case{"MAILTO:x@y", true}, Case{"  https://example.com", true},
-                    Case{"http://example.com:8080/", false},  // the pattern gives no port: default only
+                    Case{"http://192.168.1.20:8080/x", true},
                     Case{"javascript:alert(1)", false}, Case{"JavaScript:alert(1)", false},
                     Case{"java\tscript:alert(1)", false}, Case{"file:///etc/passwd", false},
                     Case{"data:text/html,x", false}, Case{"https://", false}, Case{"mailto", false},

@@ -6,9 +6,9 @@
 
 namespace pollux::scopes {
 
-// "scheme:*" allows every URL of that scheme. "scheme://host[:port][/path]" takes globs ('*')
-// for host and path (the path defaults to "*"); a pattern without a port allows only the
-// scheme's default port, as page-origin patterns do. URLs that do not parse are refused.
+// Patterns are globs ('*' matches any run of characters) over the URL as the parser writes
+// it back, so "https://*" allows every https address and "mailto:*" every mail address,
+// whatever the spelling of the input. Texts that do not parse as URLs are refused.
 class UrlScope {
  public:
   UrlScope(std::vector<std::string> allow, std::vector<std::string> deny);
