@@ -4,7 +4,7 @@
 // dragged from another program onto main.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -31,11 +31,20 @@ async function until(check) {
   throw new Error('condition never held');
 }
 
+// The program WebKitWebDriver started: its one child process.
+function polluxPid() {
+  const driverPid = driver.child.pid;
+  const children = readdirSync(`/proc/${driverPid}/task`)
+    .flatMap((task) => readFileSync(`/proc/${driverPid}/task/${task}/children`, 'utf8').trim().split(' '))
+    .filter(Boolean);
+  return children[0];
+}
+
 // Types into the file dialog of this pollux (a path and Return), or closes it with Escape.
 // The dialog is the one visible window of the program besides main (it has the toolkit's
 // default title, the program's name).
 async function answerDialog(typed) {
-  const pollux = execFileSync('pgrep', ['-P', String(driver.child.pid)], { encoding: 'utf8' }).trim().split('\n')[0];
+  const pollux = polluxPid();
   const dialog = await until(() => {
     try {
       const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--pid', pollux, '--classname', 'pollux'],
@@ -176,8 +185,7 @@ test('a file dragged onto main reaches the page once, with its path', async () =
   try {
     await new Promise((resolve) => source.stdout.on('data', (d) => String(d).includes('ready') && resolve()));
     // Stacking is not ours alone when windows of earlier tests linger: main on top, then the source.
-    const pollux = execFileSync('pgrep', ['-P', String(driver.child.pid)], { encoding: 'utf8' }).trim().split('\n')[0];
-    for (const [pid, name] of [[pollux, 'Quillmar'], [String(source.pid), 'drag source']]) {
+    for (const [pid, name] of [[polluxPid(), 'Quillmar'], [String(source.pid), 'drag source']]) {
       const id = execFileSync('xdotool', ['search', '--pid', pid, '--name', `^${name}$`], { encoding: 'utf8' }).trim();
       execFileSync('xdotool', ['windowmove', id, '0', '0', 'windowraise', id]);
     }
