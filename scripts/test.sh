@@ -5,8 +5,11 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 
+# A private session bus for the whole run, so nothing a test starts (tray watchers, the
+# accessibility bridge) outlives it.
+export NO_AT_BRIDGE=1
 status=0
-xvfb-run -a -s "-screen 0 1920x1080x24" \
+dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 || status=1
 npm test --workspaces --if-present || status=1
 exit $status
