@@ -14,8 +14,13 @@ function loadLibrary(options = {}) {
   const posted = [];
   const parent = { postMessage: (data, target) => posted.push({ data, target }) };
   const context = {
-    // Looked up on each use, so mock.timers applies.
-    setTimeout: (...a) => setTimeout(...a),
+    // Looked up on each use, so mock.timers applies. Unreferenced: a bridge call's timer
+    // outlives its reply by design and must not hold the test process for 120 s.
+    setTimeout: (...a) => {
+      const timer = setTimeout(...a);
+      if (timer && typeof timer.unref === 'function') timer.unref();
+      return timer;
+    },
     clearTimeout: (t) => clearTimeout(t),
     Date,
     fetch: options.fetch || ((...a) => fetch(...a)),
