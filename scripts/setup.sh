@@ -11,7 +11,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri webkit2gtk-driver
   xvfb xauth dbus dbus-x11 imagemagick minisign iproute2 ca-certificates xdotool x11-utils
-  chromium nodejs npm
+  chromium fonts-wqy-microhei nodejs npm
 )
 
 missing=()

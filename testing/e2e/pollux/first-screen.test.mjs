@@ -1,0 +1,91 @@
+// The real pollux under Xvfb, driven through WebKitWebDriver: the embedded interface reaches the
+// same first screens as in Chromium (brand, then the main layout of a stored session) and shows
+// the title bar of the undecorated window. A screenshot is left for a person to look at.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { startFakeDevice } from '@quillmar/fake-device';
+import { Driver } from '../../../desktop/tests/webhost_e2e/webdriver.mjs';
+
+const binary = process.env.POLLUX_BINARY;
+const screenshotDir = process.env.SCREENSHOT_DIR || tmpdir();
+let driver, fake, home;
+
+async function until(script, what, timeout = 20000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await driver.execute(script);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+async function deviceToken() {
+  const reply = await fetch(`${fake.url}/api/auth/login`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ username: 'admin', password: 'secret' }),
+  });
+  return (await reply.json()).token;
+}
+
+before(async () => {
+  assert.ok(binary, 'POLLUX_BINARY names the program under test');
+  fake = await startFakeDevice();
+  home = mkdtempSync(path.join(tmpdir(), 'pollux-ui-'));
+  for (const dir of ['data', 'cache', 'config', 'tmp']) mkdirSync(path.join(home, dir));
+  driver = await Driver.start({
+    ...process.env,
+    HOME: home,
+    TMPDIR: path.join(home, 'tmp'),
+    XDG_DATA_HOME: path.join(home, 'data'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    XDG_CONFIG_HOME: path.join(home, 'config'),
+    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+  });
+  await driver.newSession(binary);
+  await until('return document.readyState === "complete" && "__POLLUX_BRIDGE__" in window;', 'the entry page');
+});
+
+after(async () => {
+  await driver?.stop();
+  await fake?.close();
+  if (home) rmSync(home, { recursive: true, force: true });
+});
+
+test('the entry page starts the shell with the title bar', async () => {
+  await until('return !!document.querySelector("[data-testid=title-bar]");', 'the title bar');
+  const labels = await driver.execute(
+    'return [...document.querySelectorAll("[data-testid=title-bar] button")].map(function (b) { return b.getAttribute("aria-label"); });',
+  );
+  assert.deepEqual(labels, ['最小化', '最大化', '关闭']);
+});
+
+test('with a cached brand and a stored session the main layout shows', async () => {
+  const token = await deviceToken();
+  await driver.execute(
+    `localStorage.setItem('oem.manifest::quillmar', JSON.stringify({ code: 'quillmar', name: 'Quillmar AI' }));
+     localStorage.setItem('agent.token', arguments[0]);
+     localStorage.setItem('device.apiBase', arguments[1]);
+     setTimeout(function () { location.reload(); }, 0);`,
+    [token, fake.url],
+  );
+  await until('return !!document.querySelector("[data-testid=main-layout] [data-testid=sidebar]");', 'the main layout');
+  assert.equal(await driver.execute('return document.querySelector("[data-oem]").getAttribute("data-oem");'), 'quillmar');
+  assert.ok(await driver.execute('return !!document.querySelector("[data-testid=title-bar]");'));
+  // the sidebar's chip carries the version the host reports
+  await until('return document.querySelector("[data-testid=sidebar]").innerText.indexOf("v2.2.3") >= 0;', 'the version');
+  // the live channel reaches the fake device from the app origin
+  for (let i = 0; i < 100 && fake.live.openCount() === 0; i++) await new Promise((r) => setTimeout(r, 100));
+  assert.equal(fake.live.openCount(), 1);
+  assert.equal(fake.live.connections[0].origin, 'pollux://localhost');
+  await until('return document.querySelector("[data-testid=live-dot]").getAttribute("data-connected") === "true";', 'the live dot');
+  // the whole Xvfb screen, taken by ImageMagick
+  const file = path.join(screenshotDir, 'pollux-first-screen.png');
+  execFileSync('import', ['-display', process.env.DISPLAY, '-window', 'root', file], { timeout: 20000 });
+  console.log(`# screenshot: ${file}`);
+});
