@@ -3,12 +3,10 @@
 // app-bridge library; a listener in main answers with complete_app_link_request, in time or
 // after the 30-second wait, and the answer comes back to the page.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
+import { rmSync } from 'node:fs';
 import http from 'node:http';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { Driver } from '../webhost_e2e/webdriver.mjs';
+import { INVOKE_IN_PAGE as invokeInPage, privateHome, startPollux } from '../webhost_e2e/webdriver.mjs';
 
 const binary = process.env.POLLUX_BINARY;
 
@@ -76,30 +74,13 @@ const otherServer = appServer && (await listenOnPort80(otherHost));
 const skip = appServer && otherServer ? false : `port 80 on ${appHost} or ${otherHost} cannot be opened here`;
 let driver, home;
 
-const invokeInPage = `function (done, cmd, args) {
-  window.__POLLUX_BRIDGE__.invoke(cmd, args).then(function (v) { done({ ok: v }); }, function (e) { done({ err: e }); });
-}`;
 
 before(async () => {
   if (skip) return;
   assert.ok(binary, 'POLLUX_BINARY names the program under test');
-  home = mkdtempSync(path.join(tmpdir(), 'pollux-applink-e2e-'));
-  for (const dir of ['data', 'cache', 'config', 'tmp']) mkdirSync(path.join(home, dir));
-  driver = await Driver.start({
-    ...process.env,
-    HOME: home,
-    TMPDIR: path.join(home, 'tmp'),
-    XDG_DATA_HOME: path.join(home, 'data'),
-    XDG_CACHE_HOME: path.join(home, 'cache'),
-    XDG_CONFIG_HOME: path.join(home, 'config'),
-    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
-  });
-  await driver.newSession(binary);
-  for (;;) {
-    const ready = await driver.execute('return document.readyState === "complete" && "__POLLUX_BRIDGE__" in window;');
-    if (ready) break;
-    await new Promise((r) => setTimeout(r, 50));
-  }
+  let env;
+  ({ home, env } = privateHome('pollux-applink-e2e-'));
+  driver = await startPollux(binary, env);
   // Main answers every request with its own event, after the delay the request's app asks for.
   const listening = await driver.executeAsync(`function (done) {
     var b = window.__POLLUX_BRIDGE__;

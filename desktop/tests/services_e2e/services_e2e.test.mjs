@@ -4,16 +4,16 @@
 // dragged from another program onto main.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { Driver } from '../webhost_e2e/webdriver.mjs';
+import { privateHome, startPollux } from '../webhost_e2e/webdriver.mjs';
 
 const binary = process.env.POLLUX_BINARY;
 let driver, server, home, mainHandle;
 
+// Byte results come back as arrays, and every result also as its exact JSON text.
 const invokeInPage = `function (done, cmd, args) {
   window.__POLLUX_BRIDGE__.invoke(cmd, args).then(
     function (v) { done({ ok: v instanceof ArrayBuffer ? Array.from(new Uint8Array(v)) : v, text: JSON.stringify(v) }); },
@@ -88,23 +88,12 @@ function installCalendarProgram() {
 
 before(async () => {
   assert.ok(binary, 'POLLUX_BINARY names the program under test');
-  home = mkdtempSync(path.join(tmpdir(), 'pollux-services-'));
-  for (const dir of ['data', 'cache', 'config', 'tmp']) mkdirSync(path.join(home, dir));
+  let env;
+  ({ home, env } = privateHome('pollux-services-', { PATH: '/usr/bin:/bin' }));
+  env.DBUS_SESSION_BUS_ADDRESS = 'unix:path=' + path.join(home, 'no-bus');
   installCalendarProgram();
   server = await servePage();
-  driver = await Driver.start({
-    ...process.env,
-    HOME: home,
-    TMPDIR: path.join(home, 'tmp'),
-    PATH: '/usr/bin:/bin',
-    XDG_DATA_HOME: path.join(home, 'data'),
-    XDG_CACHE_HOME: path.join(home, 'cache'),
-    XDG_CONFIG_HOME: path.join(home, 'config'),
-    DBUS_SESSION_BUS_ADDRESS: 'unix:path=' + path.join(home, 'no-bus'),
-    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
-  });
-  await driver.newSession(binary);
-  await until(() => driver.execute('return document.readyState === "complete" && "__POLLUX_BRIDGE__" in window;'));
+  driver = await startPollux(binary, env);
   mainHandle = await driver.request('GET', `${driver.session}/window`);
 });
 

@@ -2,12 +2,10 @@
 // main window's own page, refusals by the command authority, a remote iframe inside `main`
 // that reaches nothing, and a host event reaching a page listener.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
+import { rmSync } from 'node:fs';
 import http from 'node:http';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { Driver } from './webdriver.mjs';
+import { INVOKE_IN_PAGE as invokeInPage, privateHome, startPollux } from './webdriver.mjs';
 
 const binary = process.env.POLLUX_BINARY;
 let driver, frameServer, home;
@@ -22,32 +20,12 @@ function serveFrame() {
   });
 }
 
-// Calls a command through the page-side internals object and settles to {ok} or {err}.
-const invokeInPage = `function (done, cmd, args) {
-  window.__POLLUX_BRIDGE__.invoke(cmd, args).then(function (v) { done({ ok: v }); }, function (e) { done({ err: e }); });
-}`;
-
 before(async () => {
   assert.ok(binary, 'POLLUX_BINARY names the program under test');
-  home = mkdtempSync(path.join(tmpdir(), 'pollux-e2e-'));
-  for (const dir of ['data', 'cache', 'config', 'tmp']) mkdirSync(path.join(home, dir));
   frameServer = await serveFrame();
-  driver = await Driver.start({
-    ...process.env,
-    HOME: home,
-    TMPDIR: path.join(home, 'tmp'),
-    XDG_DATA_HOME: path.join(home, 'data'),
-    XDG_CACHE_HOME: path.join(home, 'cache'),
-    XDG_CONFIG_HOME: path.join(home, 'config'),
-    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
-  });
-  await driver.newSession(binary);
-  // The entry page and its bridge are there once the document has loaded.
-  for (;;) {
-    const ready = await driver.execute('return document.readyState === "complete" && "__POLLUX_BRIDGE__" in window;');
-    if (ready) break;
-    await new Promise((r) => setTimeout(r, 50));
-  }
+  let env;
+  ({ home, env } = privateHome('pollux-e2e-'));
+  driver = await startPollux(binary, env);
 });
 
 after(async () => {

@@ -1,6 +1,9 @@
 // A minimal W3C WebDriver client for WebKitWebDriver on 127.0.0.1 (fetch only).
 import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync } from 'node:fs';
 import net from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 
 export async function freePort() {
   return new Promise((resolve, reject) => {
@@ -89,5 +92,38 @@ export class Driver {
     } catch {
       // already ended
     }
+  }
+}
+
+// Calls a command through the page-side internals object and settles to {ok} or {err}.
+export const INVOKE_IN_PAGE = `function (done, cmd, args) {
+  window.__POLLUX_BRIDGE__.invoke(cmd, args).then(function (v) { done({ ok: v }); }, function (e) { done({ err: e }); });
+}`;
+
+// A throw-away HOME with its XDG folders, and the environment that points the program at it.
+export function privateHome(prefix, extraEnv = {}) {
+  const home = mkdtempSync(path.join(tmpdir(), prefix));
+  for (const dir of ['data', 'cache', 'config', 'tmp']) mkdirSync(path.join(home, dir));
+  const env = {
+    ...process.env,
+    HOME: home,
+    TMPDIR: path.join(home, 'tmp'),
+    XDG_DATA_HOME: path.join(home, 'data'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    XDG_CONFIG_HOME: path.join(home, 'config'),
+    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+    ...extraEnv,
+  };
+  return { home, env };
+}
+
+// Starts the program under WebKitWebDriver and waits until the entry page and its bridge are there.
+export async function startPollux(binary, env) {
+  const driver = await Driver.start(env);
+  await driver.newSession(binary);
+  for (;;) {
+    const ready = await driver.execute('return document.readyState === "complete" && "__POLLUX_BRIDGE__" in window;');
+    if (ready) return driver;
+    await new Promise((r) => setTimeout(r, 50));
   }
 }
