@@ -29,7 +29,7 @@ using asio::awaitable;
 using Request = http::request<http::empty_body>;
 
 constexpr std::size_t kUpstreamHeaderLimit = 64 * 1024;
-constexpr std::size_t kRelayChunk = 16 * 1024;
+constexpr std::size_t kRelayChunk = 64 * 1024;
 
 std::optional<std::string_view> first_host(const http::fields& fields) {
   for (const auto& field : fields) {
