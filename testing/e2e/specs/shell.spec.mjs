@@ -55,6 +55,22 @@ export const tests = [
       assert.equal(await page.locator('[data-screen="apps"]').isHidden(), true);
       await page.locator('[data-nav="agents"]').click();
       await visible(page, '[data-screen="agents"]');
+      await page.keyboard.press('Control+,');
+      await visible(page, '[data-screen="settings"]');
+    },
+  },
+  {
+    name: 'the user card shows the stats and signs out',
+    async run(h) {
+      const { page } = await h.open();
+      await visible(page, '[data-testid="main-layout"]');
+      await page.locator('[data-testid="user-card"]').click();
+      await visible(page, 'text=3,456');
+      for (const item of ['应用设置', '我的团队', '充值中心', '设备管理', '退出登录']) await visible(page, `[role="menuitem"]:has-text("${item}")`);
+      assert.equal(await page.locator('[role="menuitem"]:has-text("一键更新")').count(), 0);
+      await page.locator('[role="menuitem"]:has-text("退出登录")').click();
+      await visible(page, '[data-slot="sign-in"]');
+      assert.equal(await page.evaluate(() => localStorage.getItem('agent.token')), null);
     },
   },
   {

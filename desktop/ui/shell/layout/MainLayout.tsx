@@ -38,6 +38,20 @@ function useDefaultAgents(): void {
   }, [userId]);
 }
 
+/** Ctrl/Cmd+, opens the settings, as the user menu's shortcut says. */
+function useSettingsShortcut(): void {
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if ((event.ctrlKey || event.metaKey) && event.key === ',') {
+        event.preventDefault();
+        useUiStore.getState().openSettings();
+      }
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, []);
+}
+
 /** Kept screens visited so far, the active one included from its first render. */
 function useKeptScreens(screen: Tab): readonly Tab[] {
   const visited = useRef<readonly Tab[]>([]);
@@ -53,6 +67,7 @@ export function MainLayout() {
   const kept = useKeptScreens(screen);
   usePageViews(activeTab);
   useDefaultAgents();
+  useSettingsShortcut();
 
   const Active = SCREENS[screen];
   return (

@@ -1,12 +1,17 @@
 // The page's root: brand first, then the session decides what the window shows.
-import { useEffect } from 'react';
+import { lazy, Suspense, useEffect } from 'react';
 import { startClientUpdatePolling } from '../host';
 import { startHomeTokenRefresh, useBrandStore, useSessionStore } from '../session';
-import { dialogs, DialogHost, NoticeHost, useUiStore } from '../state';
+import { dialogs, DialogHost } from '../state/dialogs';
+import { NoticeHost } from '../state/toasts';
+import { useUiStore } from '../state/uiStore';
 import { TitleBar, showsTitleBar } from '../layout/TitleBar';
-import { AuthedShell } from './AuthedShell';
 import { Spinner } from './Spinner';
-import { DeviceSelectionSlot, SignInSlot } from './slots';
+
+// Each session state's screens load on first use, so the entry script stays small.
+const AuthedShell = lazy(() => import('./AuthedShell').then((m) => ({ default: m.AuthedShell })));
+const SignInSlot = lazy(() => import('./slots').then((m) => ({ default: m.SignInSlot })));
+const DeviceSelectionSlot = lazy(() => import('./slots').then((m) => ({ default: m.DeviceSelectionSlot })));
 
 export const BRAND_ERROR_TEXT = '品牌配置加载失败';
 
@@ -22,7 +27,7 @@ function BrandError({ message }: { message: string }) {
   );
 }
 
-function SessionContent() {
+function SessionScreen() {
   const status = useSessionStore((state) => state.status);
   switch (status) {
     case 'loading':
@@ -34,6 +39,14 @@ function SessionContent() {
     case 'authed':
       return <AuthedShell />;
   }
+}
+
+function SessionContent() {
+  return (
+    <Suspense fallback={<Spinner label="screen-loading" />}>
+      <SessionScreen />
+    </Suspense>
+  );
 }
 
 /** Once the brand is ready: the session's bootstrap, update polling and the Home token refresh. */

@@ -1,6 +1,6 @@
 // Keeps the mode, the root's `dark` class and the brand colours in step with the brand.
 import { useBrandStore, type Brand } from '../session';
-import { useUiStore } from '../state';
+import { useUiStore } from '../state/uiStore';
 import { applyTheme, primaryColorFor, startTheme } from './theme';
 
 function applyForBrand(brand: Brand): void {
