@@ -164,9 +164,10 @@ describe('live channel', () => {
     expect(FakeSocket.all).toHaveLength(1);
   });
 
-  it('reconnectIfStale reconnects only when the address or token changed', () => {
+  it('nothing reconnects before start; reconnectIfStale only when the address or token changed', () => {
     const { channel, env } = setup();
     channel.reconnectIfStale();
+    channel.reconnect();
     expect(FakeSocket.all).toHaveLength(0);
     channel.start();
     channel.reconnectIfStale();

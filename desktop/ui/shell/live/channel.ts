@@ -83,9 +83,9 @@ export class LiveChannel {
     this.connect();
   }
 
-  /** Forced: a new epoch, the old socket detached and closed, a fresh connection. */
+  /** Forced: a new epoch, the old socket detached and closed, a fresh connection. Only once started. */
   reconnect(): void {
-    this.started = true;
+    if (!this.started) return;
     this.epoch += 1;
     this.clearReconnectTimer();
     this.detachSocket();
