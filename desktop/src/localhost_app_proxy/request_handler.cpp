@@ -129,6 +129,7 @@ awaitable<bool> proxy_request_handler(ProxyConnection& connection, const Request
   parser.header_limit(kUpstreamHeaderLimit);
   if (request.method() == http::verb::head) parser.skip(true);
   beast::flat_buffer upstream_buffer;
+  upstream_buffer.reserve(kRelayChunk);  // reads are sized by free capacity: 512 bytes otherwise
   if (!ec) {
     co_await http::async_read_header(upstream, upstream_buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
   }
