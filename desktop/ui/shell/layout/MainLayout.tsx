@@ -5,9 +5,10 @@ import { useBrandStore, useSessionStore } from '../session';
 import { recordEvent, setActivePageReader } from '../track';
 import { useUiStore, type Tab } from '../state';
 import { DeviceManagerSlot } from '../root/slots';
+import { installEmployeeTransitions } from './employeeTransition';
 import { SCREENS } from './screens';
 import { Sidebar } from './Sidebar';
-import { KEPT_SCREENS, fillsWindow, screenOf } from './tabs';
+import { KEPT_SCREENS, QUILLMAR_CODE, fillsWindow, screenOf } from './tabs';
 
 setActivePageReader(() => useUiStore.getState().activeTab);
 
@@ -52,6 +53,20 @@ function useSettingsShortcut(): void {
   }, []);
 }
 
+function useEmployeeTransitions(): void {
+  useEffect(
+    () =>
+      installEmployeeTransitions({
+        enabled: () => useBrandStore.getState().brand.code === QUILLMAR_CODE,
+        onTabChange: (listener) =>
+          useUiStore.subscribe((state, previous) => {
+            if (state.activeTab !== previous.activeTab) listener(state.activeTab, previous.activeTab);
+          }),
+      }),
+    [],
+  );
+}
+
 /** Kept screens visited so far, the active one included from its first render. */
 function useKeptScreens(screen: Tab): readonly Tab[] {
   const visited = useRef<readonly Tab[]>([]);
@@ -68,6 +83,7 @@ export function MainLayout() {
   usePageViews(activeTab);
   useDefaultAgents();
   useSettingsShortcut();
+  useEmployeeTransitions();
 
   const Active = SCREENS[screen];
   return (
