@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <future>
@@ -265,6 +266,35 @@ TEST(OpsProxy, StopCutsAStreamingResponseAndJoins) {
   ::close(fd);
   release_device.count_down();
   EXPECT_EQ(testing::connect_to(port), -1);  // the listener is closed
+}
+
+TEST(OpsProxy, FailedAcceptIsRetriedWhileTheUrlIsHandedOut) {
+  FakeDevice device(FakeDevice::answer(kHello));
+  RunningProxy p(device.port());
+  int fd = testing::connect_to(p.port);  // made before descriptors run out
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_NOFILE, &saved);
+  // No descriptor left for the proxy's accept: it fails with EMFILE until the limit is back.
+  rlimit none = saved;
+  none.rlim_cur = static_cast<rlim_t>(fd + 1);
+  ::setrlimit(RLIMIT_NOFILE, &none);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(p.port);
+  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  const int connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  std::this_thread::sleep_for(100ms);  // let accepts fail a few times; nothing is timed
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  ASSERT_EQ(connected, 0);
+  testing::set_receive_timeout(fd, 10);
+  testing::send_all(fd, "GET /" + p.token + "/app/ops-support-center/x HTTP/1.1\r\nHost: " + p.host() +
+                            "\r\nConnection: close\r\n\r\n");
+  const std::string response = testing::read_to_end(fd);
+  ::close(fd);
+  EXPECT_EQ(status_line(response), "HTTP/1.1 200 OK");
 }
 
 }  // namespace
