@@ -4,7 +4,7 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import { api, queryClient } from '../api';
 import { useLiveEventHandlers } from '../live';
 import { useSessionStore } from '../session';
-import { CommandPalette, useUiStore } from '../state';
+import { CommandPalette, resetUiStore, useUiStore } from '../state';
 import { MainLayout } from '../layout/MainLayout';
 import { topicFromAddress } from '../layout/popup';
 import { RenderErrorBoundary } from './RenderErrorBoundary';
@@ -35,6 +35,8 @@ function useTopicFromAddress(): void {
 
 export function AuthedShell() {
   useTopicFromAddress();
+  // signing out drops the chat target and tab history with the layout
+  useEffect(() => () => resetUiStore(), []);
   return (
     <QueryClientProvider client={queryClient}>
       <LiveEvents />
