@@ -94,6 +94,24 @@ export const tests = [
     },
   },
   {
+    name: 'the palette lists the agents in order, and a failed opening shows the alert',
+    async run(h) {
+      const { page } = await h.open();
+      await visible(page, '[data-testid="main-layout"]');
+      await page.keyboard.press('Control+k');
+      await page.keyboard.type('助理');
+      const items = page.locator('[cmdk-item]');
+      await waitFor(async () => (await items.count()) === 2, { what: 'two agents' });
+      assert.deepEqual(await items.allInnerTexts(), ['BOSS', '图片设计师']);
+      await page.keyboard.press('Enter');
+      const dialog = page.locator('[data-testid="dialog"]');
+      await dialog.waitFor({ timeout: 10000 });
+      assert.match(await dialog.innerText(), /打开助理失败/);
+      await dialog.getByRole('button', { name: '确定' }).click();
+      await dialog.waitFor({ state: 'detached' });
+    },
+  },
+  {
     name: 'a popup topic window opens its topic',
     async run(h) {
       h.fake.state.ui = { ...defaultUiData(), topics: [{ id: 't-42', session_id: 's-1', title: '周报' }] };
