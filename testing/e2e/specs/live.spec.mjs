@@ -23,6 +23,32 @@ export const tests = [
     },
   },
   {
+    name: 'in relay mode the socket goes through the hub with the hub token',
+    async run(h) {
+      const reply = await fetch(`${h.fake.url}/api/login`, { method: 'POST', body: JSON.stringify({ username: 'admin', password: 'secret' }) });
+      const hubToken = (await reply.json()).token;
+      const relayBase = `${h.fake.url}/api/relay/dev-1`;
+      const { page, token } = await h.open({
+        beforeLoad: ({ context }) =>
+          context.addInitScript(
+            ({ base, hub }) => {
+              localStorage.setItem('device.apiBase', base);
+              localStorage.setItem('device.relay', '1');
+              localStorage.setItem('device.id', 'dev-1');
+              localStorage.setItem('mc.token', hub);
+            },
+            { base: relayBase, hub: hubToken },
+          ),
+      });
+      await waitFor(() => h.fake.live.openCount() === 1, { what: 'a relayed socket' });
+      const [connection] = h.fake.live.connections;
+      assert.equal(connection.target, `/api/relay/dev-1/ws?token=${token}&mc=${hubToken}`);
+      await dotSays(page, true);
+      const me = h.fake.requests().find((r) => r.path === '/api/relay/dev-1/api/auth/me');
+      assert.ok(me.headers.some(([k, v]) => k.toLowerCase() === 'x-mc-token' && v === hubToken));
+    },
+  },
+  {
     name: 'a socket quiet for 70 s after a pong is dropped and opened again',
     async run(h) {
       const { page } = await h.open({ clock: true });
