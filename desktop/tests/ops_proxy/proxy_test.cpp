@@ -17,7 +17,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::FakeDevice;
 
-constexpr ProxyTimeouts kShort{.request_head = 300ms, .upstream_head = 300ms, .accept_retry = 10ms};
+// Generous enough for a loaded machine; the time-out tests shorten the one they need.
+constexpr ProxyTimeouts kShort{.request_head = 2000ms, .upstream_head = 2000ms, .accept_retry = 10ms};
 
 struct RunningProxy {
   std::unique_ptr<LocalhostAppProxy> proxy;
@@ -38,7 +39,9 @@ struct RunningProxy {
   std::string host() const { return "127.0.0.1:" + std::to_string(port); }
   std::string get(const std::string& sub_path, const std::string& method = "GET", const std::string& extra = "") const {
     return testing::exchange(port, method + " /" + token + "/app/ops-support-center/" + sub_path +
-                                       " HTTP/1.1\r\nHost: " + host() + "\r\n" + extra + "Connection: close\r\n\r\n");
+                                       " HTTP/1.1\r\nHost: " + host() + "\r\n" + extra +
+                                       (extra.find("Connection:") == std::string::npos ? "Connection: close\r\n" : "") +
+                                       "\r\n");
   }
 };
 
@@ -64,6 +67,7 @@ TEST(OpsProxy, UrlHasTheLoopbackAddressAndA64HexToken) {
 TEST(OpsProxy, ThreadCarriesTheShortenedName) {
   FakeDevice device(FakeDevice::answer(kHello));
   RunningProxy p(device.port());
+  p.get("x");  // served, so the thread is past naming itself
   bool found = false;
   DIR* tasks = ::opendir("/proc/self/task");
   while (dirent* e = ::readdir(tasks)) {
@@ -82,7 +86,7 @@ TEST(OpsProxy, GetForwardsPathAndQueryAsReceivedWithFilteredHeadersAndNoAddition
   RunningProxy p(device.port());
   const std::string response =
       p.get("a%20b/index.html?a=1&b=%20", "GET",
-            "Accept: text/html\r\nCookie: c=1\r\nAuthorization: Bearer x\r\nX-MC-Token: t\r\nConnection: X-Custom, Foo\r\n"
+            "Accept: text/html\r\nCookie: c=1\r\nAuthorization: Bearer x\r\nX-MC-Token: t\r\nConnection: close, X-Custom, Foo\r\n"
             "X-Custom: 1\r\nfoo: 2\r\nProxy-Authorization: p\r\nSec-WebSocket-Key: k\r\nX-Quillmar-Id: q\r\n"
             "Accept: */*\r\n");
   EXPECT_EQ(status_line(response), "HTTP/1.1 200 OK");
@@ -157,7 +161,7 @@ TEST(OpsProxy, SlowResponseHeadGives504) {
     char c;
     (void)::recv(fd, &c, 1, 0);
   });
-  RunningProxy p(device.port());
+  RunningProxy p(device.port(), {.request_head = 2000ms, .upstream_head = 200ms, .accept_retry = 10ms});
   EXPECT_EQ(status_line(p.get("slow")), "HTTP/1.1 504 Gateway Timeout");
 }
 
@@ -237,7 +241,7 @@ TEST(OpsProxy, RequestBodyIsNeverForwardedAndEndsTheConnection) {
 
 TEST(OpsProxy, SilentClientIsDisconnectedWithoutReply) {
   FakeDevice device(FakeDevice::answer(kHello));
-  RunningProxy p(device.port());
+  RunningProxy p(device.port(), {.request_head = 200ms, .upstream_head = 2000ms, .accept_retry = 10ms});
   int fd = testing::connect_to(p.port);
   testing::send_all(fd, "GET /" + p.token);  // part of a head, then nothing
   EXPECT_EQ(testing::read_to_end(fd), "");
@@ -269,12 +273,10 @@ TEST(OpsProxy, StopCutsAStreamingResponseAndJoins) {
 }
 
 TEST(OpsProxy, FailedAcceptIsRetriedWhileTheUrlIsHandedOut) {
-  FakeDevice device(FakeDevice::answer(kHello));
-  RunningProxy p(device.port());
-  int fd = testing::connect_to(p.port);  // made before descriptors run out
-  ASSERT_GE(fd, 0);
-  ::close(fd);
-  fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  // The device starts only once descriptors are back, so that its own accept never fails.
+  const uint16_t device_port = testing::closed_port();
+  RunningProxy p(device_port);
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);  // made before descriptors run out
   rlimit saved{};
   ::getrlimit(RLIMIT_NOFILE, &saved);
   // No descriptor left for the proxy's accept: it fails with EMFILE until the limit is back.
@@ -289,6 +291,7 @@ TEST(OpsProxy, FailedAcceptIsRetriedWhileTheUrlIsHandedOut) {
   std::this_thread::sleep_for(100ms);  // let accepts fail a few times; nothing is timed
   ::setrlimit(RLIMIT_NOFILE, &saved);
   ASSERT_EQ(connected, 0);
+  FakeDevice device(FakeDevice::answer(kHello), "127.0.0.1", device_port);
   testing::set_receive_timeout(fd, 10);
   testing::send_all(fd, "GET /" + p.token + "/app/ops-support-center/x HTTP/1.1\r\nHost: " + p.host() +
                             "\r\nConnection: close\r\n\r\n");
