@@ -6,6 +6,7 @@
 #include "bridge/app_library/app_bridge_library.hpp"
 #include "core/json_text.hpp"
 #include "core/url/url.hpp"
+#include "host/windows/window_specs.hpp"
 
 namespace pollux::app_window {
 
@@ -18,11 +19,6 @@ constexpr std::string_view kLabelPrefix = "app-webview-";
 
 bool is_slug_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
-
-Result<void> check_web_address(std::string_view url) {
-  if (url.starts_with("http://") || url.starts_with("https://")) return {};
-  return fail("只允许打开 http/https 链接");
 }
 
 // Runs `fn` on the main thread and waits for its value; worker threads only.
@@ -85,7 +81,7 @@ webhost::WindowSpec app_window_spec(const std::string& label, const std::string&
 Result<void> open_app_webview(webhost::App& app, applink::AppWindowOrigins& senders, const std::string& slug,
                               const std::string& url, const std::string& token,
                               const std::optional<std::string>& api_base) {
-  if (auto allowed = check_web_address(url); !allowed) return allowed;
+  if (auto allowed = windows::check_web_address(url); !allowed) return allowed;
   auto parsed = pollux::url::parse(url);
   if (!parsed) return fail("URL 解析失败: " + parsed.error());
   const std::string app_id = sanitize_slug(slug);
