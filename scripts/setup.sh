@@ -10,7 +10,7 @@ APT_PACKAGES=(
   libbrotli-dev libsodium-dev zlib1g-dev libarchive-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri webkit2gtk-driver
-  xvfb xauth dbus dbus-x11 imagemagick minisign iproute2 ca-certificates xdotool x11-utils
+  xvfb xauth dbus dbus-x11 imagemagick minisign iproute2 ca-certificates openssl xdotool x11-utils
   chromium fonts-wqy-microhei nodejs npm
 )
 
@@ -29,6 +29,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The web interface's build tools need Node.js 20.19 or newer.
+node -e 'const [a,b]=process.versions.node.split(".").map(Number); process.exit(a>20||(a===20&&b>=19)?0:1)' \
+  || { echo "Node.js 20.19 or newer is needed (found $(node --version))" >&2; exit 1; }
 
 # npm workspaces: UI, page library, fake device and script tests share one lockfile.
 if [ -f package.json ]; then
