@@ -300,5 +300,30 @@ TEST(OpsProxy, FailedAcceptIsRetriedWhileTheUrlIsHandedOut) {
   EXPECT_EQ(status_line(response), "HTTP/1.1 200 OK");
 }
 
+TEST(OpsProxy, StopOutranksConnectionsWaitingToBeAccepted) {
+  FakeDevice device(FakeDevice::answer(kHello));
+  auto p = std::make_unique<RunningProxy>(device.port());
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_NOFILE, &saved);
+  // With no descriptor to accept into, the connection waits in the backlog while the stop comes.
+  rlimit none = saved;
+  none.rlim_cur = static_cast<rlim_t>(fd + 1);
+  ::setrlimit(RLIMIT_NOFILE, &none);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(p->port);
+  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  const int connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  p.reset();
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  ASSERT_EQ(connected, 0);
+  testing::set_receive_timeout(fd, 10);
+  testing::send_all(fd, "GET / HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(testing::read_to_end(fd), "");
+  ::close(fd);
+  EXPECT_TRUE(device.heads().empty());
+}
+
 }  // namespace
 }  // namespace pollux::ops_proxy
