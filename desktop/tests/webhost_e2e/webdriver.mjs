@@ -112,6 +112,7 @@ export function privateHome(prefix, extraEnv = {}) {
     XDG_CACHE_HOME: path.join(home, 'cache'),
     XDG_CONFIG_HOME: path.join(home, 'config'),
     WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+    NO_AT_BRIDGE: '1',
     ...extraEnv,
   };
   return { home, env };
