@@ -14,12 +14,11 @@ namespace {
 // thread, and dropped when the calling view has gone.
 class ScriptReply : public Reply, public std::enable_shared_from_this<ScriptReply> {
  public:
-  ScriptReply(GtkApp& app, std::uint64_t window_id, WebKitScriptMessageReply* reply, JSCContext* context)
-      : app_(app), window_id_(window_id), reply_(webkit_script_message_reply_ref(reply)),
-        context_(JSC_CONTEXT(g_object_ref(context))) {}
+  ScriptReply(GtkApp& app, std::uint64_t window_id, WebKitScriptMessageReply* reply)
+      : app_(app), window_id_(window_id), reply_(webkit_script_message_reply_ref(reply)) {}
   ~ScriptReply() override {
-    // The last owner may be a worker thread; GObject references go back on the main thread.
-    queue_release(app_.main_queue(), reply_, context_);
+    // The last owner may be a worker thread; the reference goes back on the main thread.
+    app_.main_queue().post([reply = reply_] { webkit_script_message_reply_unref(reply); });
   }
 
   void resolve_json(std::string json) override { answer(core::kResolvedTag + std::move(json)); }
@@ -35,19 +34,13 @@ class ScriptReply : public Reply, public std::enable_shared_from_this<ScriptRepl
   }
 
  private:
-  static void queue_release(MainQueue& queue, WebKitScriptMessageReply* reply, JSCContext* context) {
-    queue.post([reply, context] {
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(context);
-    });
-  }
   void answer(std::string text) {
     if (answered_.exchange(true)) return;
     app_.main_queue().post([self = shared_from_this(), text = std::move(text)] { self->send(text); });
   }
   void send(const std::string& text) {
     if (!app_.window_by_id(window_id_)) return;  // the page is gone; nobody waits for this answer
-    JSCValue* value = jsc_value_new_string(context_, text.c_str());
+    JSCValue* value = jsc_value_new_string(app_.reply_context(), text.c_str());
     webkit_script_message_reply_return_value(reply_, value);
     g_object_unref(value);
   }
@@ -55,7 +48,6 @@ class ScriptReply : public Reply, public std::enable_shared_from_this<ScriptRepl
   GtkApp& app_;
   std::uint64_t window_id_;
   WebKitScriptMessageReply* reply_;
-  JSCContext* context_;
   std::atomic<bool> answered_{false};
 };
 
@@ -135,8 +127,7 @@ gboolean on_message(WebKitUserContentManager* content, JSCValue* message, WebKit
     call.payload = payload_of(message);
     call.window_label = window->label;
     call.origin = checked_origin(window->view, string_member(message, "origin"));
-    call.reply = std::make_shared<ScriptReply>(*app, window->id, reply,
-                                               jsc_value_get_context(message));
+    call.reply = std::make_shared<ScriptReply>(*app, window->id, reply);
     app->dispatch(call);
     return TRUE;
   } catch (...) {
