@@ -17,7 +17,7 @@ bool xembed_tray_present();
 
 // The tray menu; choosing an item calls `spec.on_menu` with its id. Floating reference.
 GtkWidget* build_tray_menu(const TraySpec& spec);
-// A pixbuf holding a copy of the spec's pixels.
+// A pixbuf holding a copy of the icon's pixels.
 GdkPixbuf* tray_pixbuf(const TraySpec& spec);
 
 }  // namespace pollux::tray
