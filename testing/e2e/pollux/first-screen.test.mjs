@@ -3,12 +3,12 @@
 // the title bar of the undecorated window. A screenshot is left for a person to look at.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { startFakeDevice } from '@quillmar/fake-device';
-import { Driver } from '../../../desktop/tests/webhost_e2e/webdriver.mjs';
+import { privateHome, startPollux } from '../../../desktop/tests/webhost_e2e/webdriver.mjs';
 
 const binary = process.env.POLLUX_BINARY;
 const screenshotDir = process.env.SCREENSHOT_DIR || tmpdir();
@@ -36,19 +36,9 @@ async function deviceToken() {
 before(async () => {
   assert.ok(binary, 'POLLUX_BINARY names the program under test');
   fake = await startFakeDevice();
-  home = mkdtempSync(path.join(tmpdir(), 'pollux-ui-'));
-  for (const dir of ['data', 'cache', 'config', 'tmp']) mkdirSync(path.join(home, dir));
-  driver = await Driver.start({
-    ...process.env,
-    HOME: home,
-    TMPDIR: path.join(home, 'tmp'),
-    XDG_DATA_HOME: path.join(home, 'data'),
-    XDG_CACHE_HOME: path.join(home, 'cache'),
-    XDG_CONFIG_HOME: path.join(home, 'config'),
-    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
-  });
-  await driver.newSession(binary);
-  await until('return document.readyState === "complete" && "__POLLUX_BRIDGE__" in window;', 'the entry page');
+  let env;
+  ({ home, env } = privateHome('pollux-ui-'));
+  driver = await startPollux(binary, env);
 });
 
 after(async () => {
@@ -63,6 +53,15 @@ test('the entry page starts the shell with the title bar', async () => {
     'return [...document.querySelectorAll("[data-testid=title-bar] button")].map(function (b) { return b.getAttribute("aria-label"); });',
   );
   assert.deepEqual(labels, ['最小化', '最大化', '关闭']);
+});
+
+test('with a cached brand and no session the sign-in screen shows', async () => {
+  await driver.execute(
+    `localStorage.setItem('oem.manifest::quillmar', JSON.stringify({ code: 'quillmar', name: 'Quillmar AI' }));
+     setTimeout(function () { location.reload(); }, 0);`,
+  );
+  await until('return !!document.querySelector("[data-slot=sign-in]");', 'the sign-in screen');
+  assert.match(await driver.execute('return document.querySelector("[data-slot=sign-in]").innerText;'), /欢迎回到 Quillmar/);
 });
 
 test('with a cached brand and a stored session the main layout shows', async () => {
