@@ -1,12 +1,12 @@
 #include "bridge/app_window/app_window.hpp"
 
-#include <future>
 #include <memory>
 
 #include "bridge/app_library/app_bridge_library.hpp"
 #include "core/json_text.hpp"
 #include "core/url/url.hpp"
 #include "host/windows/window_specs.hpp"
+#include "webhost/call_on_main.hpp"
 
 namespace pollux::app_window {
 
@@ -21,21 +21,6 @@ bool is_slug_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
-// Runs `fn` on the main thread and waits for its value; worker threads only.
-template <class Fn>
-auto on_main(webhost::App& app, Fn fn) -> decltype(fn()) {
-  using T = decltype(fn());
-  auto done = std::make_shared<std::promise<T>>();
-  auto answer = done->get_future();
-  app.run_on_main([done, fn = std::move(fn)]() mutable {
-    try {
-      done->set_value(fn());
-    } catch (...) {
-      done->set_exception(std::current_exception());
-    }
-  });
-  return answer.get();
-}
 
 }  // namespace
 
@@ -90,19 +75,19 @@ Result<void> open_app_webview(webhost::App& app, applink::AppWindowOrigins& send
   const std::string href = parsed->href();
 
   // Look-up and creation are two steps; a window opened meanwhile makes creation fail.
-  if (on_main(app, [&] { return app.has_window(label); })) {
+  if (webhost::call_on_main(app, [&] { return app.has_window(label); })) {
     // The window keeps the token, API base and origin it was created with.
-    if (!on_main(app, [&] { return app.navigate_window(label, href); })) {
+    if (!webhost::call_on_main(app, [&] { return app.navigate_window(label, href); })) {
       return fail("failed to navigate window " + label);
     }
-    on_main(app, [&] { return app.focus_window(label); });
+    webhost::call_on_main(app, [&] { return app.focus_window(label); });
     return {};
   }
   const std::string origin = parsed->origin();
   webhost::WindowSpec spec = app_window_spec(label, href, origin, build_init_script(token, api_base));
   // Bound on the main thread right after creation, before the page can call anything; a
   // creation that lost a race must not rebind the window that won it.
-  return on_main(app, [&]() -> Result<void> {
+  return webhost::call_on_main(app, [&]() -> Result<void> {
     auto created = app.create_window(spec);
     if (created) senders.bind(label, href);
     return created;

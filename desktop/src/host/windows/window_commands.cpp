@@ -1,44 +1,23 @@
 #include "host/windows/window_commands.hpp"
 
-#include <future>
 
 #include "core/url/url.hpp"
 #include "host/windows/window_specs.hpp"
+#include "webhost/call_on_main.hpp"
 
 namespace pollux::windows {
 
 using webhost::fail;
 using webhost::Result;
 
-namespace {
-
-// Runs `fn` on the main thread and waits for its value. Worker threads only: the main
-// thread would wait for itself.
-template <class Fn>
-auto on_main(webhost::App& app, Fn fn) -> decltype(fn()) {
-  using T = decltype(fn());
-  auto done = std::make_shared<std::promise<T>>();
-  auto answer = done->get_future();
-  app.run_on_main([done, fn = std::move(fn)]() mutable {
-    try {
-      done->set_value(fn());
-    } catch (...) {
-      done->set_exception(std::current_exception());
-    }
-  });
-  return answer.get();
-}
-
-}  // namespace
-
 Result<void> open_topic_window(webhost::App& app, const std::string& topic_id) {
   webhost::WindowSpec spec = topic_window_spec(topic_id);
   // Look-up and creation are two steps; an existing window is focused, never reloaded.
-  if (on_main(app, [&] { return app.has_window(spec.label); })) {
-    on_main(app, [&] { return app.focus_window(spec.label); });
+  if (webhost::call_on_main(app, [&] { return app.has_window(spec.label); })) {
+    webhost::call_on_main(app, [&] { return app.focus_window(spec.label); });
     return {};
   }
-  return on_main(app, [&] { return app.create_window(spec); });
+  return webhost::call_on_main(app, [&] { return app.create_window(spec); });
 }
 
 Result<void> open_browser_window(webhost::App& app, const std::string& url, std::optional<bool> bare) {
@@ -46,13 +25,13 @@ Result<void> open_browser_window(webhost::App& app, const std::string& url, std:
   auto parsed = pollux::url::parse(url);
   if (!parsed) return fail("URL 解析失败: " + parsed.error());
   webhost::WindowSpec spec = browser_window_spec(parsed->href(), bare.value_or(false));
-  if (on_main(app, [&] { return app.has_window(spec.label); })) {
-    if (!on_main(app, [&] { return app.navigate_window(spec.label, spec.url); }))
+  if (webhost::call_on_main(app, [&] { return app.has_window(spec.label); })) {
+    if (!webhost::call_on_main(app, [&] { return app.navigate_window(spec.label, spec.url); }))
       return fail("failed to navigate window " + spec.label);
-    on_main(app, [&] { return app.focus_window(spec.label); });
+    webhost::call_on_main(app, [&] { return app.focus_window(spec.label); });
     return {};
   }
-  return on_main(app, [&] { return app.create_window(spec); });
+  return webhost::call_on_main(app, [&] { return app.create_window(spec); });
 }
 
 Result<void> open_external_url(const std::string& url, const OpenUrl& open_url) {
