@@ -2,35 +2,19 @@
 // for itself: nothing outside the namespace is ever reached.
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "localhost_app_proxy/ops_support_state.hpp"
+#include "network_namespace.hpp"
 #include "test_support.hpp"
-
-extern char** environ;
 
 namespace pollux::ops_proxy {
 namespace {
 
 using testing::FakeDevice;
-
-bool run_ip(std::vector<std::string> args) {
-  args.insert(args.begin(), "ip");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, "ip", nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using test_support::run_ip;
 
 // A fresh namespace with the device at 10.77.0.2 and a second local address 10.77.0.10.
 bool enter_test_network() {
-  return ::unshare(CLONE_NEWNET) == 0 && run_ip({"link", "set", "lo", "up"}) &&
+  return test_support::enter_new_network_namespace() && run_ip({"link", "set", "lo", "up"}) &&
          run_ip({"addr", "add", "10.77.0.2/32", "dev", "lo"}) && run_ip({"addr", "add", "10.77.0.10/32", "dev", "lo"});
 }
 
