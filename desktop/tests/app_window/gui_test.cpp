@@ -14,6 +14,7 @@
 
 #include "bridge/applink/broker_state.hpp"
 #include "host/commands.hpp"
+#include "isolated_home.hpp"
 #include "loopback_server.hpp"
 #include "localhost_app_proxy/ops_support_state.hpp"
 #include "webhost/builder.hpp"
@@ -83,29 +84,6 @@ settle(window.__POLLUX_BRIDGE__.invoke('request_app_link', {requestId: 'r1', act
   .then(function (r) { report('second_applink', r); });
 )JS";
 
-class IsolatedHome {
- public:
-  IsolatedHome() {
-    char tmpl[] = "/tmp/app-window-gui-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    for (const char* sub : {"data", "cache", "config", "runtime"}) std::filesystem::create_directories(dir_ / sub);
-    std::filesystem::permissions(dir_ / "runtime", std::filesystem::perms::owner_all);
-    setenv("HOME", dir_.c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
-    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
-  }
-  ~IsolatedHome() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
- private:
-  std::filesystem::path dir_;
-};
-
 webhost::AppConfig test_config(const TestAssets& assets, int port) {
   webhost::AppConfig c;
   c.identity = {"App Window Test", "1.0.0", "org.example.appwindow.test"};
@@ -129,7 +107,7 @@ webhost::AppConfig test_config(const TestAssets& assets, int port) {
 }
 
 TEST(AppWindowGui, InjectedGlobalsAppLinkRoundTripAndNothingForASecondOrigin) {
-  IsolatedHome home;
+  IsolatedHome home("app-window-gui");
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the Xvfb display of the test command";
   webhost::testing::LoopbackServer server;
   const std::string report_url = server.url("/report");

@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "isolated_home.hpp"
 #include "loopback_server.hpp"
 #include "webhost/builder.hpp"
 
@@ -151,30 +152,6 @@ AppConfig test_config(const TestAssets& assets) {
   return c;
 }
 
-class IsolatedHome {
- public:
-  IsolatedHome() {
-    char tmpl[] = "/tmp/webhost-gui-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    for (const char* sub : {"data", "cache", "config", "runtime"}) std::filesystem::create_directories(dir_ / sub);
-    std::filesystem::permissions(dir_ / "runtime", std::filesystem::perms::owner_all);
-    setenv("HOME", dir_.c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
-    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
-  }
-  ~IsolatedHome() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& dir() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
-
 struct Observed {
   std::mutex mutex;
   std::map<std::string, json> reports;
@@ -183,7 +160,7 @@ struct Observed {
 };
 
 TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
-  IsolatedHome home;
+  IsolatedHome home("webhost-gui");
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the Xvfb display of the test command";
   testing::LoopbackServer server;
   Observed seen;
