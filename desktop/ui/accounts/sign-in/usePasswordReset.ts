@@ -2,9 +2,8 @@ import { useRef, useState } from 'react';
 import { resetPassword, sendPasswordResetCode, verifyPasswordResetCode } from '../../shell/cloud';
 import { failureText } from '../common/failureText';
 import { codeInput, isResetCode, isValidPhone, phoneInput, resetPasswordProblem } from '../common/inputRules';
-import { useCountdown } from '../common/useCountdown';
+import { useCodeSender } from '../common/useCodeSender';
 import { newIdempotencyKey } from './idempotencyKey';
-import { INVALID_PHONE_TEXT } from './useSignInForm';
 
 export const RESET_DONE_TEXT = '密码修改成功，请使用新密码登录';
 
@@ -17,29 +16,15 @@ export function usePasswordReset(onDone: (successText: string) => void) {
   const [confirmation, setConfirmation] = useState('');
   const [passwordShown, setPasswordShown] = useState(false);
   const [error, setError] = useState('');
-  const [sending, setSending] = useState(false);
   const [running, setRunning] = useState(false);
   const resetToken = useRef('');
   // the same new password submitted again reuses its key, so the service can spot the retry
   const idempotency = useRef<{ password: string; key: string } | null>(null);
-  const countdown = useCountdown();
+  const codeSender = useCodeSender(setError);
+  const { sending, countdown } = codeSender;
 
-  async function sendCode() {
-    if (sending || countdown.seconds > 0) return;
-    if (!isValidPhone(phone)) {
-      setError(INVALID_PHONE_TEXT);
-      return;
-    }
-    setSending(true);
-    setError('');
-    try {
-      await sendPasswordResetCode(phone.trim());
-      countdown.start();
-    } catch (failure) {
-      setError(failureText(failure, '验证码发送失败'));
-    } finally {
-      setSending(false);
-    }
+  function sendCode() {
+    return codeSender.send(phone, sendPasswordResetCode);
   }
 
   const canVerify = isValidPhone(phone) && isResetCode(code);
@@ -101,7 +86,7 @@ export function usePasswordReset(onDone: (successText: string) => void) {
     error,
     running,
     codeButtonLabel: sending ? '发送中…' : countdown.seconds > 0 ? `${countdown.seconds}s 后重发` : '获取验证码',
-    codeButtonDisabled: sending || countdown.seconds > 0,
+    codeButtonDisabled: codeSender.blocked,
     sendCode,
     canVerify,
     verify,

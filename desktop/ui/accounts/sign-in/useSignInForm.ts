@@ -3,11 +3,11 @@ import { sendSmsCode } from '../../shell/cloud';
 import { useSessionStore } from '../../shell/session';
 import { failureText } from '../common/failureText';
 import { PASSWORD_MISMATCH_TEXT, codeInput, invitationInput, isValidPhone, phoneInput } from '../common/inputRules';
-import { useCountdown } from '../common/useCountdown';
+import { useCodeSender } from '../common/useCodeSender';
 
 export type SignInMode = 'login' | 'sms' | 'register' | 'reset';
 
-export const INVALID_PHONE_TEXT = '请输入正确的手机号';
+export { INVALID_PHONE_TEXT } from '../common/useCodeSender';
 
 /** State and actions of the sign-in form; the layouts only draw it. */
 export function useSignInForm() {
@@ -21,10 +21,10 @@ export function useSignInForm() {
   const [passwordShown, setPasswordShown] = useState(false);
   const [error, setError] = useState('');
   const [success, setSuccess] = useState('');
-  const [sending, setSending] = useState(false);
   const [submitting, setSubmitting] = useState(false);
   const submitRunning = useRef(false);
-  const countdown = useCountdown();
+  const codeSender = useCodeSender(setError);
+  const { sending, countdown } = codeSender;
 
   const session = useSessionStore.getState;
 
@@ -43,22 +43,8 @@ export function useSignInForm() {
         ? isValidPhone(phone) && !!code.trim()
         : mode === 'login' && !!account.trim() && !!password;
 
-  async function sendCode() {
-    if (sending || countdown.seconds > 0) return;
-    if (!isValidPhone(phone)) {
-      setError(INVALID_PHONE_TEXT);
-      return;
-    }
-    setSending(true);
-    setError('');
-    try {
-      await sendSmsCode(phone.trim(), mode === 'register' ? 'register' : undefined);
-      countdown.start();
-    } catch (failure) {
-      setError(failureText(failure, '验证码发送失败'));
-    } finally {
-      setSending(false);
-    }
+  function sendCode() {
+    return codeSender.send(phone, (to) => sendSmsCode(to, mode === 'register' ? 'register' : undefined));
   }
 
   async function submit() {
@@ -119,7 +105,7 @@ export function useSignInForm() {
     sending,
     countdownSeconds: countdown.seconds,
     codeButtonLabel,
-    codeButtonDisabled: sending || countdown.seconds > 0,
+    codeButtonDisabled: codeSender.blocked,
     submitting,
     canSubmit,
     sendCode,
