@@ -10,6 +10,8 @@ export function defaultState() {
       home: { ':13800000000': 'secret', 'KVT:13800000000': 'kvt-secret' },
     },
     tokens: { device: new Set(), hub: new Set(), home: new Set() },
+    // What the Home service knows of the signed-in account: its user and its bound devices.
+    cloud: { user: { id: 1, phone: '13800000000' }, devices: [] },
     counter: 0,
     arch: 'arm64',
     apps: {},

@@ -19,7 +19,9 @@ export function defaultUiData() {
   };
 }
 
-const ui = (ctx) => (ctx.state.ui ??= defaultUiData());
+export const uiData = (state) => (state.ui ??= defaultUiData());
+
+const ui = (ctx) => uiData(ctx.state);
 
 const reply = (pick) => (ctx) => sendJson(ctx.res, 200, pick(ui(ctx), ctx));
 
