@@ -24,7 +24,7 @@ async function start(options) {
 
 test('the demo account signs in to Home, finds its device there and signs in to it', async () => {
   const { fake, call } = await start({ demo: true });
-  const home = await call('POST', '/api/v1/auth/login/password', { body: DEMO_ACCOUNT });
+  const home = await call('POST', '/api/v1/auth/login/password?code=quillmar', { body: DEMO_ACCOUNT });
   assert.equal(home.code, 0);
   const token = home.data.token;
   assert.equal((await call('GET', '/api/v1/user/detail', { token })).data.user.phone, DEMO_ACCOUNT.phone);
@@ -52,7 +52,7 @@ test('Home account reads need a Home token', async () => {
 
 test('a fake started without the demo set knows no demo account and no device', async () => {
   const { call } = await start();
-  assert.notEqual((await call('POST', '/api/v1/auth/login/password', { body: DEMO_ACCOUNT })).code, 0);
+  assert.notEqual((await call('POST', '/api/v1/auth/login/password?code=quillmar', { body: DEMO_ACCOUNT })).code, 0);
   const home = await call('POST', '/api/v1/auth/login/password', { body: { phone: '13800000000', password: 'secret' } });
   assert.deepEqual((await call('GET', '/api/v1/device/my', { token: home.data.token })).data, []);
 });

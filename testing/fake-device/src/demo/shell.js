@@ -31,12 +31,14 @@ const topics = [
 
 export function seed(state, { url }) {
   const { phone, password } = DEMO_ACCOUNT;
-  state.accounts.home[`:${phone}`] = password;
+  const ui = defaultUiData();
+  // the interface signs in to Home under its brand's account system
+  state.accounts.home[`${ui.brand.code}:${phone}`] = password;
   state.accounts.device[phone] = password;
   state.cloud.user = { id: 1001, phone, nickname: '演示用户' };
   state.cloud.devices = [{ device_id: DEMO_DEVICE_ID, name: '演示盒子', address: url, tunnel: true, online: true }];
   state.ui = {
-    ...defaultUiData(),
+    ...ui,
     user: { id: 1, username: phone, display_name: '演示用户' },
     agents,
     sessions,
