@@ -2,6 +2,7 @@
 // Usage: run.mjs <program> <port> <profile folder> [program arguments...]
 // Starts the demo stack, prints the account, runs the program and ends the stack with it.
 import { spawn } from 'node:child_process';
+import { constants } from 'node:os';
 import { startDemoStack } from './stack.mjs';
 
 const [program, portText, profile, ...args] = process.argv.slice(2);
@@ -29,7 +30,7 @@ const code = await new Promise((resolve) => {
     console.error(`${program}: ${error.message}`);
     resolve(1);
   });
-  child.on('exit', (status, signal) => resolve(status ?? (signal ? 128 : 1)));
+  child.on('exit', (status, signal) => resolve(status ?? 128 + (constants.signals[signal] ?? 0)));
 });
 await stack.fake.close();
 process.exit(code);
