@@ -10,6 +10,16 @@
 namespace webhost::gtk {
 namespace {
 
+// Every answer goes back through the reply's error-message form, which takes plain text.
+// A JSCValue answer is not usable here: WebKit reads it as a value of its own shared
+// UI-process script context (the one message values are made in), which it drops after
+// ten idle seconds and makes anew on the next message. A value of any other context, our
+// own or a message's context kept past that point, is then read under a foreign VM and
+// corrupts the heap. The isolated bridge script takes the text from the Error's message.
+void send_text(WebKitScriptMessageReply* reply, const std::string& text) {
+  webkit_script_message_reply_return_error_message(reply, text.c_str());
+}
+
 // Answers one page call. Any thread may answer; the answer is handed to WebKit on the main
 // thread, and dropped when the calling view has gone.
 class ScriptReply : public Reply, public std::enable_shared_from_this<ScriptReply> {
@@ -24,13 +34,11 @@ class ScriptReply : public Reply, public std::enable_shared_from_this<ScriptRepl
   void resolve_json(std::string json) override { answer(core::kResolvedTag + std::move(json)); }
   void reject_json(std::string json) override { answer(core::kRejectedTag + std::move(json)); }
   void resolve_bytes(std::vector<std::uint8_t> bytes) override {
-    if (answered_.exchange(true)) return;
-    app_.main_queue().post([self = shared_from_this(), bytes = std::move(bytes)] {
-      gchar* b64 = g_base64_encode(bytes.data(), bytes.size());
-      std::string text = std::string(1, core::kBytesTag) + b64;
-      g_free(b64);
-      self->send(text);
-    });
+    // Encoded on the answering thread, which is often a worker, not on the main thread.
+    gchar* b64 = g_base64_encode(bytes.data(), bytes.size());
+    std::string text = std::string(1, core::kBytesTag) + b64;
+    g_free(b64);
+    answer(std::move(text));
   }
 
  private:
@@ -40,9 +48,7 @@ class ScriptReply : public Reply, public std::enable_shared_from_this<ScriptRepl
   }
   void send(const std::string& text) {
     if (!app_.window_by_id(window_id_)) return;  // the page is gone; nobody waits for this answer
-    JSCValue* value = jsc_value_new_string(app_.reply_context(), text.c_str());
-    webkit_script_message_reply_return_value(reply_, value);
-    g_object_unref(value);
+    send_text(reply_, text);
   }
 
   GtkApp& app_;
@@ -131,9 +137,7 @@ gboolean on_message(WebKitUserContentManager* content, JSCValue* message, WebKit
     app->dispatch(call);
     return TRUE;
   } catch (...) {
-    JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), "E\"IPC failure\"");
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
+    send_text(reply, std::string(1, core::kRejectedTag) + "\"IPC failure\"");
     return TRUE;
   }
 }
