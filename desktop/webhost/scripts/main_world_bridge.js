@@ -8,6 +8,7 @@
   var listen = EventTarget.prototype.addEventListener;
   var Custom = CustomEvent;
   var stringify = JSON.stringify, parse = JSON.parse;
+  var nativeFromBase64 = typeof Uint8Array.fromBase64 === 'function' ? Uint8Array.fromBase64 : null;
   var pending = new Map();
   var callbacks = new Map();
   var nextCall = 1, nextCallback = 1;
@@ -44,6 +45,7 @@
     return btoa(parts.join(''));
   }
   function fromBase64(text) {
+    if (nativeFromBase64) return nativeFromBase64.call(Uint8Array, text).buffer;
     var bin = atob(text);
     var out = new Uint8Array(bin.length);
     for (var i = 0; i < bin.length; i++) out[i] = bin.charCodeAt(i);
