@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include "core/bridge_scripts.hpp"
-#include "core/byte_splice.hpp"
 #include "core/command_authority.hpp"
 #include "core/url_pattern.hpp"
 
@@ -69,11 +68,12 @@ std::optional<std::string> string_member(JSCValue* object, const char* name) {
   return out;
 }
 
+// Decoded straight into the vector: no second buffer of the full size.
 std::vector<std::uint8_t> base64_bytes(const std::string& text) {
-  gsize size = 0;
-  guchar* data = g_base64_decode(text.c_str(), &size);
-  std::vector<std::uint8_t> bytes(data, data + size);
-  g_free(data);
+  std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
+  gint state = 0;
+  guint save = 0;
+  bytes.resize(g_base64_decode_step(text.data(), text.size(), bytes.data(), &state, &save));
   return bytes;
 }
 
@@ -98,15 +98,18 @@ std::vector<std::string> string_array_member(JSCValue* object, const char* name)
   return out;
 }
 
-std::variant<std::string, std::vector<std::uint8_t>> payload_of(JSCValue* message) {
-  if (auto b64 = string_member(message, "bytes64")) return base64_bytes(*b64);
-  std::string json = string_member(message, "json").value_or("{}");
+// The arguments as sent: a raw byte payload, or the JSON text with its byte members beside it,
+// decoded but not written into the text (a command reads them directly).
+void read_arguments(JSCValue* message, Invocation& call) {
+  if (auto b64 = string_member(message, "bytes64")) {
+    call.payload = base64_bytes(*b64);
+    return;
+  }
+  call.payload = string_member(message, "json").value_or("{}");
   auto marker = string_member(message, "marker");
-  if (!marker) return json;
-  std::vector<std::vector<std::uint8_t>> blobs;
-  for (const auto& b64 : string_array_member(message, "blobs")) blobs.push_back(base64_bytes(b64));
-  // A marker the page bridge never makes leaves the text as sent.
-  return core::splice_byte_arrays(json, *marker, blobs).value_or(std::move(json));
+  if (!marker) return;
+  call.byte_members.marker = std::move(*marker);
+  for (const auto& b64 : string_array_member(message, "blobs")) call.byte_members.blobs.push_back(base64_bytes(b64));
 }
 
 // The origin the isolated script saw, accepted only while the view still shows a page of
@@ -130,7 +133,7 @@ gboolean on_message(WebKitUserContentManager* content, JSCValue* message, WebKit
     if (!command) return FALSE;
     Invocation call;
     call.command = *command;
-    call.payload = payload_of(message);
+    read_arguments(message, call);
     call.window_label = window->label;
     call.origin = checked_origin(window->view, string_member(message, "origin"));
     call.reply = std::make_shared<ScriptReply>(*app, window->id, reply);
