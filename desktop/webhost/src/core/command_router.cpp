@@ -1,6 +1,7 @@
 #include "core/command_router.hpp"
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace webhost::core {
 
@@ -10,6 +11,14 @@ std::string json_string(std::string_view text) {
 
 std::string internal_error_text(std::string_view command) {
   return "Command " + std::string(command) + " failed unexpectedly";
+}
+
+Result<void> check_plugin_names(const std::vector<std::unique_ptr<Plugin>>& plugins) {
+  std::set<std::string> seen;
+  for (const auto& p : plugins) {
+    if (!seen.insert(p->name()).second) return fail("the plug-in `" + p->name() + "` is registered twice");
+  }
+  return {};
 }
 
 CommandRouter::CommandRouter(CommandAuthority authority, std::vector<std::unique_ptr<Plugin>> plugins,

@@ -59,6 +59,7 @@ class GtkApp : public App {
   WebWindow* window_of(WebKitUserContentManager* content);
   WebWindow* window_by_id(std::uint64_t id);
   const core::AssetServer& assets() const { return assets_; }
+  const std::vector<std::unique_ptr<Plugin>>& plugins() const { return router_.plugins(); }
   MainQueue& main_queue() { return *main_queue_; }
   // The script context that command answers are made in. A message's own context is only
   // valid while its signal runs, and answers can come much later. Main thread only.
