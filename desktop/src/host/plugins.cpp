@@ -20,9 +20,8 @@ std::vector<std::unique_ptr<webhost::Plugin>> desktop_plugins() {
   for (const auto& slot : plugin_slots()) {
     if (slot.make) plugins.push_back(slot.make());
   }
-  // The clipboard's images travel as resources: the framework's image and resources parts.
+  // The clipboard's images travel as resources of the framework's table.
   plugins.push_back(webhost::plugins::make_image_plugin());
-  plugins.push_back(webhost::plugins::make_resources_plugin());
   return plugins;
 }
 

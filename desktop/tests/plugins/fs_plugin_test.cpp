@@ -5,6 +5,7 @@
 #include "fake_app.hpp"
 #include "plugin_call.hpp"
 #include "temp_folder.hpp"
+#include "plugins/resources_plugin.hpp"
 #include "webhost/plugins/plugins.hpp"
 
 namespace {
@@ -14,7 +15,7 @@ struct FsFixture : testing::Test {
   TempFolder outside;
   FakeApp app;
   std::unique_ptr<webhost::Plugin> fs = webhost::plugins::make_fs_plugin();
-  std::unique_ptr<webhost::Plugin> resources = webhost::plugins::make_resources_plugin();
+  std::unique_ptr<webhost::Plugin> resources = std::make_unique<webhost::plugins::ResourcesPlugin>();
   void SetUp() override {
     ::setenv("HOME", home.path().c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home.path() / ".config").c_str(), 1);
@@ -47,17 +48,36 @@ TEST_F(FsFixture, RefusesPathsOutsideTheScope) {
   EXPECT_EQ(read->error, json_text("forbidden path: /etc/hostname"));
 }
 
+size_t open_descriptors() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
 TEST_F(FsFixture, OpenWriteAndClose) {
+  size_t before = open_descriptors();
   auto opened = call_plugin(*fs, app, "open",
                             "{\"path\":" + json_text(at("b.bin")) + ",\"options\":{\"write\":true,\"create\":true}}");
   ASSERT_TRUE(opened->json.has_value()) << opened->error.value_or("");
   std::string rid = *opened->json;
   auto wrote = call_plugin(*fs, app, "write", "{\"rid\":" + rid + ",\"data\":[1,2,3]}");
   EXPECT_EQ(wrote->json, "3");
+  EXPECT_EQ(open_descriptors(), before + 1);
   EXPECT_EQ(call_plugin(*resources, app, "close", "{\"rid\":" + rid + "}")->json, "null");
+  EXPECT_EQ(open_descriptors(), before);
   EXPECT_EQ(std::filesystem::file_size(at("b.bin")), 3u);
   auto after = call_plugin(*fs, app, "write", "{\"rid\":" + rid + ",\"data\":[1]}");
   EXPECT_EQ(after->error, json_text("resource id " + rid + " is invalid"));
+}
+
+TEST_F(FsFixture, AnOpenFileIsNoImageAndAnImageNoFile) {
+  auto image = webhost::plugins::make_image_plugin();
+  auto made = call_plugin(*image, app, "new", "{\"rgba\":[1,2,3,4],\"width\":1,\"height\":1}");
+  auto opened = call_plugin(*fs, app, "open", "{\"path\":" + json_text(at("c.bin")) + ",\"options\":{\"write\":true,\"create\":true}}");
+  ASSERT_TRUE(made->json && opened->json);
+  EXPECT_NE(*made->json, *opened->json);
+  EXPECT_EQ(call_plugin(*fs, app, "write", "{\"rid\":" + *made->json + ",\"data\":[1]}")->error,
+            json_text("resource id " + *made->json + " is invalid"));
+  EXPECT_EQ(call_plugin(*image, app, "size", "{\"rid\":" + *opened->json + "}")->error,
+            json_text("resource id " + *opened->json + " is not an image"));
 }
 
 TEST_F(FsFixture, ReadErrorsCarryTheSystemText) {

@@ -3,6 +3,7 @@
 
 #include "fake_app.hpp"
 #include "plugin_call.hpp"
+#include "plugins/resources_plugin.hpp"
 #include "webhost/plugins/plugins.hpp"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 struct ImageFixture : testing::Test {
   FakeApp app;
   std::unique_ptr<webhost::Plugin> image = webhost::plugins::make_image_plugin();
-  std::unique_ptr<webhost::Plugin> resources = webhost::plugins::make_resources_plugin();
+  std::unique_ptr<webhost::Plugin> resources = std::make_unique<webhost::plugins::ResourcesPlugin>();
 };
 
 TEST_F(ImageFixture, NewRgbaSizeClose) {

@@ -16,6 +16,7 @@
 #include "isolated_home.hpp"
 #include "loopback_server.hpp"
 #include "webhost/builder.hpp"
+#include "webhost/plugins/plugins.hpp"
 
 namespace webhost {
 namespace {
@@ -202,6 +203,7 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
 
   Builder builder;
   builder.plugin(std::make_unique<ProbePlugin>());
+  builder.plugin(plugins::make_image_plugin());
   builder.invoke_handler([&](App& app, Invocation& call) {
     {
       std::lock_guard lock(seen.mutex);
@@ -301,10 +303,10 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
   EXPECT_EQ(r["page_script"], "probe");
   EXPECT_EQ(r["plugin"], json::parse(R"({"ok":"pong"})"));
   EXPECT_EQ(r["image"], json::parse(R"({"rgba":[1,2,3,4,5,6,7,8],"size":{"width":2,"height":1},
-                                        "after":{"err":"no image with that resource id"}})"));
+                                        "after":{"err":"resource id 1 is not an image"}})"));
   EXPECT_EQ(r["image_forms"], json::parse(R"([{"ok":{"width":1,"height":1}},
-                                              {"err":"the bytes are not an image format the host reads"},
-                                              {"err":"RGBA data does not match the image size"}])"));
+                                              {"err":"Unrecognized image file format"},
+                                              {"err":"RGBA data of 3 bytes does not fit 2x2"}])"));
   EXPECT_EQ(r["window_open"], true);
   json in_order = json::array();
   for (int n = 0; n < 200; ++n) in_order.push_back(n);

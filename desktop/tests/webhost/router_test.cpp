@@ -205,5 +205,17 @@ TEST(Router, ByteMembersStayBesideForTheHandlerAndGoIntoTheTextForPlugIns) {
   EXPECT_EQ(plugin_saw, R"({"d":[4,5,6]})");
 }
 
+TEST(Router, APlugInNameRegisteredTwiceIsRefused) {
+  EventHub hub;
+  std::vector<std::unique_ptr<Plugin>> plugins;
+  plugins.push_back(std::make_unique<plugins::AppPlugin>());
+  plugins.push_back(std::make_unique<plugins::EventPlugin>(hub));
+  EXPECT_TRUE(check_plugin_names(plugins).ok());
+  plugins.push_back(std::make_unique<plugins::AppPlugin>());
+  auto twice = check_plugin_names(plugins);
+  ASSERT_FALSE(twice.ok());
+  EXPECT_EQ(twice.error(), "the plug-in `app` is registered twice");
+}
+
 }  // namespace
 }  // namespace webhost::core

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "webhost/app.hpp"
+#include "webhost/resources.hpp"
 
 class FakeApp : public webhost::App {
  public:
@@ -47,6 +48,13 @@ class FakeApp : public webhost::App {
   webhost::AppConfig config_;
 
  protected:
-  void put_state(std::type_index, std::shared_ptr<void>) override {}
-  std::shared_ptr<void> get_state(std::type_index) override { return nullptr; }
+  void put_state(std::type_index type, std::shared_ptr<void> state) override { states_[type] = std::move(state); }
+  std::shared_ptr<void> get_state(std::type_index type) override {
+    auto it = states_.find(type);
+    return it == states_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::map<std::type_index, std::shared_ptr<void>> states_{
+      {typeid(webhost::Resources), std::make_shared<webhost::Resources>()}};
 };

@@ -1,7 +1,7 @@
 #pragma once
-// Host objects that pages hold by id (images, for example): plug-ins add them, pages use the id
-// in later calls and release it with plugin:resources|close. The framework registers one table
-// as application state: `app.state<webhost::Resources>()`. Thread-safe.
+// Host objects that pages hold by id (images, open files): plug-ins add them, pages use the id
+// in later calls and release it with plugin:resources|close. The framework registers the one
+// table of the process as application state: `app.state<webhost::Resources>()`. Thread-safe.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,9 +35,15 @@ class Resources {
     if (it == items_.end() || it->second.type != typeid(T)) return nullptr;
     return std::static_pointer_cast<T>(it->second.value);
   }
+  // The object is released once no call still uses it (an open file closes its descriptor).
   bool close(std::uint64_t rid) {
+    std::shared_ptr<void> released;
     std::lock_guard lock(mutex_);
-    return items_.erase(rid) > 0;
+    auto it = items_.find(rid);
+    if (it == items_.end()) return false;
+    released = std::move(it->second.value);
+    items_.erase(it);
+    return true;
   }
 
  private:

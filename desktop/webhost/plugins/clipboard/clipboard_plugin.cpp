@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "common/call.hpp"
-#include "common/resources.hpp"
 #include "image/rgba_image.hpp"
 #include "webhost/app.hpp"
 #include "webhost/plugins/plugins.hpp"
@@ -17,6 +16,7 @@ GtkClipboard* system_clipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBO
 
 struct PendingRead {
   std::shared_ptr<Reply> reply;
+  App* app = nullptr;  // the application outlives its main loop's callbacks
 };
 
 void on_text(GtkClipboard*, const gchar* text, gpointer data) {
@@ -34,17 +34,15 @@ void on_image(GtkClipboard*, GdkPixbuf* pixbuf, gpointer data) {
       pollux::core::reject(*pending->reply, std::string("the clipboard holds no image"));
       return;
     }
-    auto rid = resources().add(std::make_shared<ImageResource>(image_from_pixbuf(pixbuf)));
+    auto rid = pending->app->state<Resources>().add(std::make_shared<Image>(image_from_pixbuf(pixbuf)));
     pollux::core::resolve(*pending->reply, rid);
   });
 }
 
-Result<void> write_image(const pollux::core::CallArgs& args) {
-  auto rid = rid_arg(args, "image");
-  if (!rid) return fail(rid.error());
-  auto image = resources().get<ImageResource>(rid.value());
-  if (!image) return fail("resource id " + std::to_string(rid.value()) + " is not an image");
-  GdkPixbuf* pixbuf = pixbuf_from_image(*image);
+Result<void> write_image(App& app, const pollux::core::CallArgs& args) {
+  auto image = image_arg(app, args, "image");
+  if (!image) return fail(image.error());
+  GdkPixbuf* pixbuf = pixbuf_from_image(*image.value());
   // No gtk_clipboard_store: it waits for a clipboard manager in a nested main loop.
   gtk_clipboard_set_image(system_clipboard(), pixbuf);
   g_object_unref(pixbuf);
@@ -55,13 +53,13 @@ class ClipboardPlugin : public Plugin {
  public:
   std::string name() const override { return "clipboard-manager"; }
 
-  bool handle(App&, const std::string& command, Invocation& call) override {
+  bool handle(App& app, const std::string& command, Invocation& call) override {
     if (command == "read_text") {
-      gtk_clipboard_request_text(system_clipboard(), on_text, new PendingRead{call.reply});
+      gtk_clipboard_request_text(system_clipboard(), on_text, new PendingRead{call.reply, &app});
     } else if (command == "read_image") {
-      gtk_clipboard_request_image(system_clipboard(), on_image, new PendingRead{call.reply});
+      gtk_clipboard_request_image(system_clipboard(), on_image, new PendingRead{call.reply, &app});
     } else if (command == "write_image") {
-      answer(*call.reply, write_image(args_of(call)));
+      answer(*call.reply, write_image(app, args_of(call)));
     } else {
       return false;
     }

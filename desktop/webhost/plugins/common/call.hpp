@@ -5,7 +5,9 @@
 
 #include "core/call_args.hpp"
 #include "core/reply_json.hpp"
+#include "webhost/app.hpp"
 #include "webhost/invocation.hpp"
+#include "webhost/resources.hpp"
 #include "webhost/result.hpp"
 
 namespace webhost::plugins {
@@ -25,13 +27,22 @@ void answer(Reply& reply, Result<T> result) {
 }
 
 // A resource id argument: a non-negative integer.
-inline Result<std::uint32_t> rid_arg(const pollux::core::CallArgs& args, std::string_view key) {
+inline Result<std::uint64_t> rid_arg(const pollux::core::CallArgs& args, std::string_view key) {
   auto value = args.optional_u64(key);
   if (!value) return fail(value.error());
-  if (!value.value() || *value.value() > UINT32_MAX)
+  if (!value.value() || !*value.value())
     return fail("invalid argument `" + std::string(key) + "` for command " + std::string(args.command()) +
                 ": expected a resource id");
-  return static_cast<std::uint32_t>(*value.value());
+  return *value.value();
+}
+
+// The image a resource id argument names.
+inline Result<std::shared_ptr<Image>> image_arg(App& app, const pollux::core::CallArgs& args, std::string_view key) {
+  auto rid = rid_arg(args, key);
+  if (!rid) return fail(rid.error());
+  auto image = app.state<Resources>().get<Image>(rid.value());
+  if (!image) return fail("resource id " + std::to_string(rid.value()) + " is not an image");
+  return image;
 }
 
 }  // namespace webhost::plugins

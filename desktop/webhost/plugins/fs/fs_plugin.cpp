@@ -7,17 +7,26 @@
 #include <nlohmann/json.hpp>
 
 #include "common/call.hpp"
-#include "common/resources.hpp"
 #include "common/user_scopes.hpp"
 #include "core/os_error/os_error.hpp"
 #include "webhost/app.hpp"
 #include "webhost/plugins/plugins.hpp"
+#include "webhost/resources.hpp"
 
 namespace webhost::plugins {
 namespace {
 
 using pollux::os_error_text;
 using Bytes = std::vector<std::uint8_t>;
+
+// A file page script holds open by resource id; closing the resource closes the descriptor.
+struct OpenFile {
+  explicit OpenFile(int descriptor) : fd(descriptor) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() { ::close(fd); }
+  int fd;
+};
 
 bool flag(const nlohmann::json& options, const char* key, bool fallback) {
   auto it = options.find(key);
@@ -91,7 +100,7 @@ Result<void> write_file(const App& app, const pollux::core::CallArgs& args) {
   return {};
 }
 
-Result<std::uint32_t> open_file(const App& app, const pollux::core::CallArgs& args) {
+Result<std::uint64_t> open_file(App& app, const pollux::core::CallArgs& args) {
   auto path = scoped_path(app, args);
   if (!path) return fail(path.error());
   auto options = options_of(args);
@@ -105,15 +114,15 @@ Result<std::uint32_t> open_file(const App& app, const pollux::core::CallArgs& ar
   else if (flag(options, "create", false)) flags |= O_CREAT;
   int fd = ::open(path->c_str(), flags, 0666);
   if (fd < 0) return fail(os_error_text(errno));
-  return resources().add(std::make_shared<FileResource>(fd));
+  return app.state<Resources>().add(std::make_shared<OpenFile>(fd));
 }
 
-Result<std::uint64_t> write_to(const pollux::core::CallArgs& args) {
+Result<std::uint64_t> write_to(App& app, const pollux::core::CallArgs& args) {
   auto rid = rid_arg(args, "rid");
   if (!rid) return fail(rid.error());
   auto data = args.bytes("data");
   if (!data) return fail(data.error());
-  auto file = resources().get<FileResource>(rid.value());
+  auto file = app.state<Resources>().get<OpenFile>(rid.value());
   if (!file) return fail("resource id " + std::to_string(rid.value()) + " is invalid");
   auto written = write_all(file->fd, data.value());
   if (!written) return fail(written.error());
@@ -129,7 +138,7 @@ class FsPlugin : public Plugin {
     if (command == "read_file") answer(*call.reply, read_file(app, args));
     else if (command == "write_file") answer(*call.reply, write_file(app, args));
     else if (command == "open") answer(*call.reply, open_file(app, args));
-    else if (command == "write") answer(*call.reply, write_to(args));
+    else if (command == "write") answer(*call.reply, write_to(app, args));
     else return false;
     return true;
   }

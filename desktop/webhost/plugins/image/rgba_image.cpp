@@ -5,23 +5,23 @@
 namespace webhost::plugins {
 namespace {
 
-Result<ImageResource> from_loaded(GdkPixbuf* pixbuf, GError* error) {
+Result<Image> from_loaded(GdkPixbuf* pixbuf, GError* error) {
   if (!pixbuf) {
     std::string text = error ? error->message : "unrecognized image format";
     g_clear_error(&error);
     return fail(text);
   }
-  ImageResource image = image_from_pixbuf(pixbuf);
+  Image image = image_from_pixbuf(pixbuf);
   g_object_unref(pixbuf);
   return image;
 }
 
 }  // namespace
 
-ImageResource image_from_pixbuf(GdkPixbuf* pixbuf) {
+Image image_from_pixbuf(GdkPixbuf* pixbuf) {
   GdkPixbuf* rgba = gdk_pixbuf_get_has_alpha(pixbuf) ? GDK_PIXBUF(g_object_ref(pixbuf))
                                                      : gdk_pixbuf_add_alpha(pixbuf, FALSE, 0, 0, 0);
-  ImageResource image;
+  Image image;
   image.width = gdk_pixbuf_get_width(rgba);
   image.height = gdk_pixbuf_get_height(rgba);
   int stride = gdk_pixbuf_get_rowstride(rgba);
@@ -33,7 +33,7 @@ ImageResource image_from_pixbuf(GdkPixbuf* pixbuf) {
   return image;
 }
 
-GdkPixbuf* pixbuf_from_image(const ImageResource& image) {
+GdkPixbuf* pixbuf_from_image(const Image& image) {
   GBytes* bytes = g_bytes_new(image.rgba.data(), image.rgba.size());
   GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height,
                                                 image.width * 4);
@@ -41,20 +41,20 @@ GdkPixbuf* pixbuf_from_image(const ImageResource& image) {
   return pixbuf;
 }
 
-Result<ImageResource> image_from_rgba(std::span<const std::uint8_t> rgba, std::int64_t width, std::int64_t height) {
+Result<Image> image_from_rgba(std::span<const std::uint8_t> rgba, std::int64_t width, std::int64_t height) {
   if (width <= 0 || height <= 0 || width > 1 << 15 || height > 1 << 15)
     return fail("invalid image size " + std::to_string(width) + "x" + std::to_string(height));
   if (rgba.size() != static_cast<size_t>(width * height * 4))
     return fail("RGBA data of " + std::to_string(rgba.size()) + " bytes does not fit " + std::to_string(width) + "x" +
                 std::to_string(height));
-  ImageResource image;
+  Image image;
   image.rgba.assign(rgba.begin(), rgba.end());
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
   return image;
 }
 
-Result<ImageResource> decode_image(std::span<const std::uint8_t> bytes) {
+Result<Image> decode_image(std::span<const std::uint8_t> bytes) {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   GError* error = nullptr;
   bool ok = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error) &&
@@ -66,7 +66,7 @@ Result<ImageResource> decode_image(std::span<const std::uint8_t> bytes) {
   return from_loaded(pixbuf, error);
 }
 
-Result<ImageResource> load_image_file(const std::string& path) {
+Result<Image> load_image_file(const std::string& path) {
   GError* error = nullptr;
   GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), &error);
   return from_loaded(pixbuf, error);

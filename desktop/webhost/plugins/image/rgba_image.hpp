@@ -6,19 +6,19 @@
 #include <span>
 #include <string>
 
-#include "common/resources.hpp"
+#include "webhost/resources.hpp"
 #include "webhost/result.hpp"
 
 namespace webhost::plugins {
 
 // Straight RGBA rows without padding; pixbufs without alpha get an opaque one.
-ImageResource image_from_pixbuf(GdkPixbuf* pixbuf);
+Image image_from_pixbuf(GdkPixbuf* pixbuf);
 // A new pixbuf holding a copy of the pixels; the caller unrefs it.
-GdkPixbuf* pixbuf_from_image(const ImageResource& image);
+GdkPixbuf* pixbuf_from_image(const Image& image);
 
-Result<ImageResource> image_from_rgba(std::span<const std::uint8_t> rgba, std::int64_t width, std::int64_t height);
+Result<Image> image_from_rgba(std::span<const std::uint8_t> rgba, std::int64_t width, std::int64_t height);
 // PNG, JPEG and the other formats GdkPixbuf reads.
-Result<ImageResource> decode_image(std::span<const std::uint8_t> bytes);
-Result<ImageResource> load_image_file(const std::string& path);
+Result<Image> decode_image(std::span<const std::uint8_t> bytes);
+Result<Image> load_image_file(const std::string& path);
 
 }  // namespace webhost::plugins

@@ -1,6 +1,7 @@
 #include "core/command_router.hpp"
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace webhost::core {
 
@@ -23,6 +24,14 @@ void inline_for_text_readers(Invocation& call) {
 }
 
 }  // namespace
+
+Result<void> check_plugin_names(const std::vector<std::unique_ptr<Plugin>>& plugins) {
+  std::set<std::string> seen;
+  for (const auto& p : plugins) {
+    if (!seen.insert(p->name()).second) return fail("the plug-in `" + p->name() + "` is registered twice");
+  }
+  return {};
+}
 
 CommandRouter::CommandRouter(CommandAuthority authority, std::vector<std::unique_ptr<Plugin>> plugins,
                              CommandHandler handler)

@@ -10,6 +10,7 @@
 #include "webhost/app.hpp"
 #include "webhost/invocation.hpp"
 #include "webhost/plugin.hpp"
+#include "webhost/result.hpp"
 
 namespace webhost::core {
 
@@ -29,6 +30,9 @@ class CommandRouter {
   std::vector<std::unique_ptr<Plugin>> plugins_;
   CommandHandler handler_;
 };
+
+// Fails naming a plug-in name registered twice: calls would reach only the first of them.
+Result<void> check_plugin_names(const std::vector<std::unique_ptr<Plugin>>& plugins);
 
 // The text of a call whose handler failed unexpectedly.
 std::string internal_error_text(std::string_view command);

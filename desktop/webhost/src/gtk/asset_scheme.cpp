@@ -45,8 +45,10 @@ void register_asset_scheme(WebKitWebContext* context, GtkApp& app) {
   webkit_web_context_register_uri_scheme(context, kScheme, serve, &app, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
-  // Local: outside pages can neither load nor frame the app's pages.
-  webkit_security_manager_register_uri_scheme_as_local(security, kScheme);
+  // Display-isolated: only pages of this scheme may load or frame its pages, so outside pages
+  // can do neither. Unlike a local scheme, the app's pages may still load the blob: URLs
+  // they made themselves.
+  webkit_security_manager_register_uri_scheme_as_display_isolated(security, kScheme);
 }
 
 }  // namespace webhost::gtk

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/command_authority.hpp"
+#include "core/command_router.hpp"
 #include "gtk/gtk_app.hpp"
 
 namespace webhost {
@@ -44,6 +45,7 @@ Result<int> Builder::run(AppConfig config) {
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
   gtk::GtkApp app(std::move(config), std::move(*authority), std::move(impl_->plugins), std::move(impl_->handler),
                   std::move(impl_->states));
+  if (auto names = core::check_plugin_names(app.plugins()); !names) return fail(names.error());
   return app.run(std::move(impl_->setup));
 }
 

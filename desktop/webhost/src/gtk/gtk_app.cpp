@@ -7,11 +7,11 @@
 #include "gtk/asset_scheme.hpp"
 #include "gtk/callback_guard.hpp"
 #include "gtk/command_bridge.hpp"
-#include "gtk/image_plugin.hpp"
 #include "gtk/window_events.hpp"
 #include "gtk/window_plugin.hpp"
 #include "plugins/app_plugin.hpp"
 #include "plugins/event_plugin.hpp"
+#include "plugins/resources_plugin.hpp"
 #include "webhost/resources.hpp"
 
 namespace webhost::gtk {
@@ -25,8 +25,7 @@ std::vector<std::unique_ptr<Plugin>> with_builtins(std::vector<std::unique_ptr<P
   all.push_back(std::make_unique<plugins::AppPlugin>());
   all.push_back(std::make_unique<plugins::EventPlugin>(hub));
   all.push_back(std::make_unique<WindowPlugin>(app));
-  all.push_back(std::make_unique<ImagePlugin>());
-  all.push_back(std::make_unique<ResourcesPlugin>());
+  all.push_back(std::make_unique<plugins::ResourcesPlugin>());
   for (auto& p : plugins) all.push_back(std::move(p));
   return all;
 }

@@ -59,6 +59,7 @@ class GtkApp : public App {
   WebWindow* window_of(WebKitUserContentManager* content);
   WebWindow* window_by_id(std::uint64_t id);
   const core::AssetServer& assets() const { return assets_; }
+  const std::vector<std::unique_ptr<Plugin>>& plugins() const { return router_.plugins(); }
   MainQueue& main_queue() { return *main_queue_; }
   void dispatch(Invocation& call) { router_.dispatch(*this, call); }
   // A new document replaced the page: its listeners are gone.

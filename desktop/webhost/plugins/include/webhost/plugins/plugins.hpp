@@ -12,6 +12,5 @@ std::unique_ptr<Plugin> make_dialog_plugin();        // "dialog": open, save
 std::unique_ptr<Plugin> make_fs_plugin();            // "fs": read_file, write_file, open, write
 std::unique_ptr<Plugin> make_notification_plugin();  // "notification": is_permission_granted, request_permission, notify
 std::unique_ptr<Plugin> make_image_plugin();         // "image": new, rgba, size, from_bytes, from_path
-std::unique_ptr<Plugin> make_resources_plugin();     // "resources": close
 
 }  // namespace webhost::plugins
