@@ -95,11 +95,6 @@ Result<void> Store::save(const Config& c) const {
   const fs::path dir = p->parent_path();
   if (auto r = makeDirs(dir, 0700); !r) return r;
 
-  // An existing file keeps its permissions; a new one is owner-only.
-  mode_t mode = 0600;
-  struct stat st{};
-  if (::stat(p->c_str(), &st) == 0) mode = st.st_mode & 07777;
-
   std::string tmpl = (dir / ".config.json.XXXXXX").string();
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return sysError("create", dir);
@@ -109,7 +104,8 @@ Result<void> Store::save(const Config& c) const {
     ::unlink(tmp.c_str());
     return e;
   };
-  if (::fchmod(fd, mode) != 0) return abandon(sysError("chmod", tmp));
+  // Owner-only, also when it replaces a looser file: it holds the token.
+  if (::fchmod(fd, 0600) != 0) return abandon(sysError("chmod", tmp));
   if (auto r = writeAll(fd, encode(c), tmp); !r) return abandon(Error{r.error()});
   if (::fsync(fd) != 0) return abandon(sysError("fsync", tmp));
   if (::close(fd) != 0) {
