@@ -76,17 +76,6 @@ namespace {
 
 Error sysError(const std::string& what, const fs::path& p) { return fail(systemError(what, p)); }
 
-Result<void> writeAll(int fd, const std::string& bytes, const fs::path& p) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return sysError("write", p);
-    done += static_cast<size_t>(n);
-  }
-  return {};
-}
-
 }  // namespace
 
 Result<void> Store::save(const Config& c) const {
