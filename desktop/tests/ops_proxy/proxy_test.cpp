@@ -254,6 +254,19 @@ TEST(OpsProxy, AKeptConnectionTheDeviceClosedIsReplacedUnnoticed) {
   EXPECT_EQ(device.heads().size(), 5u);
 }
 
+TEST(OpsProxy, ConnectionsAreServedConcurrently) {
+  std::latch release_slow(1);
+  FakeDevice device([&](int fd, const std::string& head) {
+    if (head.find("center/slow") != std::string::npos) release_slow.wait();
+    testing::send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  });
+  RunningProxy p(device.port());
+  auto slow = std::async(std::launch::async, [&] { return p.get("slow"); });
+  EXPECT_EQ(body_of(p.get("fast")), "ok");  // answered while the slow request still waits
+  release_slow.count_down();
+  EXPECT_EQ(body_of(slow.get()), "ok");
+}
+
 TEST(OpsProxy, RequestBodyIsNeverForwardedAndEndsTheConnection) {
   FakeDevice device(FakeDevice::answer(kHello));
   RunningProxy p(device.port());
