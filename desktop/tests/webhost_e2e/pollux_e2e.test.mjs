@@ -89,6 +89,11 @@ test('request_app_link from main is refused by the command authority', async () 
   assert.deepEqual(r, { err: 'Command request_app_link not allowed by ACL' });
 });
 
+test('a command name with a NUL is refused whole, never cut at the NUL', async () => {
+  const r = await driver.executeAsync(invokeInPage, ['app_info\u0000x', {}]);
+  assert.deepEqual(r, { err: 'Command app_info\u0000x not allowed by ACL' });
+});
+
 test('a host event reaches a page listener', async () => {
   const r = await driver.executeAsync(`function (done) {
     var b = window.__POLLUX_BRIDGE__;

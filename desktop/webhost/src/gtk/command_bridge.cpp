@@ -60,9 +60,12 @@ std::optional<std::string> string_member(JSCValue* object, const char* name) {
   JSCValue* v = jsc_value_object_get_property(object, name);
   std::optional<std::string> out;
   if (v && jsc_value_is_string(v)) {
-    char* s = jsc_value_to_string(v);
-    out = s;
-    g_free(s);
+    // Read with its length: a C string would end at an embedded NUL and hand on a shorter text.
+    GBytes* bytes = jsc_value_to_string_as_bytes(v);
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    out = std::string(data ? data : "", size);
+    g_bytes_unref(bytes);
   }
   if (v) g_object_unref(v);
   return out;
