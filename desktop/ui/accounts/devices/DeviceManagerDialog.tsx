@@ -5,7 +5,7 @@ import { api } from '../../shell/api';
 import { type NetworkMode, connection, useSessionStore } from '../../shell/session';
 import { dialogs } from '../../shell/state';
 import { Button, ErrorBox } from '../common/controls';
-import { failureText } from '../common/failureText';
+import { failureText } from '../../shell/errors';
 import { useOneAction } from '../common/useOneAction';
 import { TerminalDialog } from '../terminal/TerminalDialog';
 import { type ListedDevice, deviceLabel, isCurrentDevice, readDeviceList, withoutScheme } from './deviceFacts';

@@ -3,7 +3,7 @@ import { Link2, LogOut, RefreshCw, Server, Wifi } from 'lucide-react';
 import { discoverLanDevices, isDesktop, type LanDevice } from '../../shell/host';
 import { useSessionStore } from '../../shell/session';
 import { Button, ErrorBox, TextField } from '../common/controls';
-import { failureText } from '../common/failureText';
+import { failureText } from '../../shell/errors';
 import { bindCodeInput, bindCodeToSend } from '../common/inputRules';
 import { useOneAction } from '../common/useOneAction';
 import { LAN_MARK_TEXT, deviceLabel, lanMark, withoutScheme } from './deviceFacts';

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { getHubToken } from '../../shell/session';
 import { Button, ErrorBox, PasswordField } from '../common/controls';
-import { failureText } from '../common/failureText';
+import { failureText } from '../../shell/errors';
 import { useOneAction } from '../common/useOneAction';
 import { type RescueStatus, clearRescuePassword, fetchRescueStatus, setCrossAccount, setRescuePassword } from './rescueApi';
 
