@@ -48,8 +48,7 @@ export function DeviceSelectScreen() {
   const { busy, error, setError, run } = useOneAction();
   const [bindCode, setBindCode] = useState('');
   const [address, setAddress] = useState('');
-  const reachable = devices.filter((device) => device.address || device.tunnel);
-  const hasAddressed = devices.some((device) => device.address);
+  const addressed = devices.filter((device) => device.address);
   const locked = busy !== '';
 
   useEffect(() => {
@@ -121,7 +120,7 @@ export function DeviceSelectScreen() {
           </Section>
         )}
 
-        {reachable.length > 0 && (
+        {addressed.length > 0 && (
           <Section
             title="我的设备"
             aside={
@@ -134,7 +133,7 @@ export function DeviceSelectScreen() {
               </Button>
             }
           >
-            {reachable.map((device) => (
+            {addressed.map((device) => (
               <button
                 key={device.device_id}
                 type="button"
@@ -146,7 +145,7 @@ export function DeviceSelectScreen() {
                   <Server size={16} className="text-slate-400" />
                   <span>
                     <span className="block text-foreground">{deviceLabel(device)}</span>
-                    <span className="block text-xs text-muted-foreground">{device.address ? withoutScheme(device.address) : '中继'}</span>
+                    <span className="block text-xs text-muted-foreground">{withoutScheme(device.address)}</span>
                   </span>
                 </span>
                 <span className={`text-xs ${device.online ? 'text-emerald-600' : 'text-slate-400'}`}>{device.online ? '在线' : '离线'}</span>
@@ -157,10 +156,10 @@ export function DeviceSelectScreen() {
 
         <form className="flex flex-col gap-2" onSubmit={submitBind}>
           <TextField
-            label={hasAddressed ? '绑定码' : '绑定码(在设备屏幕/说明上获取)'}
+            label={addressed.length ? '绑定码' : '绑定码(在设备屏幕/说明上获取)'}
             name="bind-code"
             autoComplete="off"
-            autoFocus={!hasAddressed}
+            autoFocus={!addressed.length}
             placeholder="输入绑定码"
             icon={<Link2 size={16} />}
             value={bindCode}
