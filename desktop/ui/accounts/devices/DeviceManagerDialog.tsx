@@ -88,7 +88,8 @@ function DeviceManager() {
   const user = useSessionStore((state) => state.user);
   const base = useBase();
   const [devices, setDevices] = useState<ListedDevice[] | null>(null);
-  const [terminalFor, setTerminalFor] = useState<string | null>(null);
+  // the device id stays while the dialog closes, so nothing in it ever sees a blank one
+  const [terminal, setTerminal] = useState({ open: false, deviceId: '' });
   const { busy, error, run } = useOneAction();
   const locked = busy !== '';
 
@@ -157,7 +158,7 @@ function DeviceManager() {
                   device={device}
                   current={current}
                   locked={locked}
-                  onTerminal={() => setTerminalFor(device.device_id)}
+                  onTerminal={() => setTerminal({ open: true, deviceId: device.device_id })}
                   onUnbind={() => void unbind(device, current)}
                   onNetwork={switchNetwork}
                 />
@@ -169,9 +170,9 @@ function DeviceManager() {
       )}
       <ErrorBox text={error} />
       <TerminalDialog
-        open={terminalFor !== null}
-        onOpenChange={(open) => !open && setTerminalFor(null)}
-        deviceId={terminalFor ?? ''}
+        open={terminal.open}
+        onOpenChange={(open) => setTerminal((current) => ({ ...current, open }))}
+        deviceId={terminal.deviceId}
         allowSettings
       />
     </div>

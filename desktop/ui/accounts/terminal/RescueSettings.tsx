@@ -15,8 +15,8 @@ export function RescueSettings({ deviceId }: { deviceId: string }) {
   const reload = useCallback(async () => setStatus(await fetchRescueStatus(getHubToken(), deviceId)), [deviceId]);
 
   useEffect(() => {
-    void run('load', reload, describe);
-  }, [run, reload]);
+    if (deviceId.trim()) void run('load', reload, describe);
+  }, [run, reload, deviceId]);
 
   const locked = busy !== '';
   const savePassword = () =>
