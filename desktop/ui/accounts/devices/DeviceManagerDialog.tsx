@@ -39,8 +39,8 @@ function DeviceRow({
       <div className="flex items-center justify-between gap-2">
         <div className="flex min-w-0 items-center gap-2">
           <span className="truncate font-medium">{deviceLabel(device)}</span>
-          {current && <span className="rounded bg-primary/10 px-1.5 text-xs text-primary">当前</span>}
-          <span className={`text-xs ${device.online ? 'text-primary' : 'text-muted-foreground'}`}>{device.online ? '在线' : '离线'}</span>
+          {current && <span className="rounded bg-primary/10 px-1.5 text-xs text-link">当前</span>}
+          <span className={`text-xs ${device.online ? 'text-link' : 'text-muted-foreground'}`}>{device.online ? '在线' : '离线'}</span>
         </div>
         <div className="flex shrink-0 gap-2">
           <Button tone="plain" disabled={locked} onClick={onTerminal}>
@@ -54,7 +54,7 @@ function DeviceRow({
       <div className="text-xs text-muted-foreground">
         {relay ? (
           <>
-            {withoutScheme(connection.getBase())} <span className="text-primary">中继</span>
+            {withoutScheme(connection.getBase())} <span className="text-link">中继</span>
           </>
         ) : (
           withoutScheme(device.address)
@@ -71,7 +71,7 @@ function DeviceRow({
               title={choice.title}
               aria-pressed={(choice.mode === 'relay') === relay}
               disabled={locked}
-              className="aria-pressed:border-primary aria-pressed:text-primary"
+              className="aria-pressed:border-primary aria-pressed:text-link"
               onClick={() => onNetwork(choice.mode)}
             >
               {choice.label}

@@ -107,13 +107,13 @@ export function DeviceSelectScreen() {
               return (
                 <button key={device.device_id || device.address} type="button" className={rowClass} disabled={locked || mark === 'taken'} onClick={() => chooseLan(device)}>
                   <span className="flex items-center gap-2">
-                    <Wifi size={16} className="text-slate-400" />
+                    <Wifi size={16} className="text-muted-foreground" />
                     <span>
                       <span className="block text-foreground">{deviceLabel(device)}</span>
                       <span className="block text-xs text-muted-foreground">{withoutScheme(device.address)}</span>
                     </span>
                   </span>
-                  <span className="text-xs text-slate-600">{LAN_MARK_TEXT[mark]}</span>
+                  <span className="text-xs text-muted-foreground">{LAN_MARK_TEXT[mark]}</span>
                 </button>
               );
             })}
@@ -142,13 +142,13 @@ export function DeviceSelectScreen() {
                 onClick={() => void run('connect', () => session().connectDevice(device), (failure) => failureText(failure, '连接设备失败'))}
               >
                 <span className="flex items-center gap-2">
-                  <Server size={16} className="text-slate-400" />
+                  <Server size={16} className="text-muted-foreground" />
                   <span>
                     <span className="block text-foreground">{deviceLabel(device)}</span>
                     <span className="block text-xs text-muted-foreground">{withoutScheme(device.address)}</span>
                   </span>
                 </span>
-                <span className={`text-xs ${device.online ? 'text-emerald-600' : 'text-slate-400'}`}>{device.online ? '在线' : '离线'}</span>
+                <span className={`text-xs ${device.online ? 'text-emerald-700 dark:text-emerald-400' : 'text-muted-foreground'}`}>{device.online ? '在线' : '离线'}</span>
               </button>
             ))}
           </Section>
@@ -198,7 +198,7 @@ export function DeviceSelectScreen() {
             <LogOut size={14} /> 退出云账号
           </Button>
         </div>
-        <p className="text-xs leading-5 text-slate-400">首个绑定者将成为该设备的超级管理员;设备归属由云端校验,防止被他人抢绑。</p>
+        <p className="text-xs leading-5 text-muted-foreground">首个绑定者将成为该设备的超级管理员;设备归属由云端校验,防止被他人抢绑。</p>
       </main>
     </div>
   );

@@ -38,7 +38,7 @@ export function RescueSettings({ deviceId }: { deviceId: string }) {
         <>
           <p>
             固定连接密码:
-            <span className={status.has_password ? 'text-emerald-600' : 'text-muted-foreground'}>
+            <span className={status.has_password ? 'text-emerald-700 dark:text-emerald-400' : 'text-muted-foreground'}>
               {status.has_password ? ' 已设置' : ' 未设置(远程连接关闭)'}
             </span>
           </p>
