@@ -18,8 +18,6 @@ export const FLUSH_DELAY_MS = 10000;
 /** Browsers refuse keepalive bodies above 64 KiB; batches stay below this so they always go kept-alive. */
 export const BATCH_BYTES_LIMIT = 60 * 1024;
 export const PENDING_KEY = 'qm.track.pending';
-/** Ids a page handed to a kept-alive post as it went away: the browser delivers them, the next page skips them. */
-export const SENT_KEY = 'qm.track.sent';
 const BACKOFF_BASE_MS = 30000;
 const BACKOFF_MAX_MS = 300000;
 
@@ -36,23 +34,15 @@ export const backoffMs = (failures: number): number => Math.min(BACKOFF_BASE_MS 
 const byteLength = (value: unknown): number => new TextEncoder().encode(JSON.stringify(value)).length;
 const ENVELOPE_BYTES = byteLength({ events: [] });
 
-function parseList(text: string | null): unknown[] {
+function parsePending(text: string | null): UsageRecord[] {
   if (!text) return [];
   try {
     const list: unknown = JSON.parse(text);
-    return Array.isArray(list) ? list : [];
+    return Array.isArray(list) ? list.filter((entry) => typeof entry === 'object' && entry !== null) : [];
   } catch {
     return [];
   }
 }
-
-const parsePending = (text: string | null): UsageRecord[] =>
-  parseList(text).filter((entry): entry is UsageRecord => typeof entry === 'object' && entry !== null);
-
-const parseIds = (text: string | null): Set<string> =>
-  new Set(parseList(text).filter((id): id is string => typeof id === 'string'));
-
-const idsOf = (events: UsageRecord[]): Set<string> => new Set(events.map((event) => event.event_id));
 
 export class UsageQueue {
   private events: UsageRecord[] = [];
@@ -75,10 +65,8 @@ export class UsageQueue {
 
   /** Puts the events stored by an earlier page in front and flushes them a little later. */
   restore(): void {
-    const sent = parseIds(this.env.read(SENT_KEY));
-    const stored = parsePending(this.env.read(PENDING_KEY)).filter((event) => !sent.has(event.event_id));
+    const stored = parsePending(this.env.read(PENDING_KEY));
     this.env.remove(PENDING_KEY);
-    this.env.remove(SENT_KEY);
     if (!stored.length) return;
     this.events = [...stored, ...this.events];
     this.trim();
@@ -86,15 +74,14 @@ export class UsageQueue {
   }
 
   /**
-   * Keeps the newest unsent events for the next page, then tries to send them. The batch on its way
-   * outlives the page, so it is noted as sent; whatever answer this page still sees corrects both notes.
+   * Keeps the newest undelivered events (a post still on its way included) for the next page, then
+   * tries to send them. A post whose answer this page still sees takes its events out of the saved
+   * copy; one that never answers leaves them to the next page, so nothing is lost.
    */
   persistAndFlush(): void {
-    const unsent = [...this.inFlight, ...this.events].slice(-MAX_HELD);
-    if (unsent.length) this.env.write(PENDING_KEY, JSON.stringify(unsent));
+    const undelivered = [...this.inFlight, ...this.events].slice(-MAX_HELD);
+    if (undelivered.length) this.env.write(PENDING_KEY, JSON.stringify(undelivered));
     void this.flush();
-    if (this.inFlight.length) this.env.write(SENT_KEY, JSON.stringify([...idsOf(this.inFlight)]));
-    else this.env.remove(SENT_KEY);
   }
 
   async flush(): Promise<void> {
@@ -111,12 +98,11 @@ export class UsageQueue {
     try {
       await this.env.post(batch);
       this.inFlight = [];
-      this.settleNotes(batch, true);
+      this.dropFromSavedCopy(batch);
       this.failures = 0;
       if (this.events.length) void this.flush();
     } catch {
       this.inFlight = [];
-      this.settleNotes(batch, false);
       this.events = [...batch, ...this.events];
       this.trim();
       this.failures += 1;
@@ -124,21 +110,16 @@ export class UsageQueue {
     }
   }
 
-  /** A batch's answer: delivered events leave the saved copy; either way the batch is no longer noted as sent. */
-  private settleNotes(batch: UsageRecord[], delivered: boolean): void {
-    const ids = idsOf(batch);
-    this.dropIds(SENT_KEY, ids, (text) => [...parseIds(text)], (id) => id);
-    if (delivered) this.dropIds(PENDING_KEY, ids, parsePending, (event) => event.event_id);
-  }
-
-  private dropIds<T>(key: string, ids: Set<string>, parse: (text: string | null) => T[], idOf: (entry: T) => string): void {
-    const text = this.env.read(key);
+  /** Delivered events leave the copy saved for the next page. */
+  private dropFromSavedCopy(batch: UsageRecord[]): void {
+    const text = this.env.read(PENDING_KEY);
     if (text === null) return;
-    const entries = parse(text);
-    const kept = entries.filter((entry) => !ids.has(idOf(entry)));
-    if (kept.length === entries.length) return;
-    if (kept.length) this.env.write(key, JSON.stringify(kept));
-    else this.env.remove(key);
+    const delivered = new Set(batch.map((event) => event.event_id));
+    const saved = parsePending(text);
+    const kept = saved.filter((event) => !delivered.has(event.event_id));
+    if (kept.length === saved.length) return;
+    if (kept.length) this.env.write(PENDING_KEY, JSON.stringify(kept));
+    else this.env.remove(PENDING_KEY);
   }
 
   /** Up to 100 events whose body stays under the keepalive limit (always at least one). */

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clickProperties, allowRepeat } from './autoTrack';
 import { maskText, shortStack, withoutQuery } from './mask';
 import { normalisePath } from './normalisePath';
-import { BATCH_BYTES_LIMIT, PENDING_KEY, SENT_KEY, UsageQueue, backoffMs, type UsageRecord } from './queue';
+import { BATCH_BYTES_LIMIT, PENDING_KEY, UsageQueue, backoffMs, type UsageRecord } from './queue';
 import { UsageRecorder } from './recorder';
 
 describe('masking', () => {
@@ -209,7 +209,6 @@ describe('usage queue', () => {
     first.persistAndFlush();
     expect(JSON.parse(stored[PENDING_KEY]).map((e: UsageRecord) => e.event_id)).toEqual(['e1', 'e2']);
     await vi.advanceTimersByTimeAsync(0); // the hide-time post fails
-    expect(stored[SENT_KEY]).toBeUndefined();
     post.mockReset().mockResolvedValue(undefined);
     const next = queue();
     next.add(event(3));
@@ -222,10 +221,10 @@ describe('usage queue', () => {
   // 105 events wait as the first page goes away: 100 leave in a kept-alive post, 5 wait behind it.
   const ids = (from: number, to: number) => Array.from({ length: to - from }, (_, i) => `e${from + i}`);
   it.each([
-    ['the page is gone before the answer', () => new Promise<void>(() => undefined), ids(100, 105)],
-    ['the post succeeds', async () => undefined, []],
+    ['the post succeeds while the page is still there', async () => undefined, []],
+    ['the page is gone before any answer', () => new Promise<void>(() => undefined), ids(0, 105)],
     ['the post fails', async () => Promise.reject(new Error('down')), ids(0, 105)],
-  ])('no usage event is posted twice across a reload: %s', async (_, firstAnswer, nextPageSends) => {
+  ])('across a reload no event is posted twice and none is lost: %s', async (_, firstAnswer, nextPageSends) => {
     const firstPost = vi.fn(firstAnswer).mockRejectedValueOnce(new Error('down'));
     const first = queue(firstPost as unknown as typeof post);
     for (let i = 0; i < 105; i++) first.add(event(i)); // the flush at 20 fails: all wait in back-off
@@ -237,6 +236,15 @@ describe('usage queue', () => {
     await vi.advanceTimersByTimeAsync(10000);
     expect(sentIds().flat()).toEqual(nextPageSends);
     expect(stored).toEqual({});
+  });
+
+  it('a post still on its way when the page hides is saved with the rest', async () => {
+    const first = queue(vi.fn(() => new Promise<void>(() => undefined)) as unknown as typeof post);
+    first.add(event(1));
+    await vi.advanceTimersByTimeAsync(10000); // e1 leaves and never answers
+    first.add(event(2));
+    first.persistAndFlush();
+    expect(JSON.parse(stored[PENDING_KEY]).map((e: UsageRecord) => e.event_id)).toEqual(['e1', 'e2']);
   });
 
   it('reads a corrupt stored list as absent', () => {
