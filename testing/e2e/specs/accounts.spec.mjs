@@ -14,13 +14,13 @@ const bodies = (h, method, path) =>
     .map((r) => JSON.parse(r.body || 'null'));
 
 /** The Home service's account data for this test: the user's id and devices. */
-function cloudAccount(h, devices) {
+export function cloudAccount(h, devices) {
   h.fake.patch({ accounts: { home: { [`quillmar:${PHONE}`]: 'secret' }, device: { [PHONE]: 'secret' } } });
   h.fake.script({ method: 'GET', path: '/api/v1/user/detail', times: 10, reply: { json: { code: 0, data: { user: { id: CLOUD_USER_ID } } } } });
   h.fake.script({ method: 'GET', path: '/api/v1/device/my', times: 20, reply: { json: { code: 0, data: devices } } });
 }
 
-async function signInWithPassword(page) {
+export async function signInWithPassword(page) {
   await visible(page, '[data-slot="sign-in"]');
   await page.getByPlaceholder('输入手机号').fill(PHONE);
   await page.getByPlaceholder('输入密码').fill('secret');

@@ -38,6 +38,23 @@ export const tests = [
     },
   },
   {
+    name: 'a reload within 10 s posts no usage event twice and loses none',
+    async run(h) {
+      const { page } = await h.open();
+      await page.locator('[data-testid="main-layout"]').waitFor({ timeout: 10000 });
+      await page.clock.install();
+      await page.reload();
+      await page.locator('[data-testid="main-layout"]').waitFor({ timeout: 10000 });
+      await page.clock.runFor(10000);
+      // each page's start is recorded once, whichever page's post carried it
+      const startups = () => h.usageEvents().filter((e) => e.name === 'perf.startup').length;
+      await waitFor(() => startups() >= 2, { what: 'both pages\' start-up events' });
+      const ids = h.usageEvents().map((e) => e.event_id);
+      assert.deepEqual(ids.filter((id, i) => ids.indexOf(id) !== i), []);
+      assert.equal(startups(), 2);
+    },
+  },
+  {
     name: 'events that could not be sent are stored on page hide and sent by the next page',
     async run(h) {
       h.fake.script({ method: 'POST', path: '/api/events', times: 5, reply: { status: 503, json: { error: 'busy' } } });

@@ -2,9 +2,17 @@
 // tab shows its name.
 import type { ComponentType } from 'react';
 import type { Tab } from '../state';
+import { useShippedVideo } from './shippedVideo';
+
+export const OFFICE_VIDEO = '/app.mov';
 
 function OfficeScreen() {
-  return <video className="h-full w-full object-cover" src="/app.mov" autoPlay muted loop playsInline />;
+  const shipped = useShippedVideo(OFFICE_VIDEO);
+  return (
+    <div data-testid="office" className="h-full w-full">
+      {shipped && <video className="h-full w-full object-cover" src={OFFICE_VIDEO} autoPlay muted loop playsInline />}
+    </div>
+  );
 }
 
 const TITLES: Record<Tab, string> = {

@@ -48,7 +48,7 @@ export class UsageQueue {
   private events: UsageRecord[] = [];
   private failures = 0;
   private timer: ReturnType<typeof setTimeout> | null = null;
-  private flushing = false;
+  private inFlight: UsageRecord[] = [];
 
   constructor(private readonly env: QueueEnvironment) {}
 
@@ -73,14 +73,19 @@ export class UsageQueue {
     this.schedule(FLUSH_DELAY_MS);
   }
 
-  /** Keeps the newest unsent events for the next page, then tries to send them. */
+  /**
+   * Keeps the newest undelivered events (a post still on its way included) for the next page, then
+   * tries to send them. A post whose answer this page still sees takes its events out of the saved
+   * copy; one that never answers leaves them to the next page, so nothing is lost.
+   */
   persistAndFlush(): void {
-    if (this.events.length) this.env.write(PENDING_KEY, JSON.stringify(this.events.slice(-MAX_HELD)));
+    const undelivered = [...this.inFlight, ...this.events].slice(-MAX_HELD);
+    if (undelivered.length) this.env.write(PENDING_KEY, JSON.stringify(undelivered));
     void this.flush();
   }
 
   async flush(): Promise<void> {
-    if (this.flushing) return;
+    if (this.inFlight.length) return;
     this.clearTimer();
     const batch = this.takeBatch();
     if (!batch.length) return;
@@ -89,19 +94,32 @@ export class UsageQueue {
       if (this.events.length) void this.flush();
       return;
     }
-    this.flushing = true;
+    this.inFlight = batch;
     try {
       await this.env.post(batch);
+      this.inFlight = [];
+      this.dropFromSavedCopy(batch);
       this.failures = 0;
-      this.flushing = false;
       if (this.events.length) void this.flush();
     } catch {
-      this.flushing = false;
+      this.inFlight = [];
       this.events = [...batch, ...this.events];
       this.trim();
       this.failures += 1;
       this.schedule(backoffMs(this.failures), true);
     }
+  }
+
+  /** Delivered events leave the copy saved for the next page. */
+  private dropFromSavedCopy(batch: UsageRecord[]): void {
+    const text = this.env.read(PENDING_KEY);
+    if (text === null) return;
+    const delivered = new Set(batch.map((event) => event.event_id));
+    const saved = parsePending(text);
+    const kept = saved.filter((event) => !delivered.has(event.event_id));
+    if (kept.length === saved.length) return;
+    if (kept.length) this.env.write(PENDING_KEY, JSON.stringify(kept));
+    else this.env.remove(PENDING_KEY);
   }
 
   /** Up to 100 events whose body stays under the keepalive limit (always at least one). */
