@@ -119,6 +119,7 @@ describe('short-video dialogue', () => {
   it.each([
     [plan, '- q：只保留研究结论', RESEARCH_KEPT],
     [plan, 'businessplan:summary', RESEARCH_KEPT],
+    [plan, '- 是否…？：businessplan:summary', RESEARCH_KEPT],
     [plan, '确认并创建执行计划', TASK_TREE_STARTED],
     [voice, 'x', TASK_TREE_STARTED],
     [account, 'acc1', TASK_TREE_STARTED],

@@ -74,9 +74,13 @@ export const offersPrerequisiteRetry = (interrupt: Interrupt | undefined) => opt
 export const isContinuationReply = (text: string) => CONTINUATIONS.has(text.trim());
 
 /** The bare value of an answer: its last non-blank line, after the last colon that is not its end. */
-export function answerValue(answer: string): string {
+function lastLine(answer: string): string {
   const lines = answer.split(/\r?\n/).filter((line) => line.trim() !== '');
-  const last = (lines[lines.length - 1] ?? '').replace(/^[-\s]+/, '');
+  return (lines[lines.length - 1] ?? '').replace(/^[-\s]+/, '').trim();
+}
+
+export function answerValue(answer: string): string {
+  const last = lastLine(answer);
   const colon = Math.max(last.lastIndexOf('：'), last.lastIndexOf(':'));
   return colon >= 0 && colon < last.length - 1 ? last.slice(colon + 1).trim() : last.trim();
 }
@@ -104,8 +108,10 @@ export const allOptions = (interrupt: Interrupt | undefined): QuestionOptionLike
 /** What a resumed run shows when it ends `stop` with nothing, for the dialogue's questions. */
 export function completionText(interrupt: Interrupt | undefined, answer: string): string | undefined {
   if (isPlanQuestion(interrupt)) {
-    const value = answerValue(answer);
-    return value === PLAN_KEEP_RESEARCH || value === SUMMARY_VALUE ? RESEARCH_KEPT : TASK_TREE_STARTED;
+    // the summary value holds a colon itself, so it is matched at the end of the answer's last line
+    const line = lastLine(answer);
+    const kept = answerValue(answer) === PLAN_KEEP_RESEARCH || line === SUMMARY_VALUE || /[:：]\s*businessplan:summary$/.test(line);
+    return kept ? RESEARCH_KEPT : TASK_TREE_STARTED;
   }
   if (isVoiceOverQuestion(interrupt) || isAccountQuestion(interrupt)) return TASK_TREE_STARTED;
   return undefined;
