@@ -64,7 +64,12 @@ const inputDefaults = (inputs: EngineInputs) => ({
 export type ResolvedInputs = ReturnType<typeof inputDefaults>;
 
 // Calendar blocks are imported once per page life, whatever the number of engines.
-let pageCalendar: ((result: unknown) => void) | undefined;
+let pageCalendar = createCalendarImporter();
+
+/** Forgets the imported calendar blocks (tests). */
+export function resetCalendarImports(): void {
+  pageCalendar = createCalendarImporter();
+}
 const handledArtifacts = new WeakSet<object>();
 
 export class ConversationEngine implements RunHost {
@@ -88,7 +93,6 @@ export class ConversationEngine implements RunHost {
     this.diag = createDiagnostics(deps.storage, deps.now);
     this.stillCurrent = makeStillCurrent(deps.identity);
     this.view = createStore<EngineView>()(() => ({ messages: [], isRunning: false, historyLoading: false, historyFailed: false, groupApproval: undefined }));
-    pageCalendar ??= createCalendarImporter(deps.importIcs);
     this.cleanups.push(sharedChat.subscribe((s, before) => this.onShared(s, before)));
     const onArtifact = (frame: Record<string, unknown>) => this.onArtifact(frame);
     this.cleanups.push(deps.channel.onChat(onArtifact), deps.channel.onEvent(onArtifact));
@@ -270,7 +274,7 @@ export class ConversationEngine implements RunHost {
   }
 
   onCalendar(result: unknown): void {
-    pageCalendar?.(result);
+    pageCalendar(result, this.deps.importIcs);
   }
 
   /** Starts a run on this engine; resolves with whether it finished with `interrupt`. */

@@ -127,14 +127,14 @@ export function steer(engine: ConversationEngine, text: string, options: SteerIn
   const targets = ref ? steerTargetsFor(ref.key) : [];
   if (!ref || !trimmed || !targets.length) return Promise.resolve({ kind: 'returned', reason: 'unsupported_path' });
   let appended = false;
-  const appendOnce = (target: ConvRef, save: (m: ChatMessage) => Promise<unknown>, after?: Promise<unknown>) => {
+  const appendOnce = (target: ConvRef, save: (m: ChatMessage) => Promise<unknown>) => {
     if (appended) return;
     appended = true;
     const message: ChatMessage = { id: engine.deps.newId(), role: 'user', content: trimmed, createdAt: new Date(engine.deps.now()).toISOString(), persistStatus: 'saving' };
     if (options.attachments?.length) message.attachments = options.attachments;
     if (options.supplementOf) message.supplementOf = options.supplementOf;
     engine.write(target, message);
-    void (after ?? Promise.resolve()).then(() => save(message));
+    void save(message);
   };
   return firstApplied(targets.map((t) => t.send({ text: trimmed, attachments: options.attachments, fileContexts: options.fileContexts, supplementOf: options.supplementOf, signal: options.signal, appendOnce })));
 }

@@ -34,7 +34,7 @@ export interface SteerRequest {
   supplementOf?: string;
   signal?: AbortSignal;
   /** Appends and saves the user's steer message: once per steer, whatever the number of targets. */
-  appendOnce(ref: ConvRef, save: (message: ChatMessage) => Promise<unknown>, before?: Promise<unknown>): void;
+  appendOnce(ref: ConvRef, save: (message: ChatMessage) => Promise<unknown>): void;
 }
 
 interface Ticket {
@@ -102,9 +102,10 @@ export class SteerTarget {
     const { request } = ticket;
     const ref = this.run.ref;
     if (this.split && !this.run.isFinished) {
+      // the run's save chain keeps the order: the closed reply, then the steer message
       const closed = this.run.splitTo(ticket.newReplyId);
-      const closedSaved = this.run.chainSave(() => this.host.save(ref, closed));
-      request.appendOnce(ref, (message) => this.run.chainSave(() => this.host.save(ref, message)), closedSaved);
+      void this.run.chainSave(() => this.host.save(ref, closed));
+      request.appendOnce(ref, (message) => this.run.chainSave(() => this.host.save(ref, message)));
       this.run.continueAfterSplit();
     } else {
       request.appendOnce(ref, (message) => this.host.save(ref, message));

@@ -23,9 +23,9 @@ export function findCalendarBlock(result: unknown): CalendarBlock | undefined {
 export type ImportIcs = (dataB64: string, filename: string) => Promise<unknown>;
 
 /** Imports each block once for the life of the importer (one per page). */
-export function createCalendarImporter(importIcs: ImportIcs): (result: unknown) => void {
+export function createCalendarImporter(): (result: unknown, importIcs: ImportIcs) => void {
   const seen = new Set<string>();
-  return (result) => {
+  return (result, importIcs) => {
     const block = findCalendarBlock(result);
     if (!block) return;
     const key = `${block.filename}:${block.dataB64.slice(0, 64)}`;

@@ -59,10 +59,10 @@ describe('calendar blocks', () => {
       throw new Error('写 ICS 失败: x');
     });
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    const importer = createCalendarImporter(importIcs);
-    importer('<ics-data filename="a.ics">QUJD</ics-data>');
-    importer('<ics-data filename="a.ics">QU JD</ics-data>');
-    importer('<ics-data filename="b.ics">QUJD</ics-data>');
+    const importer = createCalendarImporter();
+    importer('<ics-data filename="a.ics">QUJD</ics-data>', importIcs);
+    importer('<ics-data filename="a.ics">QU JD</ics-data>', importIcs);
+    importer('<ics-data filename="b.ics">QUJD</ics-data>', importIcs);
     await vi.waitFor(() => expect(warn).toHaveBeenCalledTimes(2));
     expect(importIcs.mock.calls).toEqual([['QUJD', 'a.ics'], ['QUJD', 'b.ics']]);
     expect(warn.mock.calls[0][0]).toBe('[calendar] import_ics failed:');

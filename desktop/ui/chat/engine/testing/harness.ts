@@ -4,6 +4,7 @@ import { createConversationEngine, type Conversation, type EngineInputs } from '
 import type { EngineDeps, UiSettings } from '../deps';
 import { resetSharedChat } from '../stores';
 import { resetRegistries } from '../registry';
+import { resetCalendarImports } from '../engine';
 import { FakeApi } from './fakeApi';
 import { FakeChannel } from './fakeChannel';
 import { MemoryStorage } from './memoryStorage';
@@ -27,6 +28,7 @@ let ids = 0;
 export function harness(): Harness {
   resetSharedChat();
   resetRegistries();
+  resetCalendarImports();
   const h = {
     channel: new FakeChannel(),
     api: new FakeApi(),
