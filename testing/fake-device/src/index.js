@@ -1,5 +1,5 @@
 // Loopback fake of the device, the device hub (with relay) and the Home account service.
-import { addScript, patchState, resetState } from './control.js';
+import { addChatScenario, addScript, patchState, resetChat, resetState, setChatOptions } from './control.js';
 import { createServer } from './server.js';
 import { DEMO_ACCOUNT, seedDemo } from './demo/index.js';
 import { defaultState } from './state.js';
@@ -31,6 +31,11 @@ export async function startFakeDevice({ host = '127.0.0.1', port = 0, demo = fal
     script: (entry) => addScript(state, entry),
     patch: (patch) => patchState(state, patch),
     reset: () => resetState(state),
+    chat: {
+      setScenario: (scenario) => addChatScenario(state, scenario),
+      configure: (options) => setChatOptions(state, options),
+      reset: () => resetChat(state),
+    },
     close: () =>
       new Promise((resolve) => {
         server.closeAllConnections?.();

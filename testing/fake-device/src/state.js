@@ -1,5 +1,6 @@
 // Everything the fake remembers: accounts, issued tokens, apps, the request log
 // and the scripted replies that tests queue up.
+import { defaultChatState } from './chat-scenarios.js';
 
 export function defaultState() {
   return {
@@ -21,6 +22,9 @@ export function defaultState() {
     traces: [],
     requests: [],
     scripts: [],
+    messages: [],
+    memory: {},
+    chat: defaultChatState(),
   };
 }
 
