@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { answerOf, anyContent, KEYS, keyTitle, questionOf, remainingKeys, requestKeys, responseKeys } from './content';
 import { durationText, sizeText } from './durations';
 import { DEFAULT_FILTERS, traceQuery } from './filters';
 import { parseContent, prettyEventStream, prettyRaw, splitRaw } from './jsonView';
@@ -181,5 +182,25 @@ describe('media', () => {
     expect(rawMedia('POST / HTTP/1.1\n\n{"x":{"$media":{"sha256":"s"}}}')).toHaveLength(1);
     expect(rawMedia('HTTP/1.1 200\n\ndata: {"$media":{"sha256":"s"}}\ndata: {"y":{"$media":{"sha256":"t"}}}\n')).toHaveLength(2);
     expect(rawMedia(undefined)).toEqual([]);
+  });
+});
+
+describe('span content', () => {
+  const gen = (id: string, start: number, content: Record<string, unknown>) => span(id, undefined, start, 1, { kind: 'generation', content });
+  it('reads the question and the final answer', () => {
+    const spans = [gen('a', 0, { [KEYS.output]: 'early' }), gen('b', 5, { [KEYS.output]: 'late', [KEYS.input]: 'q' }), span('t', undefined, 9, 1, { kind: 'tool', content: { [KEYS.output]: 'x' } })];
+    expect(questionOf(spans, 'preview')).toBe('q');
+    expect(questionOf([], 'preview')).toBe('preview');
+    expect(answerOf(spans, (s) => Date.parse(String(s.started_at)))).toBe('late');
+    expect(anyContent([span('e', undefined, 0, 1, { content: { k: '' } })])).toBe(false);
+  });
+
+  it('splits keys by kind', () => {
+    const tool = span('t', undefined, 0, 1, { kind: 'tool', content: { [KEYS.toolArgs]: '{}', [KEYS.attempts]: '[1]', [KEYS.requestRaw]: 'GET' } });
+    expect(requestKeys(tool)).toEqual([KEYS.toolArgs]);
+    expect(responseKeys(tool)).toEqual([]);
+    expect(remainingKeys(tool, requestKeys(tool))).toEqual([KEYS.attempts]);
+    expect(keyTitle(KEYS.toolArgs)).toBe('工具参数（quillmar.content.tool_args）');
+    expect(keyTitle('custom.key')).toBe('custom.key');
   });
 });
