@@ -2,7 +2,7 @@
 // models the device offers per capability.
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { RefreshCw } from 'lucide-react';
-import { queries } from '../../shell/api';
+import { modelLabel, queries } from '../../shell/api';
 import { useSessionStore } from '../../shell/session';
 import { ActionButton, Notice, SectionTitle } from '../common';
 import { CreditOverview, useCloudUserId } from '../billing/CreditOverview';
@@ -51,10 +51,10 @@ function labelsOf(entries: unknown): string {
 function ModelRows() {
   const models = useQuery(queries.models());
   const gen = useQuery(queries.genModels());
-  const chat = models.data as { models?: string[]; model_labels?: Record<string, string> } | undefined;
+  const chat = models.data as { models?: unknown[]; labels?: Record<string, string> } | undefined;
   const g = (gen.data ?? {}) as Record<string, unknown>;
   const rows: [string, string][] = [
-    ['对话', (chat?.models ?? []).map((m) => chat?.model_labels?.[m] || m).join('、') || '—'],
+    ['对话', (chat?.models ?? []).map((m) => modelLabel(chat?.labels, String(m))).join('、') || '—'],
     ['图像生成', labelsOf(g.image)],
     ['视频生成', labelsOf(g.video)],
     ['向量', labelsOf(g.embedding)],
