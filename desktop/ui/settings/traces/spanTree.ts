@@ -56,14 +56,19 @@ export function barGeometry(span: Span, window: { start: number; length: number 
 }
 
 export function buildSpanRows(spans: readonly Span[]): SpanRow[] {
-  const byStart = [...spans].sort((a, b) => timeOf(a.started_at) - timeOf(b.started_at));
+  const starts = new Map(spans.map((s) => [s, timeOf(s.started_at)]));
+  const byStart = [...spans].sort((a, b) => starts.get(a)! - starts.get(b)!);
   const ids = new Set(spans.map((s) => s.span_id));
   const children = new Map<string, Span[]>();
   const roots: Span[] = [];
   for (const span of byStart) {
     const parent = span.parent_span_id;
     if (!parent || parent === span.span_id || !ids.has(parent)) roots.push(span);
-    else children.set(parent, [...(children.get(parent) ?? []), span]);
+    else {
+      const siblings = children.get(parent);
+      if (siblings) siblings.push(span);
+      else children.set(parent, [span]);
+    }
   }
   const window = spanWindow(spans);
   const rows: SpanRow[] = [];
