@@ -182,6 +182,22 @@ export const tests = [
     },
   },
   {
+    name: 'about: the status wait gives up after five minutes',
+    async run(h) {
+      withSystem(h, { updateCheck: { configured: true, has_update: true }, statusAnswers: [{ running: true, operation_id: 'op-1' }] });
+      const { page } = await openSettings(h, { clock: true });
+      await section(page, 'about');
+      await page.getByRole('button', { name: '一键更新' }).click();
+      await confirmDialog(page, '开始更新');
+      await waitStatus(page, '服务端更新已启动');
+      await page.clock.runFor(2000);
+      await waitFor(() => requestsTo(h, 'GET', '/api/system/update/status').length === 1, { what: 'first status request' });
+      await page.clock.fastForward(5 * 60 * 1000);
+      await waitStatus(page, '等待设备端更新超时，更新可能仍在进行，请稍后点击「检查更新」查看结果。');
+      assert.ok(requestsTo(h, 'GET', '/api/system/update/status').length <= 2, 'one request per tick');
+    },
+  },
+  {
     name: 'credits: debt alert, tiles, and the batch pager follows a shrinking total',
     async run(h) {
       const billing = defaultBillingData();
@@ -249,6 +265,26 @@ export const tests = [
       assert.match(await page.locator('[data-testid="payment-dialog"]').innerText(), /微信支付[\s\S]*￥50\.00[\s\S]*手续费 ￥0\.30[\s\S]*支付即同意《充值服务协议》/);
       await visible(page, '[data-testid="payment-paid"]', 15000);
       assert.match(await page.locator('[data-testid="payment-paid"]').innerText(), /支付成功\s+感谢您的下单，订单已受理/);
+    },
+  },
+  {
+    name: 'recharge: three other business rejects drop the attempt',
+    async run(h) {
+      const reject = { status: 200, json: { code: 40010, msg: '金额超出限制', data: { error_code: 'amount_limit' } } };
+      h.fake.script({ method: 'POST', path: '/api/v1/payment/orders', times: 3, reply: reject });
+      const { page } = await openSettings(h);
+      await section(page, 'recharge');
+      const pay = page.getByRole('button', { name: '确定支付（￥50.00）' });
+      for (let i = 1; i <= 3; i += 1) {
+        await pay.click();
+        await waitFor(() => requestsTo(h, 'POST', '/api/v1/payment/orders').length === i, { what: `create ${i}` });
+        await visible(page, 'text=金额超出限制');
+      }
+      await pay.click();
+      const numbers = requestsTo(h, 'POST', '/api/v1/payment/orders').map((r) => JSON.parse(r.body).client_order_no);
+      assert.equal(new Set(numbers.slice(0, 3)).size, 1);
+      assert.notEqual(numbers[3], numbers[0]);
+      await visible(page, '[data-testid="payment-qr"]');
     },
   },
   {
