@@ -48,7 +48,7 @@ export function ActionButton({ busy = false, icon, variant = 'plain', children, 
       type="button"
       {...rest}
       aria-busy={busy || undefined}
-      className={`inline-flex items-center rounded-md px-3 py-1.5 text-sm transition-colors disabled:cursor-not-allowed disabled:opacity-50 ${VARIANTS[variant]} ${className}`}
+      className={`inline-flex items-center gap-1 rounded-md px-3 py-1.5 text-sm transition-colors disabled:cursor-not-allowed disabled:opacity-50 ${VARIANTS[variant]} ${className}`}
     >
       {busy ? <Loader2 aria-hidden className="h-4 w-4 animate-spin" /> : icon}
       {children}

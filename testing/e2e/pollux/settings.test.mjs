@@ -23,7 +23,8 @@ const text = (selector) => driver.execute('var e = document.querySelector(argume
 
 function clickButton(label) {
   return driver.execute(
-    `var b = Array.prototype.find.call(document.querySelectorAll('button'), function (b) { return b.textContent.trim() === arguments[0]; }.bind(null, arguments[0]));
+    `var label = arguments[0];
+     var b = Array.prototype.find.call(document.querySelectorAll('button'), function (x) { return x.textContent.trim() === label; });
      if (!b) return false; b.click(); return true;`,
     [label],
   );
@@ -35,6 +36,7 @@ before(async () => {
   let env;
   ({ home, env } = privateHome('pollux-settings-'));
   driver = await startPollux(binary, env);
+  await until('return !!document.querySelector("[data-testid=title-bar]");', 'the entry page');
   const reply = await fetch(`${fake.url}/api/auth/login`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json' },

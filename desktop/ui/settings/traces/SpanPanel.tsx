@@ -12,7 +12,7 @@ import type { Span } from './spanTree';
 function Fact({ term, children }: { term: string; children: ReactNode }) {
   return (
     <>
-      <dt className="text-muted-foreground">{term}</dt>
+      <dt className="break-all text-muted-foreground">{term}</dt>
       <dd className="break-all">{children}</dd>
     </>
   );
@@ -55,7 +55,7 @@ export function SpanPanel({ traceId, span }: { traceId: string; span: Span }) {
   const attrs = span.attrs && typeof span.attrs === 'object' ? Object.entries(span.attrs) : [];
   return (
     <section role="region" aria-label={`步骤 ${span.name ?? ''} 的属性`} className="flex flex-col gap-3 rounded-lg border border-border p-3" data-testid="span-panel">
-      <dl className="grid grid-cols-[8rem_1fr] gap-x-3 gap-y-1 text-xs">
+      <dl className="grid grid-cols-[minmax(6rem,14rem)_1fr] gap-x-3 gap-y-1 text-xs">
         <Fact term="span_id">{span.span_id}</Fact>
         <Fact term="kind">{span.kind ?? '—'}</Fact>
         <Fact term="状态">

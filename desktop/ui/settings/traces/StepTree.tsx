@@ -28,12 +28,12 @@ function Row({ row, selected, onSelect }: { row: SpanRow; selected: boolean; onS
       onClick={onSelect}
       className={`flex h-full w-full items-center gap-2 px-2 text-left text-xs ${selected ? 'bg-primary/10' : 'hover:bg-accent'}`}
     >
-      <span className="flex w-[45%] min-w-0 items-center gap-1.5" style={{ paddingLeft: `${row.depth}rem` }}>
+      <span className="flex w-[45%] min-w-0 items-center gap-1.5 overflow-hidden" style={{ paddingLeft: `${row.depth}rem` }}>
         <span aria-hidden className={`h-2 w-2 shrink-0 rounded-full ${failed ? 'bg-red-500' : 'bg-emerald-500'}`} />
-        <span className="truncate font-medium">{span.name}</span>
+        <span className="min-w-[3rem] shrink-0 truncate font-medium">{span.name}</span>
         <span className="shrink-0 text-muted-foreground">{span.kind}</span>
         {badges(span).map((b) => (
-          <span key={b.text} className={`shrink-0 rounded px-1 ${b.red ? 'bg-red-500/15 text-red-600 dark:text-red-400' : 'bg-muted text-muted-foreground'}`}>
+          <span key={b.text} className={`truncate rounded px-1 ${b.red ? 'bg-red-500/15 text-red-600 dark:text-red-400' : 'bg-muted text-muted-foreground'}`}>
             {b.text}
           </span>
         ))}
