@@ -108,6 +108,10 @@ export const tests = [
       assert.equal(h.fake.requests().filter((r) => r.path.startsWith('/api/traces/tr-rich/media/') && !r.path.endsWith(MISSING_IMAGE_SHA)).length, 0, 'stated media are not fetched');
       assert.match(await mediaPanel.innerText(), /image\/png · 2\.0 KB · 视频抽帧 · 1\.5s/);
       assert.equal(await page.locator('iframe, object, embed').count(), 0);
+      // clicks were recorded, without a word of the trace
+      await waitFor(() => h.usageEvents().some((e) => e.props?.role === 'tab' || e.properties?.role === 'tab'), { what: 'tab click event', timeout: 20000 });
+      const bodies = h.usageBodies().join('\n');
+      for (const secret of ['看看这张图', 'sk-live-secret', 'llm.call', 'search']) assert.equal(bodies.includes(secret), false, secret);
     },
   },
 ];

@@ -1,5 +1,4 @@
 // The update panel: a device check, the one-click update, the check's notices and components.
-import { useRef, useState } from 'react';
 import { Download, RefreshCw } from 'lucide-react';
 import { api } from '../../shell/api';
 import { checkClientUpdate, installClientUpdate } from '../../shell/host';
@@ -7,6 +6,7 @@ import { dialogs } from '../../shell/state';
 import { ActionButton, Notice, SectionTitle, TONE_TEXT } from '../common';
 import { messageOf, runOneClickUpdate, type UpdatePorts } from './oneClickUpdate';
 import { checkNotices, componentServiceText, componentStateText, componentsOf, type UpdateCheck } from './updateModel';
+import { updateView, useUpdateStore } from './updateStore';
 
 const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
@@ -53,37 +53,31 @@ function ComponentTable({ check }: { check: UpdateCheck }) {
   );
 }
 
+async function runCheck() {
+  if (useUpdateStore.getState().checking) return;
+  useUpdateStore.setState({ checking: true });
+  try {
+    updateView.check((await api.systemUpdateCheck()) as UpdateCheck);
+  } catch (error) {
+    updateView.status(`检查失败：${messageOf(error)}`);
+  } finally {
+    useUpdateStore.setState({ checking: false });
+  }
+}
+
+/** One update at a time; a successful client install never settles, so the busy state stays. */
+async function runUpdate() {
+  if (useUpdateStore.getState().updating) return;
+  useUpdateStore.setState({ updating: true });
+  try {
+    await runOneClickUpdate(PORTS, updateView);
+  } finally {
+    useUpdateStore.setState({ updating: false });
+  }
+}
+
 export function UpdatePanel({ showButtons }: { showButtons: boolean }) {
-  const [check, setCheck] = useState<UpdateCheck | null>(null);
-  const [status, setStatus] = useState('');
-  const [log, setLog] = useState('');
-  const [checking, setChecking] = useState(false);
-  const [updating, setUpdating] = useState(false);
-  const running = useRef(false);
-
-  const runCheck = async () => {
-    setChecking(true);
-    try {
-      setCheck((await api.systemUpdateCheck()) as UpdateCheck);
-    } catch (error) {
-      setStatus(`检查失败：${messageOf(error)}`);
-    } finally {
-      setChecking(false);
-    }
-  };
-
-  const runUpdate = async () => {
-    if (running.current) return;
-    running.current = true;
-    setUpdating(true);
-    try {
-      await runOneClickUpdate(PORTS, { status: setStatus, log: setLog, check: setCheck });
-    } finally {
-      running.current = false;
-      setUpdating(false);
-    }
-  };
-
+  const { check, status, log, checking, updating } = useUpdateStore();
   return (
     <section className="rounded-lg border border-border bg-card p-5 text-card-foreground" data-testid="update-panel">
       <SectionTitle>检测更新</SectionTitle>

@@ -164,7 +164,8 @@ export function TraceViewer({ onBack }: { onBack(): void }) {
   const [chosen, setChosen] = useState<string | null>(null);
   const detail = useTraceDetail(chosen);
   return (
-    <div className="flex h-[calc(100vh-6rem)] min-h-0 flex-col gap-3" data-testid="trace-viewer">
+    // data-track-mask: clicks here never carry the traces' texts into usage events.
+    <div className="flex h-[calc(100vh-6rem)] min-h-0 flex-col gap-3" data-testid="trace-viewer" data-track-mask>
       <div className="flex items-center gap-3">
         <button type="button" onClick={onBack} className="inline-flex items-center gap-1 rounded-md px-2 py-1 text-sm hover:bg-accent">
           <ArrowLeft aria-hidden className="h-4 w-4" />
