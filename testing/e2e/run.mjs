@@ -5,9 +5,11 @@ import { tests as liveTests } from './specs/live.spec.mjs';
 import { tests as usageTests } from './specs/usage.spec.mjs';
 import { tests as accountTests } from './specs/accounts.spec.mjs';
 import { tests as looksTests } from './specs/looks.spec.mjs';
+import { tests as settingsTests } from './specs/settings.spec.mjs';
+import { tests as traceTests } from './specs/traces.spec.mjs';
 
 const TEST_TIMEOUT_MS = 45000;
-const all = [...shellTests, ...liveTests, ...usageTests, ...accountTests, ...looksTests];
+const all = [...shellTests, ...liveTests, ...usageTests, ...accountTests, ...looksTests, ...settingsTests, ...traceTests];
 const only = process.env.E2E_ONLY;
 const selected = only ? all.filter((t) => t.name.includes(only)) : all;
 

@@ -1,10 +1,21 @@
 // The screen of each tab. Feature areas replace their entry here as they arrive; until then a
 // tab shows its name.
-import type { ComponentType } from 'react';
+import { lazy, Suspense, type ComponentType } from 'react';
+import { Spinner } from '../root/Spinner';
 import type { Tab } from '../state';
 import { useShippedVideo } from './shippedVideo';
 
 export const OFFICE_VIDEO = '/app.mov';
+
+const LazySettings = lazy(() => import('../../settings').then((m) => ({ default: m.SettingsScreen })));
+
+function SettingsScreen() {
+  return (
+    <Suspense fallback={<Spinner label="settings-loading" />}>
+      <LazySettings />
+    </Suspense>
+  );
+}
 
 function OfficeScreen() {
   const shipped = useShippedVideo(OFFICE_VIDEO);
@@ -45,4 +56,5 @@ function placeholder(tab: Tab): ComponentType {
 export const SCREENS: Record<Tab, ComponentType> = {
   ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
   office: OfficeScreen,
+  settings: SettingsScreen,
 };
