@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { ApiError } from '../../shell/api';
 import { fillEntryPlaceholder } from '../entryPath';
 import { marketInstallSpec, NO_PACKAGE_TEXT } from './marketInstallSpec';
 import { keepsPendingAfterFailure, PENDING_UNINSTALL_KEY, PendingUninstallStore, uninstallScope } from './pendingUninstall';
@@ -108,5 +109,56 @@ describe('PendingUninstallStore', () => {
     [true, 409, true],
   ])('pending before %s, status %s → keeps mark %s', (wasPending, status, keeps) => {
     expect(keepsPendingAfterFailure(wasPending, status)).toBe(keeps);
+  });
+});
+
+describe('permanent uninstall guard', () => {
+  async function run(replies: Array<unknown>, confirmations: boolean[] = [true, true]) {
+    const { UninstallGuard } = await import('./uninstallGuard');
+    const store = new PendingUninstallStore(memoryStorage(), '["d","1"]');
+    const failures: string[] = [];
+    let settle: () => void = () => {};
+    const guard = new UninstallGuard(store, {
+      confirm: async () => confirmations.shift() ?? false,
+      uninstall: async () => {
+        const reply = replies.shift();
+        if (reply instanceof Error) throw reply;
+      },
+      failed: (error) => void failures.push((error as Error).message),
+      settled: () => settle(),
+    });
+    const attempt = async () => {
+      const done = new Promise<void>((resolve) => (settle = resolve));
+      const answer = await guard.confirm('app');
+      if (answer === 'submitted') await done;
+      return answer;
+    };
+    return { store, failures, guard, attempt };
+  }
+
+  it('a refused first attempt clears the mark, a failed retry keeps it', async () => {
+    const { store, failures, attempt } = await run([new ApiError(500, 'busy'), new ApiError(409, 'conflict')]);
+    expect(await attempt()).toBe('submitted');
+    expect(store.has('app')).toBe(true);
+    expect(await attempt()).toBe('submitted');
+    expect(store.has('app')).toBe(true);
+    expect(failures).toEqual(['500 busy', '409 conflict']);
+    const first = await run([new ApiError(409, 'conflict')]);
+    await first.attempt();
+    expect(first.store.has('app')).toBe(false);
+  });
+
+  it('answers busy while a confirmation is open and clears on cancel', async () => {
+    const { guard } = await run([], [false]);
+    const open = guard.confirm('app');
+    expect(await guard.confirm('other')).toBe('busy');
+    expect(await open).toBe('cancelled');
+    expect(await guard.confirm('other')).toBe('cancelled');
+  });
+
+  it('forgets the mark after success', async () => {
+    const { store, attempt } = await run([undefined]);
+    await attempt();
+    expect(store.list()).toEqual([]);
   });
 });

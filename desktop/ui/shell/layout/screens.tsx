@@ -1,7 +1,11 @@
 // The screen of each tab. Feature areas replace their entry here as they arrive; until then a
 // tab shows its name.
-import type { ComponentType } from 'react';
+import { lazy, type ComponentType } from 'react';
 import type { Tab } from '../state';
+
+// Areas arrive through their index files, each in a chunk of its own.
+const AppsScreen = lazy(() => import('../../apps').then((area) => ({ default: area.AppsScreen })));
+const AppMarketScreen = lazy(() => import('../../apps').then((area) => ({ default: area.AppMarketSection })));
 
 function OfficeScreen() {
   return <video className="h-full w-full object-cover" src="/app.mov" autoPlay muted loop playsInline />;
@@ -37,4 +41,7 @@ function placeholder(tab: Tab): ComponentType {
 export const SCREENS: Record<Tab, ComponentType> = {
   ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
   office: OfficeScreen,
+  apps: AppsScreen,
+  // until the community market arrives, its tab shows the app section alone
+  community: AppMarketScreen,
 };
