@@ -5,6 +5,7 @@ import type { Tab } from '../state';
 
 // Areas arrive through their index files, each in a chunk of its own.
 const AppsScreen = lazy(() => import('../../apps').then((area) => ({ default: area.AppsScreen })));
+const WorkPlanScreen = lazy(() => import('../../accounts').then((area) => area.loadWorkPlanScreen()));
 const AppMarketScreen = lazy(() => import('../../apps').then((area) => ({ default: area.AppMarketSection })));
 
 function OfficeScreen() {
@@ -42,6 +43,7 @@ export const SCREENS: Record<Tab, ComponentType> = {
   ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
   office: OfficeScreen,
   apps: AppsScreen,
+  workplan: WorkPlanScreen,
   // until the community market arrives, its tab shows the app section alone
   community: AppMarketScreen,
 };
