@@ -164,8 +164,7 @@ function kvList(ctx, appId) {
 }
 function kvGet(ctx, appId, key) {
   const store = kvOf(ctx, appId);
-  if (!(key in store)) return json(ctx, { error: 'not found' }, 404);
-  json(ctx, { key, value: store[key] });
+  json(ctx, key in store ? { found: true, key, value: store[key] } : { found: false, key });
 }
 function kvSet(ctx, appId, key) {
   kvOf(ctx, appId)[key] = ctx.json?.value ?? '';
