@@ -7,9 +7,15 @@ import { tests as accountTests } from './specs/accounts.spec.mjs';
 import { tests as looksTests } from './specs/looks.spec.mjs';
 import { tests as settingsTests } from './specs/settings.spec.mjs';
 import { tests as traceTests } from './specs/traces.spec.mjs';
+import { tests as appTests } from './specs/apps.spec.mjs';
+import { tests as workplanTests } from './specs/workplan.spec.mjs';
+import { tests as miniAppTests } from './specs/miniapps.spec.mjs';
 
 const TEST_TIMEOUT_MS = 45000;
-const all = [...shellTests, ...liveTests, ...usageTests, ...accountTests, ...looksTests, ...settingsTests, ...traceTests];
+const all = [
+  ...shellTests, ...liveTests, ...usageTests, ...accountTests, ...looksTests,
+  ...settingsTests, ...traceTests, ...appTests, ...workplanTests, ...miniAppTests,
+];
 const only = process.env.E2E_ONLY;
 const selected = only ? all.filter((t) => t.name.includes(only)) : all;
 

@@ -132,7 +132,7 @@ export const tests = [
         statusAnswers: [{ running: true, log: '下载中' }, { running: false }, { running: false, operation_id: 'op-1', result: 'succeeded', log: '完成' }],
       });
       const { page } = await h.open({
-        beforeLoad: ({ context }) => installHostDouble(context, { check_update: { reply: '9.9.9' }, install_update: { reply: false } }),
+        beforeLoad: ({ context }) => installHostDouble(context, { commands: { check_update: '9.9.9', install_update: false } }),
       });
       // the desktop's update polling asks first; going on opens the pending section "update", which is About
       await confirmDialog(page, '前往更新');
@@ -146,7 +146,7 @@ export const tests = [
       await waitStatus(page, '客户端已是最新版本。');
       const statusCalls = requestsTo(h, 'GET', '/api/system/update/status').length;
       assert.equal(statusCalls, 3);
-      assert.equal((await hostCalls(page)).filter((c) => c.cmd === 'install_update').length, 1);
+      assert.equal((await hostCalls(page, 'install_update')).length, 1);
       assert.equal(await page.locator('[data-testid="update-log"]').innerText(), '完成');
     },
   },
@@ -157,14 +157,14 @@ export const tests = [
         updateCheck: { configured: true, has_update: true },
         statusAnswers: [{ fail: 502 }, { fail: 502 }, { running: false }, { running: false, operation_id: 'op-1', result: 'rolled_back' }],
       });
-      const { page } = await h.open({ beforeLoad: ({ context }) => installHostDouble(context, { check_update: { reply: '9.9.9' } }) });
+      const { page } = await h.open({ beforeLoad: ({ context }) => installHostDouble(context, { commands: { check_update: '9.9.9' } }) });
       await confirmDialog(page, '前往更新');
       await visible(page, '[data-testid="update-panel"]');
       await page.getByRole('button', { name: '一键更新' }).click();
       await confirmDialog(page, '开始更新');
       await waitStatus(page, '设备端升级失败，但已恢复上一版本。客户端暂未更新。');
       assert.equal(await page.locator('[data-testid="update-log"]').innerText(), '[服务端重启中，等待恢复…]');
-      assert.equal((await hostCalls(page)).some((c) => c.cmd === 'install_update'), false);
+      assert.equal((await hostCalls(page, 'install_update')).length > 0, false);
     },
   },
   {

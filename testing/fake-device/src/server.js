@@ -21,6 +21,8 @@ import { applyCors } from './cors.js';
 import { attachLiveSocket } from './live-socket.js';
 import { uiDeviceRoutes, uiHomeRoutes } from './services/ui.js';
 import { messageRoutes } from './services/messages.js';
+import { appsRoutes } from './services/apps.js';
+import { homeMarketRoutes } from './services/home-market.js';
 
 function logEntry(req, url, body, viaProxy) {
   const headers = [];
@@ -46,13 +48,13 @@ function route(ctx) {
     ctx.path = relayed.path;
     return routeDevice(ctx);
   }
-  const service = matchRoute([...homeRoutes, ...homeBillingRoutes, ...uiHomeRoutes, ...hubRoutes], ctx.method, ctx.path);
+  const service = matchRoute([...homeRoutes, ...homeBillingRoutes, ...uiHomeRoutes, ...homeMarketRoutes, ...hubRoutes], ctx.method, ctx.path);
   if (service) return service.route.handler(ctx, ...service.params);
   return routeDevice(ctx);
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...messageRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...messageRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...appsRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);

@@ -17,6 +17,11 @@ function SettingsScreen() {
   );
 }
 
+// Areas arrive through their index files, each in a chunk of its own.
+const AppsScreen = lazy(() => import('../../apps').then((area) => ({ default: area.AppsScreen })));
+const WorkPlanScreen = lazy(() => import('../../accounts').then((area) => area.loadWorkPlanScreen()));
+const AppMarketScreen = lazy(() => import('../../apps').then((area) => ({ default: area.AppMarketSection })));
+
 function OfficeScreen() {
   const shipped = useShippedVideo(OFFICE_VIDEO);
   return (
@@ -57,4 +62,8 @@ export const SCREENS: Record<Tab, ComponentType> = {
   ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
   office: OfficeScreen,
   settings: SettingsScreen,
+  apps: AppsScreen,
+  workplan: WorkPlanScreen,
+  // until the community market arrives, its tab shows the app section alone
+  community: AppMarketScreen,
 };

@@ -1,5 +1,7 @@
-// Places that the account screens fill: sign-in, device selection, device management and the
-// AppLink host. Until it arrives the AppLink host renders nothing.
+// Places that the areas fill: sign-in, device selection and device management from the account
+// screens; the AppLink host and the account-management dialog from the apps area, loaded lazily.
+import { lazy, Suspense } from 'react';
+import { useUiStore } from '../state';
 
 export {
   SignInScreen as SignInSlot,
@@ -7,6 +9,24 @@ export {
   DeviceManagerDialog as DeviceManagerSlot,
 } from '../../accounts';
 
+const AppLinkHost = lazy(() => import('../../apps').then((area) => ({ default: area.AppLinkHost })));
+const ConnectionsDialog = lazy(() => import('../../apps').then((area) => ({ default: area.ConnectionsDialog })));
+
 export function AppLinkHostSlot() {
-  return null;
+  return (
+    <Suspense fallback={null}>
+      <AppLinkHost />
+    </Suspense>
+  );
+}
+
+/** The shell's account-management dialog; other areas open it with `setConnectionsOpen(true)`. */
+export function ConnectionsSlot() {
+  const open = useUiStore((state) => state.connectionsOpen);
+  if (!open) return null;
+  return (
+    <Suspense fallback={null}>
+      <ConnectionsDialog />
+    </Suspense>
+  );
 }
