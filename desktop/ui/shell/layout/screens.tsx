@@ -1,7 +1,18 @@
 // The screen of each tab. Feature areas replace their entry here as they arrive; until then a
 // tab shows its name.
-import type { ComponentType } from 'react';
+import { lazy, Suspense, type ComponentType } from 'react';
 import type { Tab } from '../state';
+import { Spinner } from '../root/Spinner';
+
+const KnowledgeScreen = lazy(() => import('../../knowledge').then((m) => ({ default: m.KnowledgeScreen })));
+
+function FilesScreen() {
+  return (
+    <Suspense fallback={<Spinner label="screen-loading" />}>
+      <KnowledgeScreen />
+    </Suspense>
+  );
+}
 
 function OfficeScreen() {
   return <video className="h-full w-full object-cover" src="/app.mov" autoPlay muted loop playsInline />;
@@ -37,4 +48,5 @@ function placeholder(tab: Tab): ComponentType {
 export const SCREENS: Record<Tab, ComponentType> = {
   ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
   office: OfficeScreen,
+  files: FilesScreen,
 };
