@@ -8,6 +8,8 @@ import { BackLink } from './common/ui';
 import type { LibraryView } from './libraries/FolderColumn';
 import { LibraryHome, type HomeLink } from './libraries/LibraryHome';
 import { LibraryPage } from './libraries/LibraryPage';
+import { RetrievalTest } from './settings/RetrievalTest';
+import { SettingsPage } from './settings/SettingsPage';
 
 type Place =
   | { kind: 'home' }
@@ -48,7 +50,9 @@ export function KnowledgeScreen() {
             view={place.view}
             onView={(view) => setPlace({ ...place, view })}
             onOpenChunks={() => undefined}
-            renderPage={() => null}
+            renderPage={(view, data) =>
+              view === 'test' ? <RetrievalTest libId={place.libId} /> : <SettingsPage libId={place.libId} onSaved={() => void data.reloadFolders()} />
+            }
           />
         )}
       </div>

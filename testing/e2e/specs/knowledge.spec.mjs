@@ -108,4 +108,59 @@ export const tests = [
       await visible(page, '[data-file="empty.txt"] [aria-label="已解析，可问答"]');
     },
   },
+  {
+    name: 'knowledge: the settings save button follows real changes only and a trimmed tag is added once',
+    async run(h) {
+      const { page, library } = await openLibrary(h);
+      knowledgeData(h.fake.state).settings[library.id] = { name: '手册', description: '', tags: ['旧'] };
+      await page.getByRole('button', { name: '配置', exact: true }).click();
+      await visible(page, '[data-testid="knowledge-settings"]');
+      const save = page.getByRole('button', { name: '保存配置' });
+      await page.getByRole('textbox', { name: '名称' }).fill('手册二');
+      assert.equal(await save.isEnabled(), true);
+      await page.getByRole('textbox', { name: '名称' }).fill('手册');
+      assert.equal(await save.isEnabled(), false, 'changed back: nothing to save');
+      // an emptied number field never sends null
+      await page.getByRole('spinbutton', { name: 'Top K' }).fill('');
+      await page.getByRole('textbox', { name: '名称' }).fill('手册二');
+      assert.equal(await save.isEnabled(), false);
+      await page.getByRole('spinbutton', { name: 'Top K' }).fill('5');
+      const tagField = page.getByPlaceholder('输入标签后回车');
+      await tagField.fill('  新标签 ');
+      await tagField.press('Enter');
+      await tagField.fill('新标签');
+      await page.getByRole('button', { name: '添加', exact: true }).click();
+      await visible(page, 'button:has-text("新标签 ×")');
+      assert.equal(await page.locator('button:has-text("新标签 ×")').count(), 1);
+      await save.click();
+      await visible(page, 'text=配置已保存');
+      const stored = knowledgeData(h.fake.state).settings[library.id];
+      assert.deepEqual([stored.name, stored.top_k, stored.tags, stored.delimiter], ['手册二', 5, ['旧', '新标签'], '\\n\\n']);
+      assert.equal(await save.isEnabled(), false);
+    },
+  },
+  {
+    name: 'knowledge: the retrieval test shows 0.876 as 88% and writes no setting',
+    async run(h) {
+      const { page, library } = await openLibrary(h);
+      knowledgeData(h.fake.state).hits[library.id] = [
+        { id: 'h1', title: '', content: '第一行\n第二行', similarity: 0.876, source_path: '手册/a.txt' },
+        { id: 'h2', title: 'low.txt', content: 'low', similarity: 0.1, source_path: '手册/low.txt' },
+      ];
+      await page.getByRole('button', { name: '检索测试' }).click();
+      await visible(page, 'text=尚未运行测试，结果会显示在这里');
+      const run = page.getByRole('button', { name: '运行测试' });
+      assert.equal(await run.isDisabled(), true, 'blank query');
+      await page.getByPlaceholder('输入要验证的问题或关键词').fill(' 入职 ');
+      await page.getByPlaceholder('输入要验证的问题或关键词').press('Enter');
+      await visible(page, '[data-testid="knowledge-hit"]');
+      const hit = page.locator('[data-testid="knowledge-hit"]');
+      assert.equal(await hit.count(), 1);
+      assert.match(await hit.innerText(), /未命名文件\s+88%\s+第一行\n第二行\s+手册\/a\.txt/);
+      const search = h.fake.requests().find((r) => r.path.endsWith('/search'));
+      assert.deepEqual(JSON.parse(search.body), { query: '入职', limit: 10, similarity_threshold: 0.2 });
+      assert.equal(h.fake.requests().some((r) => r.method === 'PUT'), false);
+      assert.equal(knowledgeData(h.fake.state).settings[library.id], undefined);
+    },
+  },
 ];

@@ -19,5 +19,9 @@ export function seed(state) {
   for (const { body = '', ...fields } of files) {
     addFile(state, { mime: 'text/plain', size: body.length || 20480, folder_id: root.id, content: text(body), created_at: '2026-12-14T09:30:00+08:00', ...fields });
   }
+  knowledgeData(state).hits[handbook.id] = [
+    { id: 'hit-1', title: '入职指南.txt', content: '第一天请到前台领取工牌。\n第二天参加新人培训。', similarity: 0.876, source_path: '员工手册/入职指南.txt' },
+    { id: 'hit-2', title: '考勤制度.txt', content: '每日九点前打卡。', similarity: 0.42, source_path: '员工手册/制度/考勤制度.txt' },
+  ];
   addFile(state, { name: '考勤制度.txt', size: 512, chunks: 2, chunk_status: 'success', vector_status: 'success', folder_id: policies.id, content: text('每日九点前打卡。') });
 }

@@ -4,7 +4,7 @@ import { sendJson } from '../http-util.js';
 import { filesData, publicFile } from './files.js';
 
 export function knowledgeData(state) {
-  return (state.knowledge ??= { libraries: [], folders: {}, nextId: 0 });
+  return (state.knowledge ??= { libraries: [], folders: {}, settings: {}, hits: {}, nextId: 0 });
 }
 
 const nextId = (state, prefix) => `${prefix}-${++knowledgeData(state).nextId}`;
@@ -71,6 +71,28 @@ const contents = withLibrary((ctx, library, folderId) => {
   });
 });
 
+const getSettings = withLibrary((ctx, library) =>
+  sendJson(ctx.res, 200, knowledgeData(ctx.state).settings[library.id] ?? { name: library.name }),
+);
+
+// Keeps what it is given, as the device does, and answers with it.
+const putSettings = withLibrary((ctx, library) => {
+  if (!ctx.json || typeof ctx.json !== 'object') return sendJson(ctx.res, 400, { error: 'settings record required' });
+  knowledgeData(ctx.state).settings[library.id] = ctx.json;
+  sendJson(ctx.res, 200, ctx.json);
+});
+
+// The seeded hits of the library at or above the threshold, best first, at most `limit`.
+const search = withLibrary((ctx, library) => {
+  const { query, limit = 10, similarity_threshold: threshold = 0 } = ctx.json ?? {};
+  if (typeof query !== 'string' || !query.trim()) return sendJson(ctx.res, 400, { error: 'query is required' });
+  const hits = (knowledgeData(ctx.state).hits[library.id] ?? [])
+    .filter((hit) => hit.similarity >= threshold)
+    .sort((a, b) => b.similarity - a.similarity)
+    .slice(0, limit);
+  sendJson(ctx.res, 200, hits);
+});
+
 const LIB = '/api/knowledge-libraries/([^/]+)';
 
 export const knowledgeRoutes = [
@@ -79,4 +101,7 @@ export const knowledgeRoutes = [
   { method: 'GET', path: new RegExp(`^${LIB}/folders$`), handler: listFolders },
   { method: 'POST', path: new RegExp(`^${LIB}/folders$`), handler: createFolder },
   { method: 'GET', path: new RegExp(`^${LIB}/folders/([^/]+)/contents$`), handler: contents },
+  { method: 'GET', path: new RegExp(`^${LIB}/settings$`), handler: getSettings },
+  { method: 'PUT', path: new RegExp(`^${LIB}/settings$`), handler: putSettings },
+  { method: 'POST', path: new RegExp(`^${LIB}/search$`), handler: search },
 ];
