@@ -10,11 +10,12 @@ import { tests as traceTests } from './specs/traces.spec.mjs';
 import { tests as appTests } from './specs/apps.spec.mjs';
 import { tests as workplanTests } from './specs/workplan.spec.mjs';
 import { tests as miniAppTests } from './specs/miniapps.spec.mjs';
+import { tests as knowledgeTests } from './specs/knowledge.spec.mjs';
 
 const TEST_TIMEOUT_MS = 45000;
 const all = [
-  ...shellTests, ...liveTests, ...usageTests, ...accountTests, ...looksTests,
-  ...settingsTests, ...traceTests, ...appTests, ...workplanTests, ...miniAppTests,
+  ...shellTests, ...liveTests, ...usageTests, ...accountTests, ...looksTests, ...settingsTests,
+  ...traceTests, ...appTests, ...workplanTests, ...miniAppTests, ...knowledgeTests,
 ];
 const only = process.env.E2E_ONLY;
 const selected = only ? all.filter((t) => t.name.includes(only)) : all;

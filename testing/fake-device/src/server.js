@@ -23,6 +23,8 @@ import { uiDeviceRoutes, uiHomeRoutes } from './services/ui.js';
 import { messageRoutes } from './services/messages.js';
 import { appsRoutes } from './services/apps.js';
 import { homeMarketRoutes } from './services/home-market.js';
+import { fileRoutes } from './services/files.js';
+import { knowledgeRoutes } from './services/knowledge.js';
 
 function logEntry(req, url, body, viaProxy) {
   const headers = [];
@@ -54,7 +56,7 @@ function route(ctx) {
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...messageRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...appsRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...messageRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...knowledgeRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);

@@ -1,26 +1,29 @@
 // The screen of each tab. Feature areas replace their entry here as they arrive; until then a
 // tab shows its name.
 import { lazy, Suspense, type ComponentType } from 'react';
-import { Spinner } from '../root/Spinner';
 import type { Tab } from '../state';
+import { Spinner } from '../root/Spinner';
 import { useShippedVideo } from './shippedVideo';
 
 export const OFFICE_VIDEO = '/app.mov';
 
-const LazySettings = lazy(() => import('../../settings').then((m) => ({ default: m.SettingsScreen })));
-
-function SettingsScreen() {
-  return (
-    <Suspense fallback={<Spinner label="settings-loading" />}>
-      <LazySettings />
+// Areas arrive through their index files, each in a chunk of its own, behind a spinner while it loads.
+function areaScreen(load: () => Promise<{ default: ComponentType }>, label: string): ComponentType {
+  const Area = lazy(load);
+  const Screen = () => (
+    <Suspense fallback={<Spinner label={label} />}>
+      <Area />
     </Suspense>
   );
+  Screen.displayName = `${label}Screen`;
+  return Screen;
 }
 
-// Areas arrive through their index files, each in a chunk of its own.
-const AppsScreen = lazy(() => import('../../apps').then((area) => ({ default: area.AppsScreen })));
-const WorkPlanScreen = lazy(() => import('../../accounts').then((area) => area.loadWorkPlanScreen()));
-const AppMarketScreen = lazy(() => import('../../apps').then((area) => ({ default: area.AppMarketSection })));
+const SettingsScreen = areaScreen(() => import('../../settings').then((m) => ({ default: m.SettingsScreen })), 'settings-loading');
+const FilesScreen = areaScreen(() => import('../../knowledge').then((m) => ({ default: m.KnowledgeScreen })), 'screen-loading');
+const AppsScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppsScreen })), 'screen-loading');
+const WorkPlanScreen = areaScreen(() => import('../../accounts').then((m) => m.loadWorkPlanScreen()), 'screen-loading');
+const AppMarketScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppMarketSection })), 'screen-loading');
 
 function OfficeScreen() {
   const shipped = useShippedVideo(OFFICE_VIDEO);
@@ -62,6 +65,7 @@ export const SCREENS: Record<Tab, ComponentType> = {
   ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
   office: OfficeScreen,
   settings: SettingsScreen,
+  files: FilesScreen,
   apps: AppsScreen,
   workplan: WorkPlanScreen,
   // until the community market arrives, its tab shows the app section alone

@@ -3,8 +3,9 @@
 // that area's content (`url` is the fake's own origin). To add an area, write `<area>.js`
 // beside this file and list it in `areas`.
 import * as shell from './shell.js';
+import * as knowledge from './knowledge.js';
 
-const areas = [shell];
+const areas = [shell, knowledge];
 
 export { DEMO_ACCOUNT } from './shell.js';
 
