@@ -4,8 +4,10 @@
 // beside this file and list it in `areas`.
 import * as shell from './shell.js';
 import * as knowledge from './knowledge.js';
+import * as settings from './settings.js';
+import * as apps from './apps.js';
 
-const areas = [shell, knowledge];
+const areas = [shell, knowledge, settings, apps];
 
 export { DEMO_ACCOUNT } from './shell.js';
 
