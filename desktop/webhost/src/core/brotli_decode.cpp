@@ -2,6 +2,7 @@
 
 #include <brotli/decode.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace webhost::core {
@@ -33,6 +34,19 @@ std::optional<size_t> BrotliReader::read(std::span<std::uint8_t> out) {
   }
 }
 
+namespace {
+
+// Room for the whole body as far as the stream so far tells: the expansion of the input read
+// until now, applied to all of it, with a little to spare; at least half again what there is.
+size_t grown_capacity(const std::vector<std::uint8_t>& out, size_t adding, size_t stream_size, size_t unread) {
+  const size_t needed = out.size() + adding;
+  const size_t read = stream_size - unread;
+  const double expected = read == 0 ? 0.0 : static_cast<double>(needed) * static_cast<double>(stream_size) / static_cast<double>(read);
+  return std::max({needed, static_cast<size_t>(expected * 1.125), out.capacity() + out.capacity() / 2});
+}
+
+}  // namespace
+
 std::optional<std::vector<std::uint8_t>> brotli_decode(std::span<const std::uint8_t> stream) {
   const std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> state(
       BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), &BrotliDecoderDestroyInstance);
@@ -51,6 +65,7 @@ std::optional<std::vector<std::uint8_t>> brotli_decode(std::span<const std::uint
     while (BrotliDecoderHasMoreOutput(state.get())) {
       size_t size = 0;
       const std::uint8_t* piece = BrotliDecoderTakeOutput(state.get(), &size);
+      if (out.size() + size > out.capacity()) out.reserve(grown_capacity(out, size, stream.size(), avail_in));
       out.insert(out.end(), piece, piece + size);
     }
     if (rc == BROTLI_DECODER_RESULT_SUCCESS) return out;
