@@ -126,7 +126,7 @@ export class ConversationEngine implements RunHost {
   setInputs(inputs: EngineInputs): void {
     this.inputs = inputDefaults(inputs);
     const ref = this.refNow();
-    if (ref?.key === this.current?.key) return this.publish();
+    if (ref?.key === this.current?.key) return;
     this.leave();
     this.current = ref;
     if (ref) this.open(ref);
