@@ -226,6 +226,7 @@ export class ReplyRun {
     if (!this.sawEvent) {
       this.sawEvent = true;
       this.serverTrace = event.traceId;
+      this.host.diag('ev', { conv: this.spec.convId, type: event.type });
       this.options.onFirstEvent?.();
       this.record('session.first_token', { ms: this.host.deps.now() - this.startedAt });
     }
