@@ -86,6 +86,8 @@ export class ConversationEngine implements RunHost {
   private current: ConvRef | undefined;
   private list: ChatMessage[] = [];
   private loadSeq = 0;
+  /** A run list or live reply that existed when the conversation opened: its end reloads the history once. */
+  private openedWith = { live: false, mirror: false };
   private readonly cleanups: (() => void)[] = [];
 
   constructor(readonly deps: EngineDeps) {
@@ -158,6 +160,8 @@ export class ConversationEngine implements RunHost {
 
   private open(ref: ConvRef): void {
     this.list = openingList(recentList(ref.key, this.deps.now()), this.pending.forScope(ref.scope));
+    const shared = sharedChat.getState();
+    this.openedWith = { live: !!shared.liveReplies[ref.key], mirror: !!shared.runs[ref.key]?.runtimeMessages };
     this.view.setState({ historyFailed: false });
     this.publish();
     void this.loadHistory(ref, true);
@@ -316,6 +320,11 @@ export class ConversationEngine implements RunHost {
   private onShared(state: SharedChatState, before: SharedChatState): void {
     const key = this.current?.key;
     if (!key) return;
+    const ended = (this.openedWith.live && !state.liveReplies[key]) || (this.openedWith.mirror && !state.runs[key]?.runtimeMessages);
+    if (ended) {
+      this.openedWith = { live: false, mirror: false };
+      void this.reloadHistory();
+    }
     if (state.liveReplies[key] !== before.liveReplies[key] || state.runs[key] !== before.runs[key] || state.origins !== before.origins) this.publish();
   }
 
