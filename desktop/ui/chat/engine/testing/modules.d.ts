@@ -17,3 +17,7 @@ declare module '@quillmar/fake-device' {
     close(): Promise<void>;
   }>;
 }
+
+declare module '@quillmar/fake-device/demo/chat.js' {
+  export function seed(state: { messages: Record<string, unknown>[] }): void;
+}
