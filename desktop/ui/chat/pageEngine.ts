@@ -18,6 +18,7 @@ function uiSettings(topicId: string) {
     agentSkills: ui.agentSkills,
     topicSkills: ui.topicSkills[topicId] ?? [],
     chosenAccounts: (active ? ui.chatAccountIds : ui.topicAccounts[topicId]) ?? [],
+    accountsCleared: topicId in ui.topicAccounts && ui.topicAccounts[topicId].length === 0,
     workdir: ui.workdir,
   };
 }
@@ -69,5 +70,15 @@ function installSessionHooks(): void {
 
 export function createPageConversation(): Conversation {
   installSessionHooks();
-  return createConversationEngine(pageEngineDeps());
+  const conversation = createConversationEngine(pageEngineDeps());
+  // a change of user or device reopens the conversation under the new identity
+  const offSession = useSessionStore.subscribe((state, before) => state.user?.id !== before.user?.id && conversation.refresh());
+  const offConnection = connection.subscribe(() => conversation.refresh());
+  const dispose = conversation.dispose;
+  conversation.dispose = () => {
+    offSession();
+    offConnection();
+    dispose();
+  };
+  return conversation;
 }

@@ -1,6 +1,6 @@
 // Answering a question an agent asked.
 import { allOptions, answerValue, chosenAccounts, completionText, isAccountQuestion, isNoAccountAnswer, isPlanQuestion, isVoiceOverQuestion } from './commands/shortVideo';
-import { ordinaryChat, placeholder, turnSkills, type Accounts } from './chatTurn';
+import { currentAccounts, ordinaryChat, placeholder, turnSkills, type Accounts } from './chatTurn';
 import { sentAttachment } from './attachments';
 import type { ConvRef } from './conversation';
 import type { ConversationEngine } from './engine';
@@ -51,7 +51,7 @@ async function rollback(engine: ConversationEngine, a: Answering): Promise<void>
 
 function accountsFor(engine: ConversationEngine, ref: ConvRef, interrupt: Interrupt, value: string, resume: ChatMessage['interruptResume']): { accounts: Accounts; sent: string } {
   const before = engine.deps.ui(ref.topicId).chosenAccounts;
-  if (!isAccountQuestion(interrupt)) return { accounts: { ids: before, clear: false }, sent: '' };
+  if (!isAccountQuestion(interrupt)) return { accounts: currentAccounts(engine, ref.topicId), sent: '' };
   const bare = answerValue(value);
   if (isNoAccountAnswer(bare)) {
     engine.deps.setTopicAccounts(ref.topicId, []);

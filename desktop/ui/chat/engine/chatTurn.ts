@@ -34,7 +34,10 @@ export interface Accounts {
   clear: boolean;
 }
 
-export const currentAccounts = (engine: ConversationEngine, topicId: string): Accounts => ({ ids: engine.deps.ui(topicId).chosenAccounts, clear: false });
+export function currentAccounts(engine: ConversationEngine, topicId: string): Accounts {
+  const ui = engine.deps.ui(topicId);
+  return { ids: ui.chosenAccounts, clear: ui.chosenAccounts.length === 0 && ui.accountsCleared };
+}
 
 /** The ordinary chat: a placeholder and a live, steerable `chat` run on the topic. */
 export function ordinaryChat(engine: ConversationEngine, ref: ConvRef, turn: TurnContent, accounts = currentAccounts(engine, ref.topicId)): Promise<boolean> {

@@ -43,7 +43,7 @@ beforeAll(async () => {
     channel,
     api,
     identity: () => ({ userId: '1', deviceId: 'dev1', base: fake.url, relay: false }),
-    ui: () => ({ model: 'm1', deepThinking: true, agentSkills: [], topicSkills: [], chosenAccounts: [], workdir: '' }),
+    ui: () => ({ model: 'm1', deepThinking: true, agentSkills: [], topicSkills: [], chosenAccounts: [], accountsCleared: false, workdir: '' }),
     setTopicAccounts: () => {},
     storage,
     now: () => Date.now(),

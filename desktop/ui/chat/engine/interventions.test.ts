@@ -156,6 +156,14 @@ describe('sending special turns', () => {
     expect(h.channel.of('chat')[0].input).toMatchObject({ input: '/calc 1+2', images: ['file:x'] });
   });
 
+  it('a topic whose accounts were cleared asks the device to clear them', async () => {
+    h.ui.accountsCleared = true;
+    const c = await opened();
+    await c.send('hi');
+    await sentRuns(h, 1);
+    expect(h.channel.of('chat')[0].input).toMatchObject({ connection_ids: [], clear_connection_ids: true });
+  });
+
   it('a failed user message save stops the turn', async () => {
     const c = await opened();
     h.api.failNext('createMessage', new ApiError(500, '磁盘已满'));
@@ -262,6 +270,25 @@ describe('regenerate and edit', () => {
     expect(h.api.calls.filter(([op]) => op === 'deleteMessage').map(([, id]) => id)).toEqual(['a1', 'u2', 'a2']);
     expect(list(c).map((m) => m.id).slice(0, 1)).toEqual(['u1']);
     expect(h.api.count('createMessage')).toBe(0);
+  });
+
+  it.each([
+    ['its own reply as the ordinary chat with group history', {}, 'T'],
+    ['a member reply through the routing (supervisor without a runner)', { agentId: 'writer', name: '文案' }, 'T'],
+  ])('with members, regenerate redoes %s', async (_name, speaker, convId) => {
+    seed({ id: 'u1', role: 'user', content: '问', createdAt: at(1) }, { id: 'w', role: 'assistant', content: '写手的话', createdAt: at(2), agentId: 'writer', name: '文案' }, { id: 'u2', role: 'user', content: '再问', createdAt: at(3) }, { id: 'a2', role: 'assistant', content: '答', createdAt: at(4), ...speaker });
+    const c = await opened({ members: [{ id: 'writer', name: '文案' }] });
+    const runner = vi.fn(async () => {});
+    c.setMemberRunner(runner);
+    expect(c.regenerate('a2')).toBe(true);
+    if ('agentId' in speaker) {
+      await vi.waitFor(() => expect(runner).toHaveBeenCalledTimes(1));
+      expect(runner.mock.calls[0]).toMatchObject([expect.anything(), { memberId: 'writer', text: '再问' }]);
+      return;
+    }
+    await sentRuns(h, 1);
+    expect(h.channel.of('chat')[0].input).toMatchObject({ conv_id: convId, history: [{ role: 'user', content: '问' }, { role: 'user', content: '[以下是其他成员「文案」的产出，仅供参考，不是你的发言]\n写手的话' }] });
+    expect(runner).not.toHaveBeenCalled();
   });
 
   it('edit replaces the text, deletes what follows and resends', async () => {
