@@ -146,6 +146,38 @@ describe('ordinary chat run', () => {
     expect(stored(input.reply_message_id!)).toBeUndefined();
   });
 
+  it('a run whose identity changed before sending ends failed and empty in the old scope', async () => {
+    const c = h.engine();
+    await vi.waitFor(() => expect(c.view.getState().historyLoading).toBe(false));
+    h.api.hold('createMessage');
+    const sending = c.send('hi');
+    await vi.waitFor(() => expect(h.api.count('createMessage')).toBe(1));
+    h.api.release('createMessage');
+    await sending;
+    // the user message is stored; now the run itself meets a changed identity
+    h.who.userId = 'u2';
+    c.engine.write(c.engine.ref!, { id: 'r', role: 'assistant', content: '', createdAt: '2026-01-01T00:00:00.000Z' });
+    await c.engine.startRun({ ref: c.engine.ref!, replyId: 'r', convId: 'T', send: async () => true });
+    const records = JSON.parse(h.storage.getItem(PENDING_KEY) ?? '[]');
+    expect(records.find((r: { id: string }) => r.id === 'r')).toMatchObject({ content: '⚠️ 本轮回复失败，请再发送一次。', persistStatus: 'failed', scope: 'u1:d1:T:' });
+  });
+
+  it('logs resume diagnostics with ids and step names only', async () => {
+    const info = vi.spyOn(console, 'info').mockImplementation(() => {});
+    const c = h.engine();
+    await started(c, '秘密内容');
+    const entries = info.mock.calls.filter(([tag]) => tag === '[resume-diag]').map(([, entry]) => entry as Record<string, unknown>);
+    expect(entries.map((e) => e.step)).toEqual(expect.arrayContaining(['persist', 'join', 'fired']));
+    expect(JSON.stringify(entries)).not.toContain('秘密内容');
+  });
+
+  it('sends attachments alone with the standing input', async () => {
+    const c = h.engine();
+    await c.send('  ', { images: ['file:i1'] });
+    await sentRuns(h, 1);
+    expect(h.channel.of('chat')[0].input).toMatchObject({ input: '请根据附件内容进行处理。', images: ['file:i1'] });
+  });
+
   it('a finished question is saved with its summary and kept as the live reply', async () => {
     const c = h.engine();
     const input = await started(c);
