@@ -82,6 +82,8 @@ export class ConversationEngine implements RunHost {
   readonly savingIds = new Set<string>();
   memberRunner: MemberRoundRunner | undefined;
   lastRegenerateAt = -Infinity;
+  /** A turn between its checks and its run's start. */
+  turnInFlight = false;
   private inputs: ResolvedInputs = inputDefaults({ topicId: '' });
   private current: ConvRef | undefined;
   private list: ChatMessage[] = [];

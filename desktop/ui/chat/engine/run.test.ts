@@ -171,6 +171,14 @@ describe('ordinary chat run', () => {
     expect(JSON.stringify(entries)).not.toContain('秘密内容');
   });
 
+  it('refuses a second turn while the first is being stored', async () => {
+    const c = h.engine();
+    await vi.waitFor(() => expect(c.view.getState().historyLoading).toBe(false));
+    expect(await Promise.all([c.send('one'), c.send('two')])).toEqual([true, false]);
+    await sentRuns(h, 1);
+    expect(h.channel.of('chat').map((s) => s.input.input)).toEqual(['one']);
+  });
+
   it('sends attachments alone with the standing input', async () => {
     const c = h.engine();
     await c.send('  ', { images: ['file:i1'] });

@@ -43,8 +43,21 @@ function freeTextQuestion(engine: ConversationEngine, messages: ChatMessage[]): 
   return freeText && q.question ? { message: speaker, question: q.question } : undefined;
 }
 
-/** Sends a turn; true when it went out (or was answered by the page itself). */
+/**
+ * Sends a turn; true when it went out (or was answered by the page itself). A second turn while one
+ * is being stored is refused at once, as one while a reply streams.
+ */
 export async function send(engine: ConversationEngine, text: string, options: SendOptions = {}): Promise<boolean> {
+  if (engine.turnInFlight) return false;
+  engine.turnInFlight = true;
+  try {
+    return await sendTurn(engine, text, options);
+  } finally {
+    engine.turnInFlight = false;
+  }
+}
+
+async function sendTurn(engine: ConversationEngine, text: string, options: SendOptions): Promise<boolean> {
   const trimmed = text.trim();
   const hasAttachments = !!(options.images?.length || options.attachments?.length || options.fileContexts?.length);
   const ref = engine.ref;
