@@ -115,7 +115,7 @@ export async function answerInterrupt(engine: ConversationEngine, messageId: str
         ref,
         replyId: reply.id,
         convId: resume.conv_id,
-        options: { manageRunning: false, onStartFailure: () => void rollback(engine, a) },
+        options: { manageRunning: false, resumeMeta: resume, onStartFailure: () => void rollback(engine, a) },
         send: (signal) =>
           deps.channel.resumeChat(
             {

@@ -94,6 +94,7 @@ export function productImageRun(engine: ConversationEngine, ref: ConvRef, waitin
       convId,
       options: {
         manageRunning: false,
+        resumeMeta: resume,
         onFirstEvent: () => {
           const current = engine.findMessage(ref, waiting.id);
           if (!current?.productImageUploadResume) return;

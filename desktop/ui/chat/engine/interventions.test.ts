@@ -99,6 +99,11 @@ describe('answering a question', () => {
     await vi.waitFor(() => expect(h.channel.of('resume')).toHaveLength(1));
     expect(h.channel.of('resume')[0].input).toMatchObject({ conv_id: 'T#act#1', agent_id: 'image-designer', model: 'mm', system: 'sys', skills: [], meeting_run_id: 'mr', workdir: '/w' });
     expect(list(c).at(-1)).toMatchObject({ name: '图片设计师', agentId: 'image-designer', pending: true });
+    // a further question of the member run is answered back into it
+    h.channel.push(ev('interrupt', { interrupt: { id: 'q2', questions: [{ question: '再选？' }] } }, 'T#act#1'));
+    h.channel.push(ev('done', { finish: 'interrupt' }, 'T#act#1'));
+    await vi.waitFor(() => expect(list(c).at(-1)).toMatchObject({ interruptState: 'active', interruptResume: resume }));
+    await vi.waitFor(() => expect(c.view.getState().isRunning).toBe(false));
   });
 });
 
