@@ -156,6 +156,20 @@ describe('engine against the fake device', () => {
     c.dispose();
   }, 10000);
 
+  it('ignores an event that arrives before the turn was written', async () => {
+    const { c, topic } = await open();
+    fake.chat.configure({ earlyFrames: [{ type: 'assistant.delta', conv_id: topic, topic_id: topic, text: '早到的' }] });
+    // no socket for now: the turn waits for the next one, which brings the early frame first
+    fake.live.setMode('dropped');
+    await vi.waitFor(() => expect(channel.isConnected()).toBe(false));
+    expect(await c.send('你好')).toBe(true);
+    fake.live.setMode('normal');
+    await vi.waitFor(() => expect(stored(topic)).toHaveLength(2), { timeout: 6000 });
+    await idle(c);
+    expect(text(stored(topic)[1])).toBe('你好，世界');
+    c.dispose();
+  }, 10000);
+
   it('/calc runs the device tool', async () => {
     const { c, topic } = await open();
     expect(await c.send('/calc 6*7')).toBe(true);
