@@ -1,4 +1,5 @@
 // Answering a question an agent asked.
+import { nowIso } from './time';
 import { allOptions, answerValue, chosenAccounts, completionText, isAccountQuestion, isNoAccountAnswer, isPlanQuestion, isVoiceOverQuestion } from './commands/shortVideo';
 import { currentAccounts, ordinaryChat, placeholder, turnSkills, type Accounts } from './chatTurn';
 import { sentAttachment } from './attachments';
@@ -85,7 +86,7 @@ export async function answerInterrupt(engine: ConversationEngine, messageId: str
 
   const closed = withoutQuestion(asked);
   const reply = placeholder(engine, asked);
-  const answerMessage: ChatMessage = { id: answerId(messageId, interrupt.id), role: 'user', content: shown, createdAt: new Date(engine.deps.now()).toISOString(), persistStatus: 'saving' };
+  const answerMessage: ChatMessage = { id: answerId(messageId, interrupt.id), role: 'user', content: shown, createdAt: nowIso(engine.deps.now()), persistStatus: 'saving' };
   if (options.images?.length) answerMessage.images = options.images;
   const shownAttachments = options.displayAttachments ?? options.attachments;
   if (shownAttachments?.length) answerMessage.attachments = shownAttachments;

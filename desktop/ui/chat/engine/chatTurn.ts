@@ -1,4 +1,5 @@
 // Runs that start a reply: the ordinary chat, a resumed question, and a member's waiting run.
+import { nowIso } from './time';
 import type { ConvRef } from './conversation';
 import { sentAttachment } from './attachments';
 import type { ConversationEngine } from './engine';
@@ -24,7 +25,7 @@ export function turnSkills(engine: ConversationEngine, topicId: string): string[
 }
 
 export function placeholder(engine: ConversationEngine, speaker: Partial<ChatMessage> = {}): ChatMessage {
-  const message: ChatMessage = { id: engine.deps.newId(), role: 'assistant', content: '', createdAt: new Date(engine.deps.now()).toISOString(), pending: true };
+  const message: ChatMessage = { id: engine.deps.newId(), role: 'assistant', content: '', createdAt: nowIso(engine.deps.now()), pending: true };
   for (const key of ['name', 'agentId', 'avatar', 'round'] as const) if (speaker[key]) message[key] = speaker[key];
   return message;
 }

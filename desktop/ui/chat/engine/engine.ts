@@ -1,5 +1,6 @@
 // One conversation engine: the message list of the open conversation, its history and storage,
 // and the operations the chat screen calls. No React here; `useConversation` wraps it.
+import { nowIso } from './time';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { createCalendarImporter } from './commands/calendar';
 import { artifactMessage } from './commands/artifact';
@@ -336,7 +337,7 @@ export class ConversationEngine implements RunHost {
     const event = readArtifact(frame);
     const ref = this.current;
     if (!event || !ref || handledArtifacts.has(frame)) return;
-    const message = artifactMessage(event, ref.topicId, this.deps.newId, new Date(this.deps.now()).toISOString());
+    const message = artifactMessage(event, ref.topicId, this.deps.newId, nowIso(this.deps.now()));
     if (!message) return;
     handledArtifacts.add(frame);
     this.write(ref, message);

@@ -1,4 +1,5 @@
 // Stop, regenerate, edit, remove, retry a save, and steering a running reply.
+import { nowIso } from './time';
 import type { ConversationEngine } from './engine';
 import { HANDOFF_NOTICE, groupHistory, plainHistory } from './historyPayload';
 import { runHandles, steerTargetsFor } from './registry';
@@ -135,7 +136,7 @@ export function steer(engine: ConversationEngine, text: string, options: SteerIn
   const appendOnce = (target: ConvRef, save: (m: ChatMessage) => Promise<unknown>) => {
     if (appended) return;
     appended = true;
-    const message: ChatMessage = { id: engine.deps.newId(), role: 'user', content: trimmed, createdAt: new Date(engine.deps.now()).toISOString(), persistStatus: 'saving' };
+    const message: ChatMessage = { id: engine.deps.newId(), role: 'user', content: trimmed, createdAt: nowIso(engine.deps.now()), persistStatus: 'saving' };
     if (options.attachments?.length) message.attachments = options.attachments;
     if (options.supplementOf) message.supplementOf = options.supplementOf;
     engine.write(target, message);

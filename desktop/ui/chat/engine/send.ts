@@ -1,5 +1,6 @@
 // Sending a user turn: questions it answers, expiring open questions, the stored user message,
 // slash commands, and the route of the run.
+import { nowIso } from './time';
 import { runSlashCommand } from './commands/slash';
 import {
   isAccountQuestion,
@@ -79,7 +80,7 @@ async function sendTurn(engine: ConversationEngine, text: string, options: SendO
   }
   await engine.expireOpenQuestions(ref, true);
   const before = engine.listed().filter((m) => !m.pending);
-  const user: ChatMessage = { id: engine.deps.newId(), role: 'user', content: options.display || trimmed, createdAt: new Date(engine.deps.now()).toISOString(), persistStatus: 'saving' };
+  const user: ChatMessage = { id: engine.deps.newId(), role: 'user', content: options.display || trimmed, createdAt: nowIso(engine.deps.now()), persistStatus: 'saving' };
   if (options.images?.length) user.images = options.images;
   if (options.attachments?.length) user.attachments = options.attachments;
   if (options.supplementOf) user.supplementOf = options.supplementOf;
@@ -97,7 +98,7 @@ async function sendTurn(engine: ConversationEngine, text: string, options: SendO
 
 async function appendCommandReply(engine: ConversationEngine, ref: ConvRef, content: string): Promise<boolean> {
   if (!engine.stillCurrent(ref.identity)) return false;
-  const reply: ChatMessage = { id: engine.deps.newId(), role: 'assistant', content, createdAt: new Date(engine.deps.now()).toISOString() };
+  const reply: ChatMessage = { id: engine.deps.newId(), role: 'assistant', content, createdAt: nowIso(engine.deps.now()) };
   engine.write(ref, reply);
   await engine.save(ref, reply);
   return true;
