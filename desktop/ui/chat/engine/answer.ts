@@ -93,7 +93,8 @@ export async function answerInterrupt(engine: ConversationEngine, messageId: str
   const a: Answering = { ref, asked, interrupt, key, answer: answerMessage, reply };
 
   const list = engine.listed();
-  const before = list.slice(0, Math.max(0, list.findIndex((m) => m.id === messageId)));
+  const askedAt = list.findIndex((m) => m.id === messageId);
+  const before = askedAt < 0 ? list.slice() : list.slice(0, askedAt);
   const keep = closed.content || closed.tools?.length;
   if (keep) engine.write(ref, closed);
   else engine.drop(ref, messageId);
