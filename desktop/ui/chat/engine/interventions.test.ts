@@ -117,6 +117,14 @@ describe('sending special turns', () => {
     expect(await c.send('继续问答')).toBe(false);
   });
 
+  it('in a meeting, text answers the member\'s one open free-text question', async () => {
+    seed(question('m', 2, { agentId: 'writer', name: '文案', interrupt: { id: 'qf', questions: [{ question: '主题是什么？' }] } }));
+    const c = await opened({ meeting: true, members: [{ id: 'writer', name: '文案' }] });
+    expect(await c.send('冬季新品')).toBe(true);
+    await vi.waitFor(() => expect(h.api.records.some((r) => String(r.id).startsWith('m-answer-'))).toBe(true));
+    expect(textOf(h.api.records.find((r) => String(r.id).startsWith('m-answer-')))).toBe('冬季新品');
+  });
+
   it('a continuation reply is held while a plan question is open', async () => {
     seed(question('m', 2, { interrupt: { id: 'qp', question: '是否基于以上研究结论创建抖音周期执行计划？' } }));
     const c = await opened();

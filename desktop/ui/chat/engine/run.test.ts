@@ -95,6 +95,23 @@ describe('ordinary chat run', () => {
     expect(reply(c)?.tools?.[0].status).toBe('running');
   });
 
+  it('a heartbeat before the turn was written arms nothing', async () => {
+    vi.useFakeTimers();
+    let release!: (ok: boolean) => void;
+    h.channel.sendResult = () => new Promise((r) => (release = r));
+    const c = h.engine();
+    await c.send('hi');
+    await vi.waitFor(() => expect(release).toBeDefined());
+    h.channel.push(ev('heartbeat'));
+    await vi.advanceTimersByTimeAsync(200_000);
+    expect(h.channel.of('cancel')).toEqual([]);
+    release(true);
+    await vi.advanceTimersByTimeAsync(104_000);
+    expect(h.channel.of('cancel')).toEqual([]);
+    await vi.advanceTimersByTimeAsync(2_000);
+    expect(h.channel.of('cancel')).toEqual([{ kind: 'cancel', convId: 'T' }]);
+  });
+
   it('finishes once when done and an abort race', async () => {
     const c = h.engine();
     await started(c);
