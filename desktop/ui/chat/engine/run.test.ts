@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ev, harness, sentRuns, type Harness } from './testing/harness';
 import { sharedChat } from './stores';
 import { PENDING_KEY } from './pendingStore';
+import { ApiError } from '../../shell/api/ApiError';
 
 let h: Harness;
 beforeEach(() => {
@@ -93,6 +94,18 @@ describe('ordinary chat run', () => {
     expect(h.channel.of('cancel')).toEqual([{ kind: 'cancel', convId: 'T' }]);
     await vi.waitFor(() => expect(reply(c)?.content).toBe('⚠️ 等待回复超时，请再发送一次。'));
     expect(reply(c)?.tools?.[0].status).toBe('running');
+  });
+
+  it('a reply whose save fails ends the run and shows failed', async () => {
+    const c = h.engine();
+    const input = await started(c);
+    h.api.failNext('createMessage', new ApiError(500, '磁盘已满'));
+    h.channel.push(ev('assistant.delta', { text: '答' }));
+    h.channel.push(ev('done', { finish: 'stop' }));
+    await vi.waitFor(() => expect(c.view.getState().isRunning).toBe(false));
+    expect(c.view.getState().messages.find((m) => m.id === input.reply_message_id)).toMatchObject({ content: '答', persistStatus: 'failed', persistError: '磁盘已满' });
+    expect(h.notices).toEqual([['消息未保存，请重试', '磁盘已满']]);
+    expect(sharedChat.getState().liveReplies['u1:d1:T:']).toBeUndefined();
   });
 
   it('a heartbeat before the turn was written arms nothing', async () => {

@@ -343,12 +343,12 @@ export class ReplyRun {
       return;
     }
     if (!interrupted && (reply.content || reply.tools?.length)) {
+      // the live copy stays (the conversation counts as running) until the reply is stored, so a
+      // next turn's history holds it; a failed save leaves it in the list, shown failed
       await this.chainSave(async () => {
         const ok = await this.host.save(ref, reply);
-        if (ok && live) {
-          await this.host.reloadHistory(ref);
-          setLiveReply(ref.key, undefined);
-        }
+        if (ok && live) await this.host.reloadHistory(ref);
+        if (live) setLiveReply(ref.key, undefined);
       });
       return;
     }
