@@ -1,6 +1,7 @@
 // Answering a question an agent asked.
+import { nowIso } from './time';
 import { allOptions, answerValue, chosenAccounts, completionText, isAccountQuestion, isNoAccountAnswer, isPlanQuestion, isVoiceOverQuestion } from './commands/shortVideo';
-import { ordinaryChat, placeholder, turnSkills, type Accounts } from './chatTurn';
+import { currentAccounts, ordinaryChat, placeholder, turnSkills, type Accounts } from './chatTurn';
 import { sentAttachment } from './attachments';
 import type { ConvRef } from './conversation';
 import type { ConversationEngine } from './engine';
@@ -51,7 +52,7 @@ async function rollback(engine: ConversationEngine, a: Answering): Promise<void>
 
 function accountsFor(engine: ConversationEngine, ref: ConvRef, interrupt: Interrupt, value: string, resume: ChatMessage['interruptResume']): { accounts: Accounts; sent: string } {
   const before = engine.deps.ui(ref.topicId).chosenAccounts;
-  if (!isAccountQuestion(interrupt)) return { accounts: { ids: before, clear: false }, sent: '' };
+  if (!isAccountQuestion(interrupt)) return { accounts: currentAccounts(engine, ref.topicId), sent: '' };
   const bare = answerValue(value);
   if (isNoAccountAnswer(bare)) {
     engine.deps.setTopicAccounts(ref.topicId, []);
@@ -85,14 +86,15 @@ export async function answerInterrupt(engine: ConversationEngine, messageId: str
 
   const closed = withoutQuestion(asked);
   const reply = placeholder(engine, asked);
-  const answerMessage: ChatMessage = { id: answerId(messageId, interrupt.id), role: 'user', content: shown, createdAt: new Date(engine.deps.now()).toISOString(), persistStatus: 'saving' };
+  const answerMessage: ChatMessage = { id: answerId(messageId, interrupt.id), role: 'user', content: shown, createdAt: nowIso(engine.deps.now()), persistStatus: 'saving' };
   if (options.images?.length) answerMessage.images = options.images;
   const shownAttachments = options.displayAttachments ?? options.attachments;
   if (shownAttachments?.length) answerMessage.attachments = shownAttachments;
   const a: Answering = { ref, asked, interrupt, key, answer: answerMessage, reply };
 
   const list = engine.listed();
-  const before = list.slice(0, Math.max(0, list.findIndex((m) => m.id === messageId)));
+  const askedAt = list.findIndex((m) => m.id === messageId);
+  const before = askedAt < 0 ? list.slice() : list.slice(0, askedAt);
   const keep = closed.content || closed.tools?.length;
   if (keep) engine.write(ref, closed);
   else engine.drop(ref, messageId);
@@ -115,7 +117,7 @@ export async function answerInterrupt(engine: ConversationEngine, messageId: str
         ref,
         replyId: reply.id,
         convId: resume.conv_id,
-        options: { manageRunning: false, onStartFailure: () => void rollback(engine, a) },
+        options: { manageRunning: false, resumeMeta: resume, onStartFailure: () => void rollback(engine, a) },
         send: (signal) =>
           deps.channel.resumeChat(
             {

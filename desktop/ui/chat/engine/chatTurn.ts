@@ -1,4 +1,5 @@
 // Runs that start a reply: the ordinary chat, a resumed question, and a member's waiting run.
+import { nowIso } from './time';
 import type { ConvRef } from './conversation';
 import { sentAttachment } from './attachments';
 import type { ConversationEngine } from './engine';
@@ -24,7 +25,7 @@ export function turnSkills(engine: ConversationEngine, topicId: string): string[
 }
 
 export function placeholder(engine: ConversationEngine, speaker: Partial<ChatMessage> = {}): ChatMessage {
-  const message: ChatMessage = { id: engine.deps.newId(), role: 'assistant', content: '', createdAt: new Date(engine.deps.now()).toISOString(), pending: true };
+  const message: ChatMessage = { id: engine.deps.newId(), role: 'assistant', content: '', createdAt: nowIso(engine.deps.now()), pending: true };
   for (const key of ['name', 'agentId', 'avatar', 'round'] as const) if (speaker[key]) message[key] = speaker[key];
   return message;
 }
@@ -34,7 +35,10 @@ export interface Accounts {
   clear: boolean;
 }
 
-export const currentAccounts = (engine: ConversationEngine, topicId: string): Accounts => ({ ids: engine.deps.ui(topicId).chosenAccounts, clear: false });
+export function currentAccounts(engine: ConversationEngine, topicId: string): Accounts {
+  const ui = engine.deps.ui(topicId);
+  return { ids: ui.chosenAccounts, clear: ui.chosenAccounts.length === 0 && ui.accountsCleared };
+}
 
 /** The ordinary chat: a placeholder and a live, steerable `chat` run on the topic. */
 export function ordinaryChat(engine: ConversationEngine, ref: ConvRef, turn: TurnContent, accounts = currentAccounts(engine, ref.topicId)): Promise<boolean> {
@@ -91,6 +95,7 @@ export function productImageRun(engine: ConversationEngine, ref: ConvRef, waitin
       convId,
       options: {
         manageRunning: false,
+        resumeMeta: resume,
         onFirstEvent: () => {
           const current = engine.findMessage(ref, waiting.id);
           if (!current?.productImageUploadResume) return;

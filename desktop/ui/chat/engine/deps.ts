@@ -37,6 +37,8 @@ export interface UiSettings {
   agentSkills: string[];
   topicSkills: string[];
   chosenAccounts: string[];
+  /** The topic had chosen accounts and the choice is now empty. */
+  accountsCleared: boolean;
   workdir: string;
 }
 

@@ -3,17 +3,22 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import WebSocket from 'ws';
 import { startFakeDevice } from '@quillmar/fake-device';
+import { api } from '../../shell/api/api';
+import { LiveChannel } from '../../shell/live/channel';
+import { connection } from '../../shell/session/connection';
 import { MemoryStorage } from './testing/memoryStorage';
 import type { EngineDeps } from './deps';
-import type { Conversation } from './index';
+import { createConversationEngine, type Conversation } from './index';
 
 type Fake = Awaited<ReturnType<typeof startFakeDevice>>;
+
+// Loopback round trips are quick, but the whole suite shares the machine: wait generously.
+const settled = <T>(check: () => T | Promise<T>, options: { timeout?: number } = {}) => vi.waitFor(check, { timeout: 8000, ...options });
 let fake: Fake;
 let token = '';
 let deps: EngineDeps;
-let channel: import('../../shell/live/channel').LiveChannel;
+let channel: LiveChannel;
 let notices: [string, string][] = [];
-let createConversationEngine: typeof import('./index').createConversationEngine;
 let topicN = 0;
 
 beforeAll(async () => {
@@ -25,11 +30,8 @@ beforeAll(async () => {
   storage.setItem('device.apiBase', fake.url);
   storage.setItem('agent.token', token);
   storage.setItem('device.id', 'dev1');
-  const { connection } = await import('../../shell/session/connection');
+  // the session reads its device and token from storage
   connection.load();
-  const { api } = await import('../../shell/api/api');
-  const { LiveChannel } = await import('../../shell/live/channel');
-  ({ createConversationEngine } = await import('./index'));
   channel = new LiveChannel({
     socketUrl: () => `${fake.url.replace('http', 'ws')}/ws`,
     deviceToken: () => token,
@@ -38,12 +40,12 @@ beforeAll(async () => {
     record: () => {},
   });
   channel.start();
-  await vi.waitFor(() => expect(channel.isConnected()).toBe(true));
+  await settled(() => expect(channel.isConnected()).toBe(true), { timeout: 10000 });
   deps = {
     channel,
     api,
     identity: () => ({ userId: '1', deviceId: 'dev1', base: fake.url, relay: false }),
-    ui: () => ({ model: 'm1', deepThinking: true, agentSkills: [], topicSkills: [], chosenAccounts: [], workdir: '' }),
+    ui: () => ({ model: 'm1', deepThinking: true, agentSkills: [], topicSkills: [], chosenAccounts: [], accountsCleared: false, workdir: '' }),
     setTopicAccounts: () => {},
     storage,
     now: () => Date.now(),
@@ -55,7 +57,7 @@ beforeAll(async () => {
     newId: () => crypto.randomUUID(),
   };
   vi.spyOn(console, 'info').mockImplementation(() => {});
-});
+}, 30000);
 
 afterAll(async () => {
   channel?.stop();
@@ -72,20 +74,20 @@ async function open(): Promise<{ c: Conversation; topic: string }> {
   const topic = `topic-${++topicN}`;
   const c = createConversationEngine(deps);
   c.setInputs({ topicId: topic });
-  await vi.waitFor(() => expect(c.view.getState().historyLoading).toBe(false));
+  await settled(() => expect(c.view.getState().historyLoading).toBe(false));
   return { c, topic };
 }
 
-const idle = (c: Conversation) => vi.waitFor(() => expect(c.view.getState().isRunning).toBe(false), { timeout: 4000 });
+const idle = (c: Conversation) => settled(() => expect(c.view.getState().isRunning).toBe(false));
 const stored = (topic: string) => fake.state.messages.filter((m: Record<string, unknown>) => m.topic_id === topic);
 const text = (m: Record<string, unknown>) => (m.content as { text: string }[])[0].text;
 const received = (type: string) => fake.live.received.filter((f: Record<string, unknown>) => f.type === type);
 
-describe('engine against the fake device', () => {
+describe('engine against the fake device', { timeout: 20000 }, () => {
   it('streams a reply with reasoning and a tool step, stores it, and reloads it', async () => {
     const { c, topic } = await open();
     expect(await c.send('你好')).toBe(true);
-    await vi.waitFor(() => expect(stored(topic)).toHaveLength(2));
+    await settled(() => expect(stored(topic)).toHaveLength(2));
     await idle(c);
     const [user, reply] = stored(topic);
     expect([user.role, text(user)]).toEqual(['user', '你好']);
@@ -93,7 +95,7 @@ describe('engine against the fake device', () => {
     expect(reply).toMatchObject({ model: 'm1', tools: [{ id: 'c1', name: 'web_search', status: 'success', render: 'search' }], meta: { reasoning: '先想一下。先想一下。', usage: { total_tokens: 15 } } });
     const again = createConversationEngine(deps);
     again.setInputs({ topicId: topic });
-    await vi.waitFor(() => expect(again.view.getState().messages.map((m) => m.content)).toEqual(['你好', '你好，世界']));
+    await settled(() => expect(again.view.getState().messages.map((m) => m.content)).toEqual(['你好', '你好，世界']));
     again.dispose();
     c.dispose();
   });
@@ -101,10 +103,10 @@ describe('engine against the fake device', () => {
   it('asks a question and resumes with the answer', async () => {
     const { c, topic } = await open();
     await c.send('问我几个问题');
-    await vi.waitFor(() => expect(c.view.getState().messages.some((m) => m.interruptState === 'active')).toBe(true));
+    await settled(() => expect(c.view.getState().messages.some((m) => m.interruptState === 'active')).toBe(true));
     const asked = c.view.getState().messages.find((m) => m.interrupt)!;
     expect(await c.answerInterrupt(asked.id, '- 选哪种风格？：simple', { display: '简洁' })).toBe(true);
-    await vi.waitFor(() => expect(stored(topic).map((m: Record<string, unknown>) => m.role)).toEqual(['user', 'assistant', 'user', 'assistant']));
+    await settled(() => expect(stored(topic).map((m: Record<string, unknown>) => m.role)).toEqual(['user', 'assistant', 'user', 'assistant']));
     await idle(c);
     expect(received('chat.resume').at(-1)).toMatchObject({ conv_id: topic, interrupt_id: 'q-style', answer: '- 选哪种风格？：simple' });
     expect(String(stored(topic)[2].id)).toMatch(new RegExp(`^${asked.id}-answer-[0-9a-z]+$`));
@@ -119,8 +121,8 @@ describe('engine against the fake device', () => {
     fake.chat.configure({ steer: { mode } });
     const { c } = await open();
     await c.send('不要回复');
-    await vi.waitFor(() => expect(received('chat').at(-1)?.input).toBe('不要回复'));
-    await vi.waitFor(async () => expect(await c.steer('补充一句')).toEqual(outcome));
+    await settled(() => expect(received('chat').at(-1)?.input).toBe('不要回复'));
+    expect(await c.steer('补充一句')).toEqual(outcome);
     await c.stop();
     await idle(c);
     c.dispose();
@@ -131,7 +133,7 @@ describe('engine against the fake device', () => {
     const { c, topic } = await open();
     await c.send('你好');
     await idle(c);
-    await vi.waitFor(() => expect(fake.requests().some((r: { method: string; path: string }) => r.method === 'PUT' && r.path.startsWith('/api/messages/'))).toBe(true));
+    await settled(() => expect(fake.requests().some((r: { method: string; path: string }) => r.method === 'PUT' && r.path.startsWith('/api/messages/'))).toBe(true));
     expect(stored(topic).map(text)).toEqual(['你好', '你好，世界']);
     expect(stored(topic)[1].meta).toMatchObject({ reasoning: '先想一下。先想一下。' });
     expect(notices).toEqual([]);
@@ -150,16 +152,30 @@ describe('engine against the fake device', () => {
   it('a socket cut mid-run fails the reply, and the reconnect attaches the topic', async () => {
     const { c, topic } = await open();
     await c.send('断开连接');
-    await vi.waitFor(() => expect(stored(topic)).toHaveLength(2), { timeout: 4000 });
+    await settled(() => expect(stored(topic)).toHaveLength(2));
     expect(text(stored(topic)[1])).toBe('说到一半\n\n⚠️ 网络连接中断，这条消息没有收到回复，请再发送一次。');
-    await vi.waitFor(() => expect(received('chat.attach').map((f: Record<string, unknown>) => f.topic_id)).toContain(topic), { timeout: 6000 });
+    await settled(() => expect(received('chat.attach').map((f: Record<string, unknown>) => f.topic_id)).toContain(topic));
     c.dispose();
-  }, 10000);
+  });
+
+  it('ignores an event that arrives before the turn was written', async () => {
+    const { c, topic } = await open();
+    fake.chat.configure({ earlyFrames: [{ type: 'assistant.delta', conv_id: topic, topic_id: topic, text: '早到的' }] });
+    // no socket for now: the turn waits for the next one, which brings the early frame first
+    fake.live.setMode('dropped');
+    await settled(() => expect(channel.isConnected()).toBe(false));
+    expect(await c.send('你好')).toBe(true);
+    fake.live.setMode('normal');
+    await settled(() => expect(stored(topic)).toHaveLength(2));
+    await idle(c);
+    expect(text(stored(topic)[1])).toBe('你好，世界');
+    c.dispose();
+  });
 
   it('/calc runs the device tool', async () => {
     const { c, topic } = await open();
     expect(await c.send('/calc 6*7')).toBe(true);
-    await vi.waitFor(() => expect(stored(topic).map(text)).toEqual(['/calc 6*7', '🧮 6*7 = 42']));
+    await settled(() => expect(stored(topic).map(text)).toEqual(['/calc 6*7', '🧮 6*7 = 42']));
     c.dispose();
   });
 });

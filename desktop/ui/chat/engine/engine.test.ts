@@ -90,3 +90,17 @@ describe('removing and retrying', () => {
     expect(ids(c)).toEqual([]);
   });
 });
+
+describe('a run that outlives the screen', () => {
+  it('reloads the history once when a live reply present at opening ends', async () => {
+    const { setLiveReply } = await import('./stores');
+    setLiveReply('u1:d1:T:', msg('live', 2, { role: 'assistant', pending: true }));
+    const c = h.engine();
+    await vi.waitFor(() => expect(c.view.getState().historyLoading).toBe(false));
+    expect(c.view.getState().isRunning).toBe(true);
+    h.api.records.push(toRecord(msg('live', 2, { role: 'assistant', content: 'done' }), 'T', ''));
+    setLiveReply('u1:d1:T:', undefined);
+    await vi.waitFor(() => expect(c.view.getState().messages.map((m) => m.content)).toEqual(['done']));
+    expect(h.api.count('listMessages')).toBe(2);
+  });
+});

@@ -1,5 +1,6 @@
 // One conversation engine: the message list of the open conversation, its history and storage,
 // and the operations the chat screen calls. No React here; `useConversation` wraps it.
+import { nowIso } from './time';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { createCalendarImporter } from './commands/calendar';
 import { artifactMessage } from './commands/artifact';
@@ -82,10 +83,14 @@ export class ConversationEngine implements RunHost {
   readonly savingIds = new Set<string>();
   memberRunner: MemberRoundRunner | undefined;
   lastRegenerateAt = -Infinity;
+  /** A turn between its checks and its run's start. */
+  turnInFlight = false;
   private inputs: ResolvedInputs = inputDefaults({ topicId: '' });
   private current: ConvRef | undefined;
   private list: ChatMessage[] = [];
   private loadSeq = 0;
+  /** A run list or live reply that existed when the conversation opened: its end reloads the history once. */
+  private openedWith = { live: false, mirror: false };
   private readonly cleanups: (() => void)[] = [];
 
   constructor(readonly deps: EngineDeps) {
@@ -126,7 +131,7 @@ export class ConversationEngine implements RunHost {
   setInputs(inputs: EngineInputs): void {
     this.inputs = inputDefaults(inputs);
     const ref = this.refNow();
-    if (ref?.key === this.current?.key) return this.publish();
+    if (ref?.key === this.current?.key) return;
     this.leave();
     this.current = ref;
     if (ref) this.open(ref);
@@ -158,6 +163,8 @@ export class ConversationEngine implements RunHost {
 
   private open(ref: ConvRef): void {
     this.list = openingList(recentList(ref.key, this.deps.now()), this.pending.forScope(ref.scope));
+    const shared = sharedChat.getState();
+    this.openedWith = { live: !!shared.liveReplies[ref.key], mirror: !!shared.runs[ref.key]?.runtimeMessages };
     this.view.setState({ historyFailed: false });
     this.publish();
     void this.loadHistory(ref, true);
@@ -316,6 +323,11 @@ export class ConversationEngine implements RunHost {
   private onShared(state: SharedChatState, before: SharedChatState): void {
     const key = this.current?.key;
     if (!key) return;
+    const ended = (this.openedWith.live && !state.liveReplies[key]) || (this.openedWith.mirror && !state.runs[key]?.runtimeMessages);
+    if (ended) {
+      this.openedWith = { live: false, mirror: false };
+      void this.reloadHistory();
+    }
     if (state.liveReplies[key] !== before.liveReplies[key] || state.runs[key] !== before.runs[key] || state.origins !== before.origins) this.publish();
   }
 
@@ -325,7 +337,7 @@ export class ConversationEngine implements RunHost {
     const event = readArtifact(frame);
     const ref = this.current;
     if (!event || !ref || handledArtifacts.has(frame)) return;
-    const message = artifactMessage(event, ref.topicId, this.deps.newId, new Date(this.deps.now()).toISOString());
+    const message = artifactMessage(event, ref.topicId, this.deps.newId, nowIso(this.deps.now()));
     if (!message) return;
     handledArtifacts.add(frame);
     this.write(ref, message);

@@ -38,3 +38,16 @@ describe('fake device chat scenarios', () => {
     if (want.generatedImages) expect(state.reply.generatedImages).toEqual(want.generatedImages);
   });
 });
+
+describe('fake device chat demo', () => {
+  it('reads as stored messages', async () => {
+    const { seed } = await import('@quillmar/fake-device/demo/chat.js');
+    const { fromRecords } = await import('./record');
+    const state = { messages: [] as Record<string, unknown>[] };
+    seed(state);
+    const messages = fromRecords(state.messages);
+    expect(messages).toHaveLength(state.messages.length);
+    expect(messages.every((m) => m.content && m.persistStatus === 'saved')).toBe(true);
+    expect(messages[1].tools?.[0]).toMatchObject({ name: 'web_search', status: 'success' });
+  });
+});

@@ -10,7 +10,6 @@ export const identityKey = (p: IdentityParts): string => `${p.userId}:${p.device
 export const conversationKey = (topicId: string, threadId: string | undefined): string => `${topicId}:${threadId ?? ''}`;
 export const scopedKey = (identity: string, topicId: string, threadId: string | undefined): string =>
   `${identity}:${conversationKey(topicId, threadId)}`;
-export const pendingScope = scopedKey;
 
 /** The check every await is followed by: the same signed-in identity, and one that is known. */
 export function makeStillCurrent(read: () => IdentityParts): (expected: string) => boolean {

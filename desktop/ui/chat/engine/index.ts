@@ -19,6 +19,8 @@ export interface Conversation {
   readonly engine: ConversationEngine;
   readonly view: ConversationEngine['view'];
   setInputs(inputs: EngineInputs): void;
+  /** Re-reads the identity: a changed one reopens the conversation. */
+  refresh(): void;
   setMemberRunner(runner: MemberRoundRunner | undefined): void;
   send(text: string, options?: SendOptions): Promise<boolean>;
   steer(text: string, options?: SteerInputOptions): ReturnType<typeof steer>;
@@ -40,6 +42,7 @@ export function createConversationEngine(deps: EngineDeps): Conversation {
     engine,
     view: engine.view,
     setInputs: (inputs) => engine.setInputs(inputs),
+    refresh: () => engine.setInputs(engine.settings),
     setMemberRunner: (runner) => void (engine.memberRunner = runner),
     send: (text, options) => send(engine, text, options),
     steer: (text, options) => steer(engine, text, options),

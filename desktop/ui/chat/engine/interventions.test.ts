@@ -99,6 +99,11 @@ describe('answering a question', () => {
     await vi.waitFor(() => expect(h.channel.of('resume')).toHaveLength(1));
     expect(h.channel.of('resume')[0].input).toMatchObject({ conv_id: 'T#act#1', agent_id: 'image-designer', model: 'mm', system: 'sys', skills: [], meeting_run_id: 'mr', workdir: '/w' });
     expect(list(c).at(-1)).toMatchObject({ name: '图片设计师', agentId: 'image-designer', pending: true });
+    // a further question of the member run is answered back into it
+    h.channel.push(ev('interrupt', { interrupt: { id: 'q2', questions: [{ question: '再选？' }] } }, 'T#act#1'));
+    h.channel.push(ev('done', { finish: 'interrupt' }, 'T#act#1'));
+    await vi.waitFor(() => expect(list(c).at(-1)).toMatchObject({ interruptState: 'active', interruptResume: resume }));
+    await vi.waitFor(() => expect(c.view.getState().isRunning).toBe(false));
   });
 });
 
@@ -110,6 +115,14 @@ describe('sending special turns', () => {
     await vi.waitFor(() => expect(h.channel.of('resume')).toHaveLength(1));
     expect(h.channel.of('resume')[0].input.answer).toBe('- 是否基于以上研究结论创建抖音周期执行计划？：确认并创建执行计划');
     expect(await c.send('继续问答')).toBe(false);
+  });
+
+  it('in a meeting, text answers the member\'s one open free-text question', async () => {
+    seed(question('m', 2, { agentId: 'writer', name: '文案', interrupt: { id: 'qf', questions: [{ question: '主题是什么？' }] } }));
+    const c = await opened({ meeting: true, members: [{ id: 'writer', name: '文案' }] });
+    expect(await c.send('冬季新品')).toBe(true);
+    await vi.waitFor(() => expect(h.api.records.some((r) => String(r.id).startsWith('m-answer-'))).toBe(true));
+    expect(textOf(h.api.records.find((r) => String(r.id).startsWith('m-answer-')))).toBe('冬季新品');
   });
 
   it('a continuation reply is held while a plan question is open', async () => {
@@ -154,6 +167,14 @@ describe('sending special turns', () => {
     await c.send('/calc 1+2', { images: ['file:x'] });
     await sentRuns(h, 1);
     expect(h.channel.of('chat')[0].input).toMatchObject({ input: '/calc 1+2', images: ['file:x'] });
+  });
+
+  it('a topic whose accounts were cleared asks the device to clear them', async () => {
+    h.ui.accountsCleared = true;
+    const c = await opened();
+    await c.send('hi');
+    await sentRuns(h, 1);
+    expect(h.channel.of('chat')[0].input).toMatchObject({ connection_ids: [], clear_connection_ids: true });
   });
 
   it('a failed user message save stops the turn', async () => {
@@ -262,6 +283,25 @@ describe('regenerate and edit', () => {
     expect(h.api.calls.filter(([op]) => op === 'deleteMessage').map(([, id]) => id)).toEqual(['a1', 'u2', 'a2']);
     expect(list(c).map((m) => m.id).slice(0, 1)).toEqual(['u1']);
     expect(h.api.count('createMessage')).toBe(0);
+  });
+
+  it.each([
+    ['its own reply as the ordinary chat with group history', {}, 'T'],
+    ['a member reply through the routing (supervisor without a runner)', { agentId: 'writer', name: '文案' }, 'T'],
+  ])('with members, regenerate redoes %s', async (_name, speaker, convId) => {
+    seed({ id: 'u1', role: 'user', content: '问', createdAt: at(1) }, { id: 'w', role: 'assistant', content: '写手的话', createdAt: at(2), agentId: 'writer', name: '文案' }, { id: 'u2', role: 'user', content: '再问', createdAt: at(3) }, { id: 'a2', role: 'assistant', content: '答', createdAt: at(4), ...speaker });
+    const c = await opened({ members: [{ id: 'writer', name: '文案' }] });
+    const runner = vi.fn(async () => {});
+    c.setMemberRunner(runner);
+    expect(c.regenerate('a2')).toBe(true);
+    if ('agentId' in speaker) {
+      await vi.waitFor(() => expect(runner).toHaveBeenCalledTimes(1));
+      expect(runner.mock.calls[0]).toMatchObject([expect.anything(), { memberId: 'writer', text: '再问' }]);
+      return;
+    }
+    await sentRuns(h, 1);
+    expect(h.channel.of('chat')[0].input).toMatchObject({ conv_id: convId, history: [{ role: 'user', content: '问' }, { role: 'user', content: '[以下是其他成员「文案」的产出，仅供参考，不是你的发言]\n写手的话' }] });
+    expect(runner).not.toHaveBeenCalled();
   });
 
   it('edit replaces the text, deletes what follows and resends', async () => {

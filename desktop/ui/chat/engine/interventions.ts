@@ -1,4 +1,5 @@
 // Stop, regenerate, edit, remove, retry a save, and steering a running reply.
+import { nowIso } from './time';
 import type { ConversationEngine } from './engine';
 import { HANDOFF_NOTICE, groupHistory, plainHistory } from './historyPayload';
 import { runHandles, steerTargetsFor } from './registry';
@@ -42,12 +43,17 @@ function dropFrom(engine: ConversationEngine, ref: ConvRef, from: number): void 
   }
 }
 
-/** Sends a stored user message again, without a new user message; history = what came before it. */
-function redo(engine: ConversationEngine, ref: ConvRef, user: ChatMessage, before: ChatMessage[]): Promise<boolean> {
+/**
+ * Sends a stored user message again, without a new user message; history = what came before it.
+ * In a group, a replaced reply of the session agent itself (no agent id, not a hand-over notice, not
+ * the supervisor's note) is redone as the ordinary chat; any other goes through the routing.
+ */
+function redo(engine: ConversationEngine, ref: ConvRef, user: ChatMessage, before: ChatMessage[], replaced: ChatMessage | undefined): Promise<boolean> {
   const turn = { input: user.content, images: user.images, attachments: user.attachments, history: [] as unknown[] };
   const { members, sessionAgentId } = engine.settings;
   if (!members.length) return ordinaryChat(engine, ref, { ...turn, history: plainHistory(before) });
-  if (!user.agentId && user.kind !== HANDOFF_NOTICE && user.name !== SUPERVISOR_NAME) return ordinaryChat(engine, ref, { ...turn, history: groupHistory(before, sessionAgentId) });
+  const ownReply = replaced?.role === 'assistant' && !replaced.agentId && replaced.kind !== HANDOFF_NOTICE && replaced.name !== SUPERVISOR_NAME;
+  if (ownReply) return ordinaryChat(engine, ref, { ...turn, history: groupHistory(before, sessionAgentId) });
   return routeRun(engine, ref, before, turn);
 }
 
@@ -63,7 +69,7 @@ export function regenerate(engine: ConversationEngine, messageId: string): boole
   while (userAt >= 0 && list[userAt].role !== 'user') userAt--;
   dropFrom(engine, ref, at);
   if (userAt < 0) return false;
-  void redo(engine, ref, list[userAt], list.slice(0, userAt));
+  void redo(engine, ref, list[userAt], list.slice(0, userAt), list[at]);
   return true;
 }
 
@@ -77,7 +83,7 @@ export async function editMessage(engine: ConversationEngine, messageId: string,
   dropFrom(engine, ref, at + 1);
   engine.write(ref, edited);
   await engine.deps.api.updateMessage(messageId, { content: [{ type: 'text', text: trimmed }] }).catch(() => undefined);
-  void redo(engine, ref, edited, list.slice(0, at));
+  void redo(engine, ref, edited, list.slice(0, at), list[at + 1]);
   return true;
 }
 
@@ -130,7 +136,7 @@ export function steer(engine: ConversationEngine, text: string, options: SteerIn
   const appendOnce = (target: ConvRef, save: (m: ChatMessage) => Promise<unknown>) => {
     if (appended) return;
     appended = true;
-    const message: ChatMessage = { id: engine.deps.newId(), role: 'user', content: trimmed, createdAt: new Date(engine.deps.now()).toISOString(), persistStatus: 'saving' };
+    const message: ChatMessage = { id: engine.deps.newId(), role: 'user', content: trimmed, createdAt: nowIso(engine.deps.now()), persistStatus: 'saving' };
     if (options.attachments?.length) message.attachments = options.attachments;
     if (options.supplementOf) message.supplementOf = options.supplementOf;
     engine.write(target, message);

@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ev, harness, sentRuns, type Harness } from './testing/harness';
 import { sharedChat } from './stores';
 import { PENDING_KEY } from './pendingStore';
+import { ApiError } from '../../shell/api/ApiError';
 
 let h: Harness;
 beforeEach(() => {
@@ -95,6 +96,35 @@ describe('ordinary chat run', () => {
     expect(reply(c)?.tools?.[0].status).toBe('running');
   });
 
+  it('a reply whose save fails ends the run and shows failed', async () => {
+    const c = h.engine();
+    const input = await started(c);
+    h.api.failNext('createMessage', new ApiError(500, '磁盘已满'));
+    h.channel.push(ev('assistant.delta', { text: '答' }));
+    h.channel.push(ev('done', { finish: 'stop' }));
+    await vi.waitFor(() => expect(c.view.getState().isRunning).toBe(false));
+    expect(c.view.getState().messages.find((m) => m.id === input.reply_message_id)).toMatchObject({ content: '答', persistStatus: 'failed', persistError: '磁盘已满' });
+    expect(h.notices).toEqual([['消息未保存，请重试', '磁盘已满']]);
+    expect(sharedChat.getState().liveReplies['u1:d1:T:']).toBeUndefined();
+  });
+
+  it('a heartbeat before the turn was written arms nothing', async () => {
+    vi.useFakeTimers();
+    let release!: (ok: boolean) => void;
+    h.channel.sendResult = () => new Promise((r) => (release = r));
+    const c = h.engine();
+    await c.send('hi');
+    await vi.waitFor(() => expect(release).toBeDefined());
+    h.channel.push(ev('heartbeat'));
+    await vi.advanceTimersByTimeAsync(200_000);
+    expect(h.channel.of('cancel')).toEqual([]);
+    release(true);
+    await vi.advanceTimersByTimeAsync(104_000);
+    expect(h.channel.of('cancel')).toEqual([]);
+    await vi.advanceTimersByTimeAsync(2_000);
+    expect(h.channel.of('cancel')).toEqual([{ kind: 'cancel', convId: 'T' }]);
+  });
+
   it('finishes once when done and an abort race', async () => {
     const c = h.engine();
     await started(c);
@@ -144,6 +174,46 @@ describe('ordinary chat run', () => {
     const [record] = JSON.parse(h.storage.getItem(PENDING_KEY)!);
     expect(record).toMatchObject({ id: input.reply_message_id, persistStatus: 'failed', scope: 'u1:d1:T:' });
     expect(stored(input.reply_message_id!)).toBeUndefined();
+  });
+
+  it('a run whose identity changed before sending ends failed and empty in the old scope', async () => {
+    const c = h.engine();
+    await vi.waitFor(() => expect(c.view.getState().historyLoading).toBe(false));
+    h.api.hold('createMessage');
+    const sending = c.send('hi');
+    await vi.waitFor(() => expect(h.api.count('createMessage')).toBe(1));
+    h.api.release('createMessage');
+    await sending;
+    // the user message is stored; now the run itself meets a changed identity
+    h.who.userId = 'u2';
+    c.engine.write(c.engine.ref!, { id: 'r', role: 'assistant', content: '', createdAt: '2026-01-01T00:00:00.000Z' });
+    await c.engine.startRun({ ref: c.engine.ref!, replyId: 'r', convId: 'T', send: async () => true });
+    const records = JSON.parse(h.storage.getItem(PENDING_KEY) ?? '[]');
+    expect(records.find((r: { id: string }) => r.id === 'r')).toMatchObject({ content: '⚠️ 本轮回复失败，请再发送一次。', persistStatus: 'failed', scope: 'u1:d1:T:' });
+  });
+
+  it('logs resume diagnostics with ids and step names only', async () => {
+    const info = vi.spyOn(console, 'info').mockImplementation(() => {});
+    const c = h.engine();
+    await started(c, '秘密内容');
+    const entries = info.mock.calls.filter(([tag]) => tag === '[resume-diag]').map(([, entry]) => entry as Record<string, unknown>);
+    expect(entries.map((e) => e.step)).toEqual(expect.arrayContaining(['persist', 'join', 'fired']));
+    expect(JSON.stringify(entries)).not.toContain('秘密内容');
+  });
+
+  it('refuses a second turn while the first is being stored', async () => {
+    const c = h.engine();
+    await vi.waitFor(() => expect(c.view.getState().historyLoading).toBe(false));
+    expect(await Promise.all([c.send('one'), c.send('two')])).toEqual([true, false]);
+    await sentRuns(h, 1);
+    expect(h.channel.of('chat').map((s) => s.input.input)).toEqual(['one']);
+  });
+
+  it('sends attachments alone with the standing input', async () => {
+    const c = h.engine();
+    await c.send('  ', { images: ['file:i1'] });
+    await sentRuns(h, 1);
+    expect(h.channel.of('chat')[0].input).toMatchObject({ input: '请根据附件内容进行处理。', images: ['file:i1'] });
   });
 
   it('a finished question is saved with its summary and kept as the live reply', async () => {

@@ -226,6 +226,7 @@ export class ReplyRun {
     if (!this.sawEvent) {
       this.sawEvent = true;
       this.serverTrace = event.traceId;
+      this.host.diag('ev', { conv: this.spec.convId, type: event.type });
       this.options.onFirstEvent?.();
       this.record('session.first_token', { ms: this.host.deps.now() - this.startedAt });
     }
@@ -342,12 +343,12 @@ export class ReplyRun {
       return;
     }
     if (!interrupted && (reply.content || reply.tools?.length)) {
+      // the live copy stays (the conversation counts as running) until the reply is stored, so a
+      // next turn's history holds it; a failed save leaves it in the list, shown failed
       await this.chainSave(async () => {
         const ok = await this.host.save(ref, reply);
-        if (ok && live) {
-          await this.host.reloadHistory(ref);
-          setLiveReply(ref.key, undefined);
-        }
+        if (ok && live) await this.host.reloadHistory(ref);
+        if (live) setLiveReply(ref.key, undefined);
       });
       return;
     }

@@ -1,5 +1,6 @@
 // Sending a user turn: questions it answers, expiring open questions, the stored user message,
 // slash commands, and the route of the run.
+import { nowIso } from './time';
 import { runSlashCommand } from './commands/slash';
 import {
   isAccountQuestion,
@@ -43,8 +44,21 @@ function freeTextQuestion(engine: ConversationEngine, messages: ChatMessage[]): 
   return freeText && q.question ? { message: speaker, question: q.question } : undefined;
 }
 
-/** Sends a turn; true when it went out (or was answered by the page itself). */
+/**
+ * Sends a turn; true when it went out (or was answered by the page itself). A second turn while one
+ * is being stored is refused at once, as one while a reply streams.
+ */
 export async function send(engine: ConversationEngine, text: string, options: SendOptions = {}): Promise<boolean> {
+  if (engine.turnInFlight) return false;
+  engine.turnInFlight = true;
+  try {
+    return await sendTurn(engine, text, options);
+  } finally {
+    engine.turnInFlight = false;
+  }
+}
+
+async function sendTurn(engine: ConversationEngine, text: string, options: SendOptions): Promise<boolean> {
   const trimmed = text.trim();
   const hasAttachments = !!(options.images?.length || options.attachments?.length || options.fileContexts?.length);
   const ref = engine.ref;
@@ -66,7 +80,7 @@ export async function send(engine: ConversationEngine, text: string, options: Se
   }
   await engine.expireOpenQuestions(ref, true);
   const before = engine.listed().filter((m) => !m.pending);
-  const user: ChatMessage = { id: engine.deps.newId(), role: 'user', content: options.display || trimmed, createdAt: new Date(engine.deps.now()).toISOString(), persistStatus: 'saving' };
+  const user: ChatMessage = { id: engine.deps.newId(), role: 'user', content: options.display || trimmed, createdAt: nowIso(engine.deps.now()), persistStatus: 'saving' };
   if (options.images?.length) user.images = options.images;
   if (options.attachments?.length) user.attachments = options.attachments;
   if (options.supplementOf) user.supplementOf = options.supplementOf;
@@ -84,7 +98,7 @@ export async function send(engine: ConversationEngine, text: string, options: Se
 
 async function appendCommandReply(engine: ConversationEngine, ref: ConvRef, content: string): Promise<boolean> {
   if (!engine.stillCurrent(ref.identity)) return false;
-  const reply: ChatMessage = { id: engine.deps.newId(), role: 'assistant', content, createdAt: new Date(engine.deps.now()).toISOString() };
+  const reply: ChatMessage = { id: engine.deps.newId(), role: 'assistant', content, createdAt: nowIso(engine.deps.now()) };
   engine.write(ref, reply);
   await engine.save(ref, reply);
   return true;

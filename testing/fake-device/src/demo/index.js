@@ -6,8 +6,9 @@ import * as shell from './shell.js';
 import * as knowledge from './knowledge.js';
 import * as settings from './settings.js';
 import * as apps from './apps.js';
+import * as chat from './chat.js';
 
-const areas = [shell, knowledge, settings, apps];
+const areas = [shell, knowledge, settings, apps, chat];
 
 export { DEMO_ACCOUNT } from './shell.js';
 

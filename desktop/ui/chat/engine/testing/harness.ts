@@ -34,7 +34,7 @@ export function harness(): Harness {
     api: new FakeApi(),
     storage: new MemoryStorage(),
     who: { userId: 'u1', deviceId: 'd1', base: '', relay: false },
-    ui: { model: 'm1', deepThinking: true, agentSkills: ['g1'], topicSkills: ['t1'], chosenAccounts: [], workdir: '/w' },
+    ui: { model: 'm1', deepThinking: true, agentSkills: ['g1'], topicSkills: ['t1'], chosenAccounts: [], accountsCleared: false, workdir: '/w' },
     notices: [],
     events: [],
     imports: [],

@@ -10,10 +10,14 @@ declare module '@quillmar/fake-device' {
     url: string;
     port: number;
     state: { messages: Json[] } & Json;
-    live: { received: Json[]; push(frame: Json): number; drop(code?: number): void };
+    live: { received: Json[]; push(frame: Json): number; drop(code?: number): void; setMode(mode: 'normal' | 'silent' | 'dropped'): void };
     requests(): { method: string; path: string; body: string }[];
     script(entry: Json): void;
     chat: { setScenario(scenario: Json): void; configure(options: Json): void; reset(): void };
     close(): Promise<void>;
   }>;
+}
+
+declare module '@quillmar/fake-device/demo/chat.js' {
+  export function seed(state: { messages: Record<string, unknown>[] }): void;
 }
