@@ -1,5 +1,5 @@
 // Sidebar and the active tab's screen; some screens fill the window, two are kept once visited.
-import { useEffect, useRef, useState } from 'react';
+import { Suspense, useEffect, useRef, useState } from 'react';
 import { api, markStale } from '../api';
 import { useBrandStore, useSessionStore } from '../session';
 import { recordEvent, setActivePageReader } from '../track';
@@ -104,7 +104,9 @@ export function MainLayout() {
           </div>
         )}
       </section>
-      <DeviceManagerSlot open={managingDevices} onOpenChange={setManagingDevices} />
+      <Suspense fallback={null}>
+        <DeviceManagerSlot open={managingDevices} onOpenChange={setManagingDevices} />
+      </Suspense>
     </div>
   );
 }
