@@ -1,4 +1,4 @@
-// What a new user sees: sign-in, device selection and the main layout in both themes, every text
+// What a new user sees: sign-in, device selection, the main layout and device management in both themes, every text
 // readable (WCAG AA) and every picture the screens ask for present.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
@@ -57,6 +57,23 @@ const SCREENS = [
     async reach(page) {
       await page.locator('[data-testid="main-layout"]').waitFor();
       await page.locator('[data-testid="sidebar"]').waitFor();
+    },
+  },
+  {
+    name: 'device-manager',
+    open(h, beforeLoad) {
+      const devices = [
+        { device_id: 'dev_a', name: '客厅', address: h.fake.url, tunnel: true, online: true },
+        { device_id: 'dev_b', name: '书房', address: '', tunnel: false, online: false },
+      ];
+      h.fake.script({ method: 'GET', path: '/api/devices', times: 5, reply: { json: { devices } } });
+      return h.open({ beforeLoad });
+    },
+    async reach(page) {
+      await page.locator('[data-testid="user-card"]').click();
+      await page.getByText('设备管理', { exact: true }).click();
+      await page.getByRole('dialog').waitFor();
+      await page.getByRole('dialog').getByText('书房').waitFor();
     },
   },
 ];

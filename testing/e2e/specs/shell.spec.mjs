@@ -22,11 +22,16 @@ export const tests = [
     },
   },
   {
-    name: 'without a session the sign-in slot shows',
+    name: 'without a session the sign-in slot shows, drawn by the entry script alone',
     async run(h) {
-      const { page } = await h.open({ session: false });
+      const scripts = [];
+      const { page } = await h.open({
+        session: false,
+        beforeLoad: ({ page }) => page.on('request', (r) => r.resourceType() === 'script' && scripts.push(new URL(r.url()).pathname)),
+      });
       await visible(page, '[data-slot="sign-in"]');
       assert.equal(await page.locator('[data-testid="main-layout"]').count(), 0);
+      assert.deepEqual(scripts.filter((path) => !/^\/assets\/index-[\w-]+\.js$/.test(path)), [], 'scripts beyond the entry before the first screen');
     },
   },
   {

@@ -108,7 +108,9 @@ export function MainLayout() {
           </div>
         )}
       </section>
-      <DeviceManagerSlot open={managingDevices} onOpenChange={setManagingDevices} />
+      <Suspense fallback={null}>
+        <DeviceManagerSlot open={managingDevices} onOpenChange={setManagingDevices} />
+      </Suspense>
     </div>
   );
 }

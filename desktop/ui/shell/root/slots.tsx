@@ -1,13 +1,14 @@
 // Places that the areas fill: sign-in, device selection and device management from the account
-// screens; the AppLink host and the account-management dialog from the apps area, loaded lazily.
+// screens; the AppLink host and the account-management dialog from the apps area. Sign-in is often
+// the first screen, so it comes with the entry script; the others load when first drawn.
 import { lazy, Suspense } from 'react';
 import { useUiStore } from '../state';
 
-export {
-  SignInScreen as SignInSlot,
-  DeviceSelectScreen as DeviceSelectionSlot,
-  DeviceManagerDialog as DeviceManagerSlot,
-} from '../../accounts';
+export { SignInScreen as SignInSlot } from '../../accounts';
+
+const accounts = () => import('../../accounts');
+export const DeviceSelectionSlot = lazy(() => accounts().then((m) => ({ default: m.DeviceSelectScreen })));
+export const DeviceManagerSlot = lazy(() => accounts().then((m) => ({ default: m.DeviceManagerDialog })));
 
 const AppLinkHost = lazy(() => import('../../apps').then((area) => ({ default: area.AppLinkHost })));
 const ConnectionsDialog = lazy(() => import('../../apps').then((area) => ({ default: area.ConnectionsDialog })));

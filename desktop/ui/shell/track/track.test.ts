@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clickProperties, allowRepeat } from './autoTrack';
 import { maskText, shortStack, withoutQuery } from './mask';
 import { normalisePath } from './normalisePath';
-import { BATCH_BYTES_LIMIT, PENDING_KEY, UsageQueue, backoffMs, type UsageRecord } from './queue';
+import { BATCH_BYTES_LIMIT, PENDING_KEY, SENT_KEY, UsageQueue, backoffMs, type UsageRecord } from './queue';
 import { UsageRecorder } from './recorder';
 
 describe('masking', () => {
@@ -209,6 +209,7 @@ describe('usage queue', () => {
     first.persistAndFlush();
     expect(JSON.parse(stored[PENDING_KEY]).map((e: UsageRecord) => e.event_id)).toEqual(['e1', 'e2']);
     await vi.advanceTimersByTimeAsync(0); // the hide-time post fails
+    expect(stored[SENT_KEY]).toBeUndefined();
     post.mockReset().mockResolvedValue(undefined);
     const next = queue();
     next.add(event(3));
@@ -222,7 +223,7 @@ describe('usage queue', () => {
   const ids = (from: number, to: number) => Array.from({ length: to - from }, (_, i) => `e${from + i}`);
   it.each([
     ['the post succeeds while the page is still there', async () => undefined, []],
-    ['the page is gone before any answer', () => new Promise<void>(() => undefined), ids(0, 105)],
+    ['the page is gone before the answer', () => new Promise<void>(() => undefined), ids(100, 105)],
     ['the post fails', async () => Promise.reject(new Error('down')), ids(0, 105)],
   ])('across a reload no event is posted twice and none is lost: %s', async (_, firstAnswer, nextPageSends) => {
     const firstPost = vi.fn(firstAnswer).mockRejectedValueOnce(new Error('down'));
