@@ -9,9 +9,10 @@ import { tests as workplanTests } from './specs/workplan.spec.mjs';
 import { tests as miniAppTests } from './specs/miniapps.spec.mjs';
 import { tests as marketTests } from './specs/market.spec.mjs';
 import { tests as opsTests } from './specs/ops-support.spec.mjs';
+import { tests as appTabTests } from './specs/app-tabs.spec.mjs';
 
 const TEST_TIMEOUT_MS = 45000;
-const all = [...shellTests, ...liveTests, ...usageTests, ...accountTests, ...appTests, ...workplanTests, ...miniAppTests, ...marketTests, ...opsTests];
+const all = [...shellTests, ...liveTests, ...usageTests, ...accountTests, ...appTests, ...workplanTests, ...miniAppTests, ...marketTests, ...opsTests, ...appTabTests];
 const only = process.env.E2E_ONLY;
 const selected = only ? all.filter((t) => t.name.includes(only)) : all;
 
