@@ -59,7 +59,10 @@ async function until(script, what, timeout = 20000) {
   for (;;) {
     const value = await driver.execute(script);
     if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() > deadline) {
+      const shown = await driver.execute('return document.body ? document.body.innerText.slice(0, 300) : "";').catch(() => '');
+      throw new Error(`timed out waiting for ${what}; the page shows: ${shown}`);
+    }
     await new Promise((r) => setTimeout(r, 100));
   }
 }
@@ -93,6 +96,8 @@ before(async () => {
   let env;
   ({ home, env } = privateHome('pollux-apps-'));
   driver = await startPollux(binary, env);
+  // the shell is up before its storage is seeded and the page reloaded
+  await until('return !!document.querySelector("[data-testid=title-bar]");', 'the title bar');
   await driver.execute(
     `localStorage.setItem('oem.manifest::quillmar', JSON.stringify({ code: 'quillmar', name: 'Quillmar AI' }));
      localStorage.setItem('agent.token', arguments[0]);
