@@ -98,4 +98,32 @@ export const tests = [
       await visible(page.getByText('加载超时，请检查设备连接后重试'));
     },
   },
+  {
+    name: 'ops-support: the proxy is prepared at page start and released when the device base changes',
+    async run(h) {
+      useApps(h);
+      h.fake.script({
+        method: 'GET',
+        path: '/api/devices',
+        times: 5,
+        reply: { json: [{ device_id: 'dev_a', name: '客厅', address: h.fake.url, tunnel: true, online: true }] },
+      });
+      let double;
+      const { page } = await h.open({
+        beforeLoad: async ({ context }) => {
+          await stored({ 'device.id': 'dev_a' })(context);
+          double = await installHostDouble(context, { commands: { ...DESKTOP, prepare_ops_support_localhost_proxy: `${h.fake.url}/${PROXY_TOKEN}` } });
+        },
+      });
+      await visible(page.locator('[data-testid="main-layout"]'));
+      const commands = async () =>
+        (await double.calls(page)).map((c) => c.command).filter((name) => name.includes('ops_support'));
+      await waitFor(async () => (await commands()).length === 1, { what: 'eager prepare' });
+      await page.locator('[data-testid="user-card"]').click();
+      await page.getByText('设备管理', { exact: true }).click();
+      await page.getByRole('button', { name: '外网中继' }).click();
+      await waitFor(async () => (await commands()).includes('release_ops_support_localhost_proxy'), { what: 'release' });
+      assert.deepEqual((await commands()).slice(0, 2), ['prepare_ops_support_localhost_proxy', 'release_ops_support_localhost_proxy']);
+    },
+  },
 ];

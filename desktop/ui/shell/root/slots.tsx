@@ -9,13 +9,13 @@ export {
   DeviceManagerDialog as DeviceManagerSlot,
 } from '../../accounts';
 
-const AppLinkHost = lazy(() => import('../../apps').then((area) => ({ default: area.AppLinkHost })));
+const AppAreaServices = lazy(() => import('../../apps').then((area) => ({ default: area.AppAreaServices })));
 const ConnectionsDialog = lazy(() => import('../../apps').then((area) => ({ default: area.ConnectionsDialog })));
 
 export function AppLinkHostSlot() {
   return (
     <Suspense fallback={null}>
-      <AppLinkHost />
+      <AppAreaServices />
     </Suspense>
   );
 }
