@@ -94,4 +94,30 @@ export const tests = [
       await waitFor(async () => (await page.locator('[data-testid="app-frame"]').getAttribute('src')) !== before, { what: 'fresh frame' });
     },
   },
+  {
+    name: 'market: a retried permanent uninstall that fails again keeps its mark and its retry label',
+    async run(h) {
+      useApps(h, { uninstallConflict: 1 });
+      const scope = JSON.stringify([h.fake.url, '1']);
+      const { page } = await h.open({
+        beforeLoad: ({ context }) =>
+          context.addInitScript((marks) => {
+            try {
+              localStorage.setItem('apps.pendingPermanentUninstall.v1', marks);
+            } catch {
+              // frames without storage
+            }
+          }, JSON.stringify({ [scope]: ['testapp'] })),
+      });
+      await openMarket(page);
+      const row = card(page, '测试应用');
+      await row.getByRole('button', { name: '重试永久卸载' }).click();
+      await page.getByRole('button', { name: '永久卸载' }).click();
+      await visible(page.getByText('卸载失败'));
+      await page.getByRole('button', { name: '确定' }).click();
+      await visible(row.getByRole('button', { name: '重试永久卸载' }));
+      const marks = JSON.parse(await page.evaluate(() => localStorage.getItem('apps.pendingPermanentUninstall.v1')));
+      assert.deepEqual(marks, { [scope]: ['testapp'] });
+    },
+  },
 ];
