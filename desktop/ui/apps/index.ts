@@ -5,5 +5,6 @@ export { installFromMarket, refreshAppLists, reportMarketInstall } from './insta
 export { marketInstallSpec, type MarketAppItem } from './install/marketInstallSpec';
 export { AppHostView, type AppHostViewProps } from './host/AppHostView';
 export { default as AppsScreen } from './AppsScreen';
+export { default as AppAreaServices } from './AppAreaServices';
 export { default as AppMarketSection } from './market/AppMarketSection';
 export { default as ConnectionsDialog } from './host/dialogs/ConnectionsDialog';

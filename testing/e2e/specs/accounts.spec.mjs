@@ -2,6 +2,7 @@
 // password or an SMS code, device selection, binding and the LAN list from a stand-in host.
 import assert from 'node:assert/strict';
 import { waitFor } from '../harness.mjs';
+import { installHostDouble } from '../host-double.mjs';
 
 const PHONE = '13800000000';
 const CLOUD_USER_ID = 42;
@@ -27,22 +28,8 @@ export async function signInWithPassword(page) {
   await page.getByRole('button', { name: '登录并继续' }).click();
 }
 
-/** A stand-in desktop host that answers only the LAN scan. */
-function lanHost(found) {
-  return ({ context }) =>
-    context.addInitScript((lan) => {
-      window.__POLLUX_BRIDGE__ = {
-        invoke: async (command) => {
-          if (command === 'discover_lan_devices') return lan;
-          throw `Command ${command} not allowed by ACL`;
-        },
-        transformCallback: () => 0,
-        unregisterCallback: () => {},
-        runCallback: () => {},
-        metadata: { windowLabel: 'main', webviewLabel: 'main' },
-      };
-    }, found);
-}
+/** A stand-in desktop host that answers the LAN scan. */
+const lanHost = (found) => ({ context }) => installHostDouble(context, { commands: { discover_lan_devices: found } });
 
 export const tests = [
   {

@@ -229,4 +229,29 @@ export const tests = [
       assert.deepEqual(revoked.args.result, { Ok: null });
     },
   },
+  {
+    name: 'apps: a scan binding shows its QR code and closing it cancels the call; the monitor tells a non-process app',
+    async run(h) {
+      useApps(h);
+      h.fake.state.homeMarket = { apps: [], installs: [] };
+      h.fake.patch({ apps: { testapp: { status: { v2: false } } } });
+      const { page } = await h.open();
+      await openApp(page, '测试应用');
+      const frame = await appFrame(page, 'testapp');
+      const binding = frame.evaluate(() => window.probe('bindAccount', { platform: 'wechat', name: '微信号' }, 20000));
+      await page.getByText('扫码绑定 · wechat').first().waitFor();
+      await page.getByText('请用手机微信「扫一扫」扫码登录。').first().waitFor();
+      await page.getByRole('img', { name: '绑定二维码' }).waitFor();
+      await page.keyboard.press('Escape');
+      const reply = await binding;
+      assert.equal(reply.ok, false);
+      assert.equal(reply.error.message, '绑定已取消');
+      const started = h.fake.requests().find((r) => r.path === '/api/connections/bind');
+      assert.deepEqual(JSON.parse(started.body), { platform: 'wechat', app_id: 'testapp', name: '微信号' });
+
+      await page.getByRole('button', { name: '监控 / 日志' }).click();
+      await page.getByText('测试应用 · 监控').first().waitFor();
+      await page.getByText('该应用不是设备端独立进程应用，无运行状态/日志。').first().waitFor();
+    },
+  },
 ];

@@ -50,6 +50,23 @@ export const tests = [
     },
   },
   {
+    name: 'miniapps: myapp calls its own capability and keeps state in the key-value bridge',
+    async run(h) {
+      useApps(h);
+      h.fake.state.appsArea.connections.push({ id: 'c8', platform: 'test', name: '模板账号', app_id: 'myapp', status: 'active' });
+      const { page } = await h.open();
+      const frame = await openMiniApp(page, '我的应用模板', 'myapp');
+      await visible(frame.getByText('模板账号'));
+      await frame.getByRole('button', { name: '刷新' }).click();
+      await frame.getByRole('checkbox').first().check();
+      await frame.getByRole('button', { name: '调用' }).click();
+      await visible(frame.getByText('"text": "你好"'));
+      assert.deepEqual(JSON.parse(invokes(h, 'myecho')[0].body), { capability: 'myecho', params: { text: '你好' }, account_ids: ['c8'], app_id: 'myapp' });
+      await frame.getByRole('button', { name: '读取' }).click();
+      await visible(frame.getByText('（未找到）'));
+    },
+  },
+  {
     name: 'miniapps: reelbox refuses a sixth account and an error object shows its message',
     async run(h) {
       useApps(h);

@@ -1,5 +1,5 @@
 import { useEffect, useRef, type KeyboardEvent } from 'react';
-import { backspace, CODE_LENGTH, isFull, typeInto } from './bindCode';
+import { backspace, CODE_LENGTH, isFull, typeInto, typedText } from './bindCode';
 
 interface Props {
   cells: string[];
@@ -52,7 +52,7 @@ export function BindCodeCells({ cells, onChange, onSubmit }: Props) {
           spellCheck={false}
           className="h-12 w-10 rounded-lg border border-border bg-background text-center text-lg font-semibold uppercase text-foreground outline-none focus:border-primary"
           onFocus={(event) => event.currentTarget.select()}
-          onChange={(event) => apply(typeInto(cells, index, event.target.value.replace(cell, '') || event.target.value))}
+          onChange={(event) => apply(typeInto(cells, index, typedText(cell, event.target.value)))}
           onPaste={(event) => {
             event.preventDefault();
             apply(typeInto(cells, index, event.clipboardData.getData('text')));

@@ -41,3 +41,9 @@ export function backspace(cells: string[], index: number): CellEdit {
 }
 
 export const isFull = (cells: string[]): boolean => cells.every((cell) => cell !== '');
+
+/** What was typed into a cell that already held `previous` (the caret may sit before or after it). */
+export function typedText(previous: string, value: string): string {
+  if (!previous || value.length <= previous.length) return value;
+  return value.replace(previous, '');
+}

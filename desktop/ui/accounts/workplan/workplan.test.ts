@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { backspace, emptyCells, isFull, typeInto } from './bindCode';
+import { backspace, emptyCells, isFull, typeInto, typedText } from './bindCode';
 import { unwrapReply } from './wecomLogin';
 
 const cells = (text: string) => {
@@ -25,6 +25,16 @@ describe('bind code cells', () => {
     ['stays at the first', '________', 0, '________', 0],
   ])('backspace %s', (_name, before, index, after, focus) => {
     expect(backspace(cells(before), index)).toEqual({ cells: cells(after), focus });
+  });
+
+  it.each([
+    ['', 'x', 'x'],
+    ['A', 'B', 'B'],
+    ['A', 'AB', 'B'],
+    ['A', 'BA', 'B'],
+    ['A', '', ''],
+  ])('a cell holding "%s" that reads "%s" was typed "%s"', (previous, value, typed) => {
+    expect(typedText(previous, value)).toBe(typed);
   });
 
   it('is full only with eight characters', () => {

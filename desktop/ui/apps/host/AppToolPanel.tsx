@@ -25,6 +25,7 @@ export function AppToolPanel({ app, deviceEntry, onUpdate }: { app: AppRecord; d
   const button = 'rounded-md border border-border px-2 py-1 text-xs hover:bg-accent disabled:opacity-60';
   return (
     <div className="flex shrink-0 items-center gap-2" aria-label="应用工具" role="group">
+      <span className="text-xs text-muted-foreground">应用工具</span>
       {deviceEntry && (
         <button type="button" className={button} onClick={() => setMonitor(true)}>
           监控 / 日志

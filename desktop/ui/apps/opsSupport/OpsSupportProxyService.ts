@@ -84,6 +84,7 @@ export class OpsSupportProxyService {
     const base = this.ports.currentBase();
     const eligible = this.isEligible(base);
     if (forced) {
+      this.last = { base, eligible };
       if (eligible) await this.prepare(base);
       return;
     }

@@ -59,6 +59,15 @@ describe('ops-support proxy service', () => {
     expect(service.cached('http://192.168.1.6:8080')).toBe(PROXY);
   });
 
+  it('keeps the proxy when a notification brings the same base', async () => {
+    const { service, log, answer } = setup();
+    const first = service.reconcile(true);
+    await answer(PROXY);
+    await first;
+    await service.reconcile();
+    expect(log).toEqual(['prepare_ops_support_localhost_proxy http://192.168.1.5:8080']);
+  });
+
   it('throws away a prepare answered after a release', async () => {
     const { service, answer, pending } = setup();
     const late = service.prepare('http://192.168.1.5:8080');

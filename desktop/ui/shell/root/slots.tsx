@@ -10,13 +10,13 @@ const accounts = () => import('../../accounts');
 export const DeviceSelectionSlot = lazy(() => accounts().then((m) => ({ default: m.DeviceSelectScreen })));
 export const DeviceManagerSlot = lazy(() => accounts().then((m) => ({ default: m.DeviceManagerDialog })));
 
-const AppLinkHost = lazy(() => import('../../apps').then((area) => ({ default: area.AppLinkHost })));
+const AppAreaServices = lazy(() => import('../../apps').then((area) => ({ default: area.AppAreaServices })));
 const ConnectionsDialog = lazy(() => import('../../apps').then((area) => ({ default: area.ConnectionsDialog })));
 
 export function AppLinkHostSlot() {
   return (
     <Suspense fallback={null}>
-      <AppLinkHost />
+      <AppAreaServices />
     </Suspense>
   );
 }

@@ -34,6 +34,12 @@ window.probe = function (method, params, timeoutMs) {
 window.probeId = function () { return 'p' + counter; };
 window.hostAction = function (action) { window.parent.postMessage({ __quillmarHostAction: action }, '*'); };
 document.getElementById('state').textContent = 'probe ready';
+// benchmarks: "#bench" asks the page bridge at once, "#plain" only pings the parent
+if (location.hash === '#bench') window.probe('listAccounts', {}).then(function () { window.firstAnswerAt = performance.timeOrigin + performance.now(); });
+if (location.hash === '#plain') {
+  window.addEventListener('message', function (event) { if (event.data && event.data.__plainEcho) window.firstAnswerAt = performance.timeOrigin + performance.now(); });
+  window.parent.postMessage({ __plain: true }, '*');
+}
 `;
 
 function page(title, body, scripts = '') {

@@ -203,3 +203,42 @@ describe('remote-browser fields', () => {
     expect(out.novncUrl).toBe('');
   });
 });
+
+describe('channel sessions', () => {
+  const long = '  第一行\n\n第二行   ' + '字'.repeat(80);
+  beforeEach(() => {
+    fake.on('GET', '/api/sessions', json([
+      { id: 's0', entry_key: 'chat', title: '普通' },
+      { id: 's1', entry_key: 'channel:weixin-work', title: '微信客服', agent_id: 'boss' },
+    ]));
+    fake.on('GET', '/api/topics', json([
+      { id: 't-old', updated_at: '2026-01-01T00:00:00Z' },
+      { id: 't-new', updated_at: '2026-02-01T00:00:00Z' },
+    ]));
+    fake.on('GET', '/api/messages', json([
+      { role: 'assistant', content: long, created_at: 1767225600 },
+      { role: 'tool', content: 'ignored', created_at: 1767225700 },
+    ]));
+  });
+
+  it.each([
+    ['wechat', true],
+    ['weixin', true],
+    ['douyin', false],
+  ])('platform %s finds the channel: %s', async (platform, found) => {
+    const reply = await call('channelSession', { platform });
+    expect(reply.result).toMatchObject({ found });
+    if (!found) return;
+    const result = reply.result as { title: string; lastText: string; lastAt: number };
+    expect(result.title).toBe('微信客服');
+    expect(result.lastText).toBe(('第一行 第二行 ' + '字'.repeat(80)).slice(0, 60));
+    expect(result.lastAt).toBe(1767225600);
+    expect(fake.calls.some((c) => c.url.includes('/api/messages?topic_id=t-new'))).toBe(true);
+  });
+
+  it('opens the channel session in the chat', async () => {
+    expect((await call('openChannelSession', { platform: 'wechat' })).result).toEqual({ opened: true });
+    expect(deps.openChat).toHaveBeenCalledWith('s1', 'boss');
+    expect((await call('openChannelSession', { platform: 'douyin' })).result).toEqual({ opened: false });
+  });
+});

@@ -9,7 +9,8 @@ export const PLATFORMS: Array<{ id: string; label: string; emoji: string }> = [
 ];
 
 export function platformFace(id: string): { label: string; emoji: string } {
-  return PLATFORMS.find((platform) => platform.id === id) ?? { label: id, emoji: '🔗' };
+  const known = PLATFORMS.find((platform) => platform.id === id);
+  return known ? { label: known.label, emoji: known.emoji } : { label: id, emoji: '🔗' };
 }
 
 const STATUS_LABELS: Record<string, string> = {

@@ -65,13 +65,14 @@ export function AppTabStrip({ apps, activeId, userId, deviceId, onSelect }: Prop
     drag.current = { id, pointerId: event.pointerId, startX: event.clientX, startY: event.clientY, dragging: false, before: order, x: event.clientX };
   };
 
-  const onPointerMove = (event: PointerEvent<HTMLButtonElement>) => {
+  const onPointerMove = (event: PointerEvent<HTMLDivElement>) => {
     const state = drag.current;
     if (!state || state.pointerId !== event.pointerId) return;
     state.x = event.clientX;
     if (!state.dragging) {
       if (!isDrag(event.clientX - state.startX, event.clientY - state.startY)) return;
       state.dragging = true;
+      // the strip holds the capture: reordering moves the tab's own element, which would lose it
       event.currentTarget.setPointerCapture(event.pointerId);
       frame.current = requestAnimationFrame(scrollLoop);
     }
@@ -80,7 +81,7 @@ export function AppTabStrip({ apps, activeId, userId, deviceId, onSelect }: Prop
     if (overId && overId !== state.id) setOrder((current) => moveId(current, state.id, current.indexOf(overId)));
   };
 
-  const finish = (event: PointerEvent<HTMLButtonElement>, keep: boolean) => {
+  const finish = (event: PointerEvent<HTMLDivElement>, keep: boolean) => {
     const state = drag.current;
     if (!state || state.pointerId !== event.pointerId) return;
     drag.current = null;
@@ -105,7 +106,16 @@ export function AppTabStrip({ apps, activeId, userId, deviceId, onSelect }: Prop
   };
 
   return (
-    <div ref={strip} role="tablist" className="flex min-w-0 flex-1 gap-1 overflow-x-auto" data-testid="app-tabs">
+    <div
+      ref={strip}
+      role="tablist"
+      className="flex min-w-0 flex-1 gap-1 overflow-x-auto"
+      data-testid="app-tabs"
+      onPointerMove={onPointerMove}
+      onPointerUp={(event) => finish(event, true)}
+      onPointerCancel={(event) => finish(event, false)}
+      onLostPointerCapture={(event) => finish(event, false)}
+    >
       {order.map((id) => {
         const app = byId.get(id);
         if (!app) return null;
@@ -120,10 +130,6 @@ export function AppTabStrip({ apps, activeId, userId, deviceId, onSelect }: Prop
             title={`${name} · 拖动调整顺序`}
             className={`shrink-0 touch-none select-none rounded-md px-3 py-1 text-sm ${id === activeId ? 'bg-primary/15 text-primary' : 'text-muted-foreground hover:bg-accent'}`}
             onPointerDown={(event) => onPointerDown(event, id)}
-            onPointerMove={onPointerMove}
-            onPointerUp={(event) => finish(event, true)}
-            onPointerCancel={(event) => finish(event, false)}
-            onLostPointerCapture={(event) => finish(event, false)}
             onKeyDown={(event) => onKeyDown(event, id)}
             onClick={() => {
               if (suppressClick.current) {
