@@ -1,8 +1,8 @@
 // Who is signed in, the balance (credits when Home bills the account, else gateway quota) and the
 // models the device offers per capability.
-import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQuery } from '@tanstack/react-query';
 import { RefreshCw } from 'lucide-react';
-import { modelLabel, queries } from '../../shell/api';
+import { markStale, modelLabel, queries } from '../../shell/api';
 import { useSessionStore } from '../../shell/session';
 import { ActionButton, Notice, SectionTitle } from '../common';
 import { CreditOverview, useCloudUserId } from '../billing/CreditOverview';
@@ -79,7 +79,6 @@ function ModelRows() {
 export function AccountSection() {
   const user = useSessionStore((state) => state.user);
   const userId = useCloudUserId();
-  const client = useQueryClient();
   const account = useQuery(queries.account());
   const summary = useQuery(queries.creditSummary(userId));
   const homeBilling = billedByHome(summary.data);
@@ -88,8 +87,8 @@ export function AccountSection() {
     void account.refetch();
     void summary.refetch();
     if (homeBilling) {
-      void client.invalidateQueries({ queryKey: ['credit-lots', userId] });
-      void client.invalidateQueries({ queryKey: ['credit-usage', userId] });
+      void markStale('credit-lots', userId);
+      void markStale('credit-usage', userId);
     }
   };
   const name = user?.display_name || user?.username || '—';
