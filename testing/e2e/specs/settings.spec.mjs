@@ -19,7 +19,7 @@ async function openSettings(h, options = {}) {
 
 const section = async (page, key) => {
   await page.locator(`[data-section="${key}"]`).click();
-  await waitFor(async () => (await page.locator('main[data-settings-section]').getAttribute('data-settings-section')) === key, { what: key });
+  await waitFor(async () => (await page.locator('[data-settings-section]').getAttribute('data-settings-section')) === key, { what: key });
 };
 
 const requestsTo = (h, method, path) => h.fake.requests().filter((r) => r.method === method && r.path === path);
@@ -55,7 +55,7 @@ export const tests = [
       await page.locator('[role="menuitem"]:has-text("充值中心")').click();
       await visible(page, '[data-testid="recharge-page"]');
       await page.keyboard.press('Control+,');
-      assert.equal(await page.locator('main[data-settings-section]').getAttribute('data-settings-section'), 'recharge', 'the pending section was taken once');
+      assert.equal(await page.locator('[data-settings-section]').getAttribute('data-settings-section'), 'recharge', 'the pending section was taken once');
     },
   },
   {
@@ -137,7 +137,7 @@ export const tests = [
       // the desktop's update polling asks first; going on opens the pending section "update", which is About
       await confirmDialog(page, '前往更新');
       await visible(page, '[data-testid="update-panel"]');
-      assert.equal(await page.locator('main[data-settings-section]').getAttribute('data-settings-section'), 'about');
+      assert.equal(await page.locator('[data-settings-section]').getAttribute('data-settings-section'), 'about');
       assert.equal(await page.locator('[data-testid="about-version"]').innerText(), `v${HOST_VERSION}`);
       h.fake.state.system.updateCheck = { configured: true, has_update: true };
       await page.getByRole('button', { name: '一键更新' }).click();

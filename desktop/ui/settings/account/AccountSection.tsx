@@ -6,6 +6,7 @@ import { markStale, modelLabel, queries } from '../../shell/api';
 import { useSessionStore } from '../../shell/session';
 import { ActionButton, Notice, SectionTitle } from '../common';
 import { CreditOverview, useCloudUserId } from '../billing/CreditOverview';
+import { messageOf } from '../messageOf';
 import { billedByHome, quotaText } from './quota';
 
 interface AccountRecord {
@@ -92,6 +93,9 @@ export function AccountSection() {
     }
   };
   const name = user?.display_name || user?.username || '—';
+  // A failed request reads like an unavailable record: the section stays and says why.
+  const unavailable = account.isError || (account.data !== undefined && record.available === false);
+  const unavailableText = record.error || (account.isError ? messageOf(account.error) : '');
   return (
     <div data-testid="account-section">
       <div className="mb-4 flex items-start justify-between gap-4">
@@ -106,11 +110,11 @@ export function AccountSection() {
         </ActionButton>
       </div>
       {(account.isPending || summary.isPending) && <p className="text-sm text-muted-foreground">加载中…</p>}
-      {account.data !== undefined && record.available === false && (
+      {unavailable && (
         <Notice tone="warn" testId="account-unavailable">
           <p className="font-medium">账户信息暂时获取失败</p>
           <p>多为会话已过期（LLM 对话仍可正常使用）。请点「刷新」重试；若仍不行，退出账号重新登录即可恢复。</p>
-          {record.error && <p className="mt-1 text-xs">{record.error}</p>}
+          {unavailableText && <p className="mt-1 text-xs">{unavailableText}</p>}
         </Notice>
       )}
       {homeBilling && <CreditOverview />}
