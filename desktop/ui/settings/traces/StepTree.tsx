@@ -61,7 +61,7 @@ export function StepTree({ rows, selected, onSelect }: { rows: readonly SpanRow[
           {virtual.getVirtualItems().map((item) => {
             const row = rows[item.index];
             return (
-              <div key={item.key} style={{ position: 'absolute', top: 0, left: 0, right: 0, height: ROW_HEIGHT, transform: `translateY(${item.start}px)` }}>
+              <div key={item.key} style={{ position: 'absolute', top: 0, left: 0, right: 0, height: ROW_HEIGHT, transform: `translateY(${item.start}px)`, contain: 'strict' }}>
                 <Row
                   row={row}
                   selected={row.span.span_id === selected}

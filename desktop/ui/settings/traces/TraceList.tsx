@@ -55,7 +55,7 @@ export function TraceList({ traces, selected, onSelect }: { traces: readonly Tra
         {virtual.getVirtualItems().map((item) => {
           const trace = traces[item.index];
           return (
-            <div key={item.key} style={{ position: 'absolute', top: 0, left: 0, right: 0, height: ROW_HEIGHT, transform: `translateY(${item.start}px)` }}>
+            <div key={item.key} style={{ position: 'absolute', top: 0, left: 0, right: 0, height: ROW_HEIGHT, transform: `translateY(${item.start}px)`, contain: 'strict' }}>
               <Row trace={trace} selected={trace.trace_id === selected} onSelect={() => onSelect(trace.trace_id)} />
             </div>
           );

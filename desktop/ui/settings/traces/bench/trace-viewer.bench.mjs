@@ -70,21 +70,35 @@ async function openOnce(h) {
   await page.waitForFunction(() => window.__bench.painted > 0, null, { timeout: 60000 });
   const { started, arrived, painted } = await page.evaluate(() => window.__bench);
   const rows = await page.locator('[data-span-id]').count();
-  const frames = await page.evaluate(async (count) => {
-    const tree = document.querySelector('[data-testid="step-tree"]');
-    const deltas = [];
-    let last = performance.now();
-    for (let i = 0; i < count; i += 1) {
-      tree.scrollTop += 900;
-      await new Promise((resolve) => requestAnimationFrame(resolve));
-      const now = performance.now();
-      deltas.push(now - last);
-      last = now;
-    }
-    return deltas;
-  }, FLING_FRAMES);
+  // Frame times while the tree stands still (the page's own baseline), then while flinging it.
+  const frames = (step) =>
+    page.evaluate(
+      async ({ count, step }) => {
+        const tree = document.querySelector('[data-testid="step-tree"]');
+        const deltas = [];
+        let last = performance.now();
+        for (let i = 0; i < count; i += 1) {
+          tree.scrollTop += step;
+          await new Promise((resolve) => requestAnimationFrame(resolve));
+          const now = performance.now();
+          deltas.push(now - last);
+          last = now;
+        }
+        return deltas;
+      },
+      { count: FLING_FRAMES, step },
+    );
+  const still = await frames(0);
+  const fling = await frames(900);
   await h.endTest();
-  return { fromReply: painted - arrived, fromFirstBytes: painted - started, fromClick: painted - clicked, rows, frameP95: p95(frames) };
+  return {
+    fromReply: painted - arrived,
+    fromFirstBytes: painted - started,
+    fromClick: painted - clicked,
+    rows,
+    stillP95: p95(still),
+    frameP95: p95(fling),
+  };
 }
 
 const trace = generatedTrace(SPANS, 8);
@@ -102,7 +116,7 @@ try {
   console.log(`  detail first bytes → tree rows painted:  ${ms(median(runs.map((r) => r.fromFirstBytes)))}`);
   console.log(`  click → first tree rows painted:          ${ms(median(runs.map((r) => r.fromClick)))}`);
   console.log(`  tree rows in the DOM:                     ${Math.max(...runs.map((r) => r.rows))} of ${SPANS}`);
-  console.log(`  fling frame time p95:                     ${ms(median(runs.map((r) => r.frameP95)))}`);
+  console.log(`  fling frame time p95:                     ${ms(median(runs.map((r) => r.frameP95)))} (still: ${ms(median(runs.map((r) => r.stillP95)))})`);
   console.log(`  tree builder alone (baseline):            ${ms(builder)}; arrival→paint is ${(fromReply / builder).toFixed(1)}× the builder`);
 } finally {
   await h.stop();
