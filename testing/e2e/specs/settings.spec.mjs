@@ -307,6 +307,8 @@ export const tests = [
   {
     name: 'orders: the numbered pager, search back to page 1, the sort toggle and the empty state',
     async run(h) {
+      const picture = 'data:image/svg+xml,%3Csvg xmlns=%22http://www.w3.org/2000/svg%22/%3E';
+      h.fake.state.ui = { ...defaultUiData(), brand: { ...defaultUiData().brand, branding: { ordersEmpty: picture } } };
       const { page } = await openSettings(h);
       await section(page, 'orders');
       const pager = page.getByRole('navigation', { name: '订单分页' });
@@ -322,6 +324,7 @@ export const tests = [
       await page.getByRole('searchbox', { name: '搜索订单' }).fill('nothing-matches');
       await visible(page, '[data-testid="orders-empty"]');
       assert.equal((await page.locator('[data-testid="orders-empty"]').innerText()).trim(), '暂无订单');
+      assert.equal(await page.locator('[data-testid="orders-empty"] img').getAttribute('src'), picture);
     },
   },
   {
