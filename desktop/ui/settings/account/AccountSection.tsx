@@ -4,7 +4,7 @@ import { useQuery } from '@tanstack/react-query';
 import { RefreshCw } from 'lucide-react';
 import { markStale, modelLabel, queries } from '../../shell/api';
 import { useSessionStore } from '../../shell/session';
-import { ActionButton, Notice, SectionTitle } from '../common';
+import { ActionButton, Notice, SectionTitle, Tile } from '../common';
 import { CreditOverview, useCloudUserId } from '../billing/CreditOverview';
 import { messageOf } from '../messageOf';
 import { billedByHome, quotaText } from './quota';
@@ -29,10 +29,7 @@ function QuotaTiles({ account }: { account: AccountRecord }) {
     <>
       <div className="grid grid-cols-3 gap-3" data-testid="quota-tiles">
         {tiles.map(([label, value]) => (
-          <div key={label} className="rounded-lg border border-border bg-card p-4 text-card-foreground">
-            <div className="text-xs text-muted-foreground">{label}</div>
-            <div className="mt-1 text-2xl font-semibold">{quotaText(value)}</div>
-          </div>
+          <Tile key={label} label={label} value={quotaText(value)} />
         ))}
       </div>
       <div className="mt-3 rounded-lg border border-border bg-card p-4 text-sm text-card-foreground">
