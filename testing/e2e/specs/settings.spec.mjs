@@ -370,4 +370,22 @@ export const tests = [
       assert.equal(await page.locator('[data-testid="factory-reset"]').count(), 0);
     },
   },
+  {
+    name: 'services: a failed load shows its error, refresh recovers, and restart-all reports and reloads',
+    async run(h) {
+      h.fake.script({ method: 'GET', path: '/api/system/services', reply: { status: 500, json: { error: '服务列表不可用' } } });
+      const { page } = await openSettings(h);
+      await section(page, 'services');
+      await visible(page, '[role="alert"]:has-text("获取服务状态失败：")');
+      await page.getByRole('button', { name: '刷新状态' }).click();
+      await visible(page, '[data-service="quillmar"]');
+      const loads = () => requestsTo(h, 'GET', '/api/system/services').length;
+      const before = loads();
+      await page.getByRole('button', { name: '全部重启' }).click();
+      assert.match(await confirmDialog(page, '全部重启'), /将依次重启本设备所有后台服务,主服务最后重启——连接会短暂中断、稍后自动恢复。确认全部重启？/);
+      await visible(page, '[data-testid="services-message"]:text-is("已触发全部重启,连接短暂中断,稍后自动恢复。")');
+      await waitFor(() => loads() === before + 1, { what: 'reload after restart-all' });
+      assert.equal(requestsTo(h, 'POST', '/api/system/services/restart-all').length, 1);
+    },
+  },
 ];
