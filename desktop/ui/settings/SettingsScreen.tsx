@@ -55,9 +55,9 @@ export function SettingsScreen() {
           </button>
         ))}
       </nav>
-      <main className="min-w-0 flex-1 overflow-auto p-6" data-settings-section={section ?? ''}>
+      <div className="min-w-0 flex-1 overflow-auto p-6" data-settings-section={section ?? ''}>
         <div className={section === 'appearance' ? 'max-w-[62.5rem]' : 'w-full'}>{Content && <Content />}</div>
-      </main>
+      </div>
     </div>
   );
 }

@@ -55,3 +55,15 @@ export function ActionButton({ busy = false, icon, variant = 'plain', children, 
     </button>
   );
 }
+
+/** A figure with its label, as in the balance tiles. */
+export function Tile({ label, value, title }: { label: string; value: string; title?: string }) {
+  return (
+    <div className="rounded-lg border border-border bg-card p-4 text-card-foreground">
+      <div className="text-xs text-muted-foreground">{label}</div>
+      <div className="mt-1 text-2xl font-semibold" title={title}>
+        {value}
+      </div>
+    </div>
+  );
+}

@@ -19,7 +19,7 @@ async function openSettings(h, options = {}) {
 
 const section = async (page, key) => {
   await page.locator(`[data-section="${key}"]`).click();
-  await waitFor(async () => (await page.locator('main[data-settings-section]').getAttribute('data-settings-section')) === key, { what: key });
+  await waitFor(async () => (await page.locator('[data-settings-section]').getAttribute('data-settings-section')) === key, { what: key });
 };
 
 const requestsTo = (h, method, path) => h.fake.requests().filter((r) => r.method === method && r.path === path);
@@ -55,7 +55,7 @@ export const tests = [
       await page.locator('[role="menuitem"]:has-text("充值中心")').click();
       await visible(page, '[data-testid="recharge-page"]');
       await page.keyboard.press('Control+,');
-      assert.equal(await page.locator('main[data-settings-section]').getAttribute('data-settings-section'), 'recharge', 'the pending section was taken once');
+      assert.equal(await page.locator('[data-settings-section]').getAttribute('data-settings-section'), 'recharge', 'the pending section was taken once');
     },
   },
   {
@@ -137,7 +137,7 @@ export const tests = [
       // the desktop's update polling asks first; going on opens the pending section "update", which is About
       await confirmDialog(page, '前往更新');
       await visible(page, '[data-testid="update-panel"]');
-      assert.equal(await page.locator('main[data-settings-section]').getAttribute('data-settings-section'), 'about');
+      assert.equal(await page.locator('[data-settings-section]').getAttribute('data-settings-section'), 'about');
       assert.equal(await page.locator('[data-testid="about-version"]').innerText(), `v${HOST_VERSION}`);
       h.fake.state.system.updateCheck = { configured: true, has_update: true };
       await page.getByRole('button', { name: '一键更新' }).click();
@@ -307,6 +307,8 @@ export const tests = [
   {
     name: 'orders: the numbered pager, search back to page 1, the sort toggle and the empty state',
     async run(h) {
+      const picture = 'data:image/svg+xml,%3Csvg xmlns=%22http://www.w3.org/2000/svg%22/%3E';
+      h.fake.state.ui = { ...defaultUiData(), brand: { ...defaultUiData().brand, branding: { ordersEmpty: picture } } };
       const { page } = await openSettings(h);
       await section(page, 'orders');
       const pager = page.getByRole('navigation', { name: '订单分页' });
@@ -322,6 +324,7 @@ export const tests = [
       await page.getByRole('searchbox', { name: '搜索订单' }).fill('nothing-matches');
       await visible(page, '[data-testid="orders-empty"]');
       assert.equal((await page.locator('[data-testid="orders-empty"]').innerText()).trim(), '暂无订单');
+      assert.equal(await page.locator('[data-testid="orders-empty"] img').getAttribute('src'), picture);
     },
   },
   {
@@ -365,6 +368,24 @@ export const tests = [
       assert.equal(await page.locator('text=不可重启').count(), 0);
       assert.equal(await page.getByRole('button', { name: '全部重启' }).count(), 0);
       assert.equal(await page.locator('[data-testid="factory-reset"]').count(), 0);
+    },
+  },
+  {
+    name: 'services: a failed load shows its error, refresh recovers, and restart-all reports and reloads',
+    async run(h) {
+      h.fake.script({ method: 'GET', path: '/api/system/services', reply: { status: 500, json: { error: '服务列表不可用' } } });
+      const { page } = await openSettings(h);
+      await section(page, 'services');
+      await visible(page, '[role="alert"]:has-text("获取服务状态失败：")');
+      await page.getByRole('button', { name: '刷新状态' }).click();
+      await visible(page, '[data-service="quillmar"]');
+      const loads = () => requestsTo(h, 'GET', '/api/system/services').length;
+      const before = loads();
+      await page.getByRole('button', { name: '全部重启' }).click();
+      assert.match(await confirmDialog(page, '全部重启'), /将依次重启本设备所有后台服务,主服务最后重启——连接会短暂中断、稍后自动恢复。确认全部重启？/);
+      await visible(page, '[data-testid="services-message"]:text-is("已触发全部重启,连接短暂中断,稍后自动恢复。")');
+      await waitFor(() => loads() === before + 1, { what: 'reload after restart-all' });
+      assert.equal(requestsTo(h, 'POST', '/api/system/services/restart-all').length, 1);
     },
   },
 ];

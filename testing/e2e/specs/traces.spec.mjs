@@ -114,4 +114,25 @@ export const tests = [
       for (const secret of ['看看这张图', 'sk-live-secret', 'llm.call', 'search']) assert.equal(bodies.includes(secret), false, secret);
     },
   },
+  {
+    name: 'traces: list and detail failures show in red boxes and the filters stay usable',
+    async run(h) {
+      h.fake.script({ method: 'GET', path: '/api/traces', reply: { status: 500, json: { error: '链路服务繁忙' } } });
+      h.fake.state.traces.push(...traceFixtures(Date.now(), 2));
+      const { page } = await h.open();
+      await visible(page, '[data-testid="main-layout"]');
+      await page.keyboard.press('Control+,');
+      await page.locator('[data-section="services"]').click();
+      await page.getByRole('button', { name: '查看链路' }).click();
+      await visible(page, '[role="alert"]:has-text("获取链路失败：")');
+      assert.match(await page.locator('[role="alert"]').first().innerText(), /获取链路失败：.*链路服务繁忙/);
+      await page.getByRole('button', { name: '查询' }).click();
+      await visible(page, '[data-trace-id="tr-rich"]');
+      assert.equal(await page.locator('[role="alert"]:has-text("获取链路失败：")').count(), 0);
+      h.fake.script({ method: 'GET', path: '/api/traces/tr-rich', reply: { status: 500, json: { error: '详情不可用' } } });
+      await page.locator('[data-trace-id="tr-rich"]').click();
+      await visible(page, '[role="alert"]:has-text("获取链路详情失败：")');
+      assert.match(await page.locator('[role="alert"]:has-text("获取链路详情失败：")').innerText(), /详情不可用/);
+    },
+  },
 ];

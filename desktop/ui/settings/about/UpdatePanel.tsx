@@ -4,7 +4,8 @@ import { api } from '../../shell/api';
 import { checkClientUpdate, installClientUpdate } from '../../shell/host';
 import { dialogs } from '../../shell/state';
 import { ActionButton, Notice, SectionTitle, TONE_TEXT } from '../common';
-import { messageOf, runOneClickUpdate, type UpdatePorts } from './oneClickUpdate';
+import { messageOf } from '../messageOf';
+import { runOneClickUpdate, type UpdatePorts } from './oneClickUpdate';
 import { checkNotices, componentServiceText, componentStateText, componentsOf, type UpdateCheck } from './updateModel';
 import { updateView, useUpdateStore } from './updateStore';
 

@@ -1,6 +1,7 @@
 // The one-click update as a strict sequence over ports: both checks, the confirmation, the device
 // update and its wait, the re-check, then the client install. A device step that does not succeed
 // stops before the client is touched.
+import { messageOf } from '../messageOf';
 import { waitForDeviceUpdate, type UpdateStatus } from './statusWait';
 import {
   clientInstallText,
@@ -34,8 +35,6 @@ export interface UpdateView {
   log(text: string): void;
   check(check: UpdateCheck): void;
 }
-
-export const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error ?? ''));
 
 async function checkBoth(ports: UpdatePorts, view: UpdateView) {
   const [device, client] = await Promise.all([

@@ -1,11 +1,12 @@
 // Who is signed in, the balance (credits when Home bills the account, else gateway quota) and the
 // models the device offers per capability.
-import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQuery } from '@tanstack/react-query';
 import { RefreshCw } from 'lucide-react';
-import { modelLabel, queries } from '../../shell/api';
+import { markStale, modelLabel, queries } from '../../shell/api';
 import { useSessionStore } from '../../shell/session';
-import { ActionButton, Notice, SectionTitle } from '../common';
+import { ActionButton, Notice, SectionTitle, Tile } from '../common';
 import { CreditOverview, useCloudUserId } from '../billing/CreditOverview';
+import { messageOf } from '../messageOf';
 import { billedByHome, quotaText } from './quota';
 
 interface AccountRecord {
@@ -28,10 +29,7 @@ function QuotaTiles({ account }: { account: AccountRecord }) {
     <>
       <div className="grid grid-cols-3 gap-3" data-testid="quota-tiles">
         {tiles.map(([label, value]) => (
-          <div key={label} className="rounded-lg border border-border bg-card p-4 text-card-foreground">
-            <div className="text-xs text-muted-foreground">{label}</div>
-            <div className="mt-1 text-2xl font-semibold">{quotaText(value)}</div>
-          </div>
+          <Tile key={label} label={label} value={quotaText(value)} />
         ))}
       </div>
       <div className="mt-3 rounded-lg border border-border bg-card p-4 text-sm text-card-foreground">
@@ -79,7 +77,6 @@ function ModelRows() {
 export function AccountSection() {
   const user = useSessionStore((state) => state.user);
   const userId = useCloudUserId();
-  const client = useQueryClient();
   const account = useQuery(queries.account());
   const summary = useQuery(queries.creditSummary(userId));
   const homeBilling = billedByHome(summary.data);
@@ -88,11 +85,14 @@ export function AccountSection() {
     void account.refetch();
     void summary.refetch();
     if (homeBilling) {
-      void client.invalidateQueries({ queryKey: ['credit-lots', userId] });
-      void client.invalidateQueries({ queryKey: ['credit-usage', userId] });
+      void markStale('credit-lots', userId);
+      void markStale('credit-usage', userId);
     }
   };
   const name = user?.display_name || user?.username || '—';
+  // A failed request reads like an unavailable record: the section stays and says why.
+  const unavailable = account.isError || (account.data !== undefined && record.available === false);
+  const unavailableText = record.error || (account.isError ? messageOf(account.error) : '');
   return (
     <div data-testid="account-section">
       <div className="mb-4 flex items-start justify-between gap-4">
@@ -107,11 +107,11 @@ export function AccountSection() {
         </ActionButton>
       </div>
       {(account.isPending || summary.isPending) && <p className="text-sm text-muted-foreground">加载中…</p>}
-      {account.data !== undefined && record.available === false && (
+      {unavailable && (
         <Notice tone="warn" testId="account-unavailable">
           <p className="font-medium">账户信息暂时获取失败</p>
           <p>多为会话已过期（LLM 对话仍可正常使用）。请点「刷新」重试；若仍不行，退出账号重新登录即可恢复。</p>
-          {record.error && <p className="mt-1 text-xs">{record.error}</p>}
+          {unavailableText && <p className="mt-1 text-xs">{unavailableText}</p>}
         </Notice>
       )}
       {homeBilling && <CreditOverview />}

@@ -4,7 +4,7 @@ import { useQuery } from '@tanstack/react-query';
 import { queries } from '../../shell/api';
 import { useSessionStore } from '../../shell/session';
 import { DataTable, type Column } from '../../shared/DataTable';
-import { Notice, SectionTitle } from '../common';
+import { Notice, SectionTitle, Tile } from '../common';
 import { creditText, dateTimeText, expiryText, modelText, sourceText, usageAmountText, type UsageRecord } from './formats';
 import { Pager, usePageCount } from './Pager';
 
@@ -43,17 +43,6 @@ interface PageReply<T> {
 }
 
 export const useCloudUserId = () => useSessionStore((state) => state.cloudUser?.id);
-
-function Tile({ label, value, title }: { label: string; value: string; title?: string }) {
-  return (
-    <div className="rounded-lg border border-border bg-card p-4 text-card-foreground">
-      <div className="text-xs text-muted-foreground">{label}</div>
-      <div className="mt-1 text-2xl font-semibold" title={title}>
-        {value}
-      </div>
-    </div>
-  );
-}
 
 const BATCH_COLUMNS: Column<Batch>[] = [
   { key: 'source', header: '来源', cell: (b) => sourceText(b.source) },

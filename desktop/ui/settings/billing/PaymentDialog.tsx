@@ -6,19 +6,12 @@ import { X } from 'lucide-react';
 import QRCode from 'qrcode';
 import { api } from '../../shell/api';
 import { failureReason, type PaymentOrder } from './formats';
+import { phaseOf, type Phase } from './paymentPhase';
 import { PaymentOutcomePicture, WeChatPayMark } from './pictures';
 
 export const PAYMENT_POLL_MS = 2000;
 export const PAYMENT_DEADLINE_MS = 5 * 60 * 1000;
 
-type Phase = { kind: 'waiting' } | { kind: 'paid' } | { kind: 'failed'; reason: string };
-
-/** The phase an order reply leads to, or null to keep waiting. */
-export function phaseOf(order: PaymentOrder | null): Phase | null {
-  if (order?.status === 'paid') return { kind: 'paid' };
-  if (order?.status === 'failed' || order?.status === 'closed') return { kind: 'failed', reason: failureReason(order) };
-  return null;
-}
 
 function usePaymentPhase(orderNo: string): Phase {
   const [phase, setPhase] = useState<Phase>({ kind: 'waiting' });

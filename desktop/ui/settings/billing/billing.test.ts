@@ -16,6 +16,7 @@ import {
 } from './formats';
 import { attemptAfterFailure, newClientOrderNo, randomId, type OrderAttempt } from './orderAttempt';
 import { clampPage, pageCount, pagerWindow } from './pagerWindow';
+import { phaseOf } from './paymentPhase';
 
 describe('credit text', () => {
   it.each([
@@ -172,5 +173,17 @@ describe('pager', () => {
   it('clamps to the last page', () => {
     expect(clampPage(7, 3)).toBe(3);
     expect(clampPage(0, 3)).toBe(1);
+  });
+});
+
+describe('payment phase', () => {
+  it.each([
+    [{ status: 'paid' }, { kind: 'paid' }],
+    [{ status: 'failed', fail_reason: '银行卡余额不足' }, { kind: 'failed', reason: '银行卡余额不足' }],
+    [{ status: 'closed' }, { kind: 'failed', reason: '订单已关闭，请重新发起支付' }],
+    [{ status: 'pending' }, null],
+    [null, null],
+  ])('%j → %j', (order, expected) => {
+    expect(phaseOf(order)).toEqual(expected);
   });
 });

@@ -1,9 +1,9 @@
 // One recorded content value: JSON pretty-printed (with a raw toggle), message lists drawn as
 // messages, media shown beside.
 import { useMemo, useState } from 'react';
-import { KEYS, keyTitle } from './content';
+import { KEYS, keyTitle, messageText } from './content';
 import { parseContent, plainText, pretty } from './jsonView';
-import { asMediaRef, collectMedia } from './media';
+import { collectMedia } from './media';
 import { MediaList } from './MediaView';
 
 const EDGES: Record<string, string> = {
@@ -14,18 +14,6 @@ const EDGES: Record<string, string> = {
 };
 
 type Message = Record<string, unknown> & { role?: string; content?: unknown };
-
-function messageText(content: unknown): string {
-  if (typeof content === 'string') return content;
-  if (!Array.isArray(content)) return content === undefined || content === null ? '' : pretty(content);
-  const texts: string[] = [];
-  for (const part of content) {
-    if (asMediaRef(part) || collectMedia(part).length) continue;
-    const p = part as { type?: string; text?: unknown };
-    texts.push(p?.type === 'text' && typeof p.text === 'string' ? p.text : pretty(part));
-  }
-  return texts.join('\n');
-}
 
 export function MessageList({ traceId, messages }: { traceId: string; messages: Message[] }) {
   return (

@@ -1,8 +1,7 @@
 // "步骤树": the span rows as a waterfall in a virtual list.
-import { useRef } from 'react';
-import { useVirtualizer } from '@tanstack/react-virtual';
 import { durationText } from './durations';
 import type { Span, SpanRow } from './spanTree';
+import { VirtualRows } from './VirtualRows';
 
 const ROW_HEIGHT = 30;
 
@@ -51,27 +50,19 @@ function Row({ row, selected, onSelect }: { row: SpanRow; selected: boolean; onS
 }
 
 export function StepTree({ rows, selected, onSelect }: { rows: readonly SpanRow[]; selected: string | null; onSelect(id: string | null): void }) {
-  const scroller = useRef<HTMLDivElement>(null);
-  const virtual = useVirtualizer({ count: rows.length, getScrollElement: () => scroller.current, estimateSize: () => ROW_HEIGHT, overscan: 12 });
   return (
     <section>
       <h4 className="mb-1 text-sm font-medium">步骤树</h4>
-      <div ref={scroller} className="max-h-[24rem] overflow-auto rounded border border-border" data-testid="step-tree">
-        <div style={{ height: virtual.getTotalSize(), position: 'relative' }}>
-          {virtual.getVirtualItems().map((item) => {
-            const row = rows[item.index];
-            return (
-              <div key={item.key} style={{ position: 'absolute', top: 0, left: 0, right: 0, height: ROW_HEIGHT, transform: `translateY(${item.start}px)` }}>
-                <Row
-                  row={row}
-                  selected={row.span.span_id === selected}
-                  onSelect={() => onSelect(row.span.span_id === selected ? null : row.span.span_id)}
-                />
-              </div>
-            );
-          })}
-        </div>
-      </div>
+      <VirtualRows
+        rows={rows}
+        rowHeight={ROW_HEIGHT}
+        overscan={12}
+        className="max-h-[24rem] overflow-auto rounded border border-border"
+        testId="step-tree"
+        renderRow={(row) => (
+          <Row row={row} selected={row.span.span_id === selected} onSelect={() => onSelect(row.span.span_id === selected ? null : row.span.span_id)} />
+        )}
+      />
     </section>
   );
 }

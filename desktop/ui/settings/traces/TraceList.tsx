@@ -1,9 +1,8 @@
 // "链路列表": the loaded trace summaries in a virtual list.
-import { useRef } from 'react';
-import { useVirtualizer } from '@tanstack/react-virtual';
 import { dateTimeText } from '../billing/formats';
 import { durationText } from './durations';
 import { ROOT_KINDS } from './filters';
+import { VirtualRows } from './VirtualRows';
 
 export interface TraceSummary {
   trace_id: string;
@@ -46,21 +45,15 @@ function Row({ trace, selected, onSelect }: { trace: TraceSummary; selected: boo
 }
 
 export function TraceList({ traces, selected, onSelect }: { traces: readonly TraceSummary[]; selected: string | null; onSelect(id: string): void }) {
-  const scroller = useRef<HTMLDivElement>(null);
-  const virtual = useVirtualizer({ count: traces.length, getScrollElement: () => scroller.current, estimateSize: () => ROW_HEIGHT, overscan: 8 });
   if (!traces.length) return <p className="p-3 text-sm text-muted-foreground">没有符合条件的链路。</p>;
   return (
-    <div ref={scroller} className="min-h-0 flex-1 overflow-auto" data-testid="trace-list">
-      <div style={{ height: virtual.getTotalSize(), position: 'relative' }}>
-        {virtual.getVirtualItems().map((item) => {
-          const trace = traces[item.index];
-          return (
-            <div key={item.key} style={{ position: 'absolute', top: 0, left: 0, right: 0, height: ROW_HEIGHT, transform: `translateY(${item.start}px)` }}>
-              <Row trace={trace} selected={trace.trace_id === selected} onSelect={() => onSelect(trace.trace_id)} />
-            </div>
-          );
-        })}
-      </div>
-    </div>
+    <VirtualRows
+      rows={traces}
+      rowHeight={ROW_HEIGHT}
+      overscan={8}
+      className="min-h-0 flex-1 overflow-auto"
+      testId="trace-list"
+      renderRow={(trace) => <Row trace={trace} selected={trace.trace_id === selected} onSelect={() => onSelect(trace.trace_id)} />}
+    />
   );
 }

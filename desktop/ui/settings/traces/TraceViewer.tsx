@@ -2,7 +2,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { ArrowLeft, Loader2, Search } from 'lucide-react';
 import { api } from '../../shell/api';
-import { messageOf } from '../about/oneClickUpdate';
+import { messageOf } from '../messageOf';
 import { ActionButton, Notice } from '../common';
 import { anyContent, answerOf, questionOf } from './content';
 import { durationText } from './durations';

@@ -1,4 +1,6 @@
 // Content keys a span may carry and what the detail reads from them.
+import { pretty } from './jsonView';
+import { collectMedia } from './media';
 import type { Span } from './spanTree';
 
 const PREFIX = 'quillmar.content.';
@@ -68,4 +70,17 @@ export function answerOf(spans: readonly Span[], startOf: (span: Span) => number
   }
   const output = best ? contentOf(best)[KEYS.output] : '';
   return typeof output === 'string' ? output : JSON.stringify(output);
+}
+
+/** A message's text: string content as it is, text parts joined by line breaks, other non-media parts as JSON. */
+export function messageText(content: unknown): string {
+  if (typeof content === 'string') return content;
+  if (!Array.isArray(content)) return content === undefined || content === null ? '' : pretty(content);
+  return content
+    .filter((part) => collectMedia(part).length === 0)
+    .map((part) => {
+      const p = part as { type?: string; text?: unknown } | null;
+      return p?.type === 'text' && typeof p.text === 'string' ? p.text : pretty(part);
+    })
+    .join('\n');
 }

@@ -37,27 +37,32 @@ export const timeOf = (value: unknown): number => {
 const durationOf = (span: Span) => (typeof span.duration_ms === 'number' && span.duration_ms > 0 ? span.duration_ms : 0);
 
 /** Earliest start and length (at least 1 ms) of the spans' window. */
-export function spanWindow(spans: readonly Span[]): { start: number; length: number } {
+export function spanWindow(spans: readonly Span[], startOf = (span: Span) => timeOf(span.started_at)): { start: number; length: number } {
   if (!spans.length) return { start: 0, length: 1 };
   let start = Infinity;
   let end = -Infinity;
   for (const span of spans) {
-    const s = timeOf(span.started_at);
+    const s = startOf(span);
     start = Math.min(start, s);
     end = Math.max(end, span.ended_at !== undefined ? timeOf(span.ended_at) : -Infinity, s + durationOf(span));
   }
   return { start, length: Math.max(1, end - start) };
 }
 
-export function barGeometry(span: Span, window: { start: number; length: number }): { offset: number; width: number } {
-  const offset = Math.min(100, Math.max(0, ((timeOf(span.started_at) - window.start) / window.length) * 100));
+export function barGeometry(
+  span: Span,
+  window: { start: number; length: number },
+  start = timeOf(span.started_at),
+): { offset: number; width: number } {
+  const offset = Math.min(100, Math.max(0, ((start - window.start) / window.length) * 100));
   const width = Math.min(Math.max((durationOf(span) / window.length) * 100, MIN_BAR_PERCENT), 100 - offset);
   return { offset, width };
 }
 
 export function buildSpanRows(spans: readonly Span[]): SpanRow[] {
   const starts = new Map(spans.map((s) => [s, timeOf(s.started_at)]));
-  const byStart = [...spans].sort((a, b) => starts.get(a)! - starts.get(b)!);
+  const startOf = (span: Span) => starts.get(span)!;
+  const byStart = [...spans].sort((a, b) => startOf(a) - startOf(b));
   const ids = new Set(spans.map((s) => s.span_id));
   const children = new Map<string, Span[]>();
   const roots: Span[] = [];
@@ -70,7 +75,7 @@ export function buildSpanRows(spans: readonly Span[]): SpanRow[] {
       else children.set(parent, [span]);
     }
   }
-  const window = spanWindow(spans);
+  const window = spanWindow(spans, startOf);
   const rows: SpanRow[] = [];
   const visited = new Set<Span>();
   const walk = (root: Span) => {
@@ -80,7 +85,7 @@ export function buildSpanRows(spans: readonly Span[]): SpanRow[] {
       const { span, depth } = stack.pop()!;
       if (visited.has(span)) continue;
       visited.add(span);
-      rows.push({ span, depth, ...barGeometry(span, window) });
+      rows.push({ span, depth, ...barGeometry(span, window, startOf(span)) });
       const kids = children.get(span.span_id) ?? [];
       for (let i = kids.length - 1; i >= 0; i -= 1) stack.push({ span: kids[i], depth: depth + 1 });
     }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { answerOf, anyContent, KEYS, keyTitle, questionOf, remainingKeys, requestKeys, responseKeys } from './content';
+import { answerOf, anyContent, KEYS, keyTitle, messageText, questionOf, remainingKeys, requestKeys, responseKeys } from './content';
 import { durationText, sizeText } from './durations';
 import { DEFAULT_FILTERS, traceQuery } from './filters';
 import { parseContent, prettyEventStream, prettyRaw, splitRaw } from './jsonView';
@@ -202,5 +202,18 @@ describe('span content', () => {
     expect(remainingKeys(tool, requestKeys(tool))).toEqual([KEYS.attempts]);
     expect(keyTitle(KEYS.toolArgs)).toBe('工具参数（quillmar.content.tool_args）');
     expect(keyTitle('custom.key')).toBe('custom.key');
+  });
+});
+
+describe('message text', () => {
+  it.each([
+    ['plain', 'plain'],
+    [[{ type: 'text', text: 'a' }, { type: 'text', text: 'b' }], 'a\nb'],
+    [[{ type: 'text', text: 'a' }, { $media: { sha256: 's' } }, { type: 'image_url', image_url: { url: { $media: { sha256: 't' } } } }], 'a'],
+    [[{ type: 'tool_use', id: 1 }], '{\n  "type": "tool_use",\n  "id": 1\n}'],
+    [null, ''],
+    [{ k: 1 }, '{\n  "k": 1\n}'],
+  ])('%j → %j', (content, expected) => {
+    expect(messageText(content)).toBe(expected);
   });
 });

@@ -71,6 +71,12 @@ export function defaultBillingData() {
 }
 
 const data = (ctx) => (ctx.state.billing ??= defaultBillingData());
+
+// An order as the service shows it, without the fake's poll counter.
+function shown(order) {
+  const { polls: _polls, ...visible } = order;
+  return visible;
+}
 const ok = (ctx, value) => sendJson(ctx.res, 200, { code: 0, msg: 'ok', data: value });
 
 function page(ctx, list) {
@@ -102,8 +108,7 @@ function createOrder(ctx) {
     polls: 0,
   };
   billing.created[orderNo] = order;
-  const { polls, ...shown } = order;
-  ok(ctx, shown);
+  ok(ctx, shown(order));
 }
 
 function showOrder(ctx, orderNo) {
@@ -112,8 +117,7 @@ function showOrder(ctx, orderNo) {
   if (!order) return sendJson(ctx.res, 200, { code: 40400, msg: '订单不存在', data: null });
   order.polls += 1;
   if (billing.paidAfterPolls !== null && order.polls > billing.paidAfterPolls) order.status = 'paid';
-  const { polls, ...shown } = order;
-  ok(ctx, shown);
+  ok(ctx, shown(order));
 }
 
 export const homeBillingRoutes = [

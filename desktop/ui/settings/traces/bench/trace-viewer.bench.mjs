@@ -1,7 +1,8 @@
 // Trace viewer benchmark: the built interface in Chromium against the fake device with a trace of
-// 10,000 spans (depth up to 8). Prints the time from the detail reply to the first painted tree
-// rows and from the click, the rows kept in the DOM, the frame-time p95 while flinging the tree,
-// and, as the baseline of the same run, the pure tree builder alone.
+// 10,000 spans (depth up to 8). Prints the time from the detail's arrival (its body read) to the
+// first painted tree rows, also from its first bytes and from the click, the rows kept in the DOM,
+// the frame-time p95 while flinging the tree, and, as the baseline of the same run, the pure tree
+// builder alone.
 //
 //   node desktop/ui/settings/traces/bench/trace-viewer.bench.mjs   (builds desktop/dist when missing)
 import { fileURLToPath } from 'node:url';
@@ -29,14 +30,22 @@ async function builderTime(trace) {
   return median(times);
 }
 
-// In the page: when the detail's fetch answers, and when the first tree row has been painted.
+// In the page: when the detail's reply starts and has been read, and when the first tree row has
+// been painted.
 function instrument() {
+  const isDetail = (url) => String(url).includes('/api/traces/tr-big?');
   const fetchOriginal = window.fetch;
-  window.__bench = { arrived: 0, painted: 0 };
+  const textOriginal = Response.prototype.text;
+  window.__bench = { started: 0, arrived: 0, painted: 0 };
   window.fetch = async (...args) => {
     const reply = await fetchOriginal(...args);
-    if (String(args[0]).includes('/api/traces/tr-big?')) window.__bench.arrived = performance.now();
+    if (isDetail(args[0])) window.__bench.started = performance.now();
     return reply;
+  };
+  Response.prototype.text = async function text() {
+    const body = await textOriginal.call(this);
+    if (isDetail(this.url)) window.__bench.arrived = performance.now();
+    return body;
   };
   new MutationObserver(() => {
     if (window.__bench.arrived && !window.__bench.painted && document.querySelector('[data-span-id]')) {
@@ -59,23 +68,37 @@ async function openOnce(h) {
     return at;
   });
   await page.waitForFunction(() => window.__bench.painted > 0, null, { timeout: 60000 });
-  const { arrived, painted } = await page.evaluate(() => window.__bench);
+  const { started, arrived, painted } = await page.evaluate(() => window.__bench);
   const rows = await page.locator('[data-span-id]').count();
-  const frames = await page.evaluate(async (count) => {
-    const tree = document.querySelector('[data-testid="step-tree"]');
-    const deltas = [];
-    let last = performance.now();
-    for (let i = 0; i < count; i += 1) {
-      tree.scrollTop += 900;
-      await new Promise((resolve) => requestAnimationFrame(resolve));
-      const now = performance.now();
-      deltas.push(now - last);
-      last = now;
-    }
-    return deltas;
-  }, FLING_FRAMES);
+  // Frame times while the tree stands still (the page's own baseline), then while flinging it.
+  const frames = (step) =>
+    page.evaluate(
+      async ({ count, step }) => {
+        const tree = document.querySelector('[data-testid="step-tree"]');
+        const deltas = [];
+        let last = performance.now();
+        for (let i = 0; i < count; i += 1) {
+          tree.scrollTop += step;
+          await new Promise((resolve) => requestAnimationFrame(resolve));
+          const now = performance.now();
+          deltas.push(now - last);
+          last = now;
+        }
+        return deltas;
+      },
+      { count: FLING_FRAMES, step },
+    );
+  const still = await frames(0);
+  const fling = await frames(900);
   await h.endTest();
-  return { fromReply: painted - arrived, fromClick: painted - clicked, rows, frameP95: p95(frames) };
+  return {
+    fromReply: painted - arrived,
+    fromFirstBytes: painted - started,
+    fromClick: painted - clicked,
+    rows,
+    stillP95: p95(still),
+    frameP95: p95(fling),
+  };
 }
 
 const trace = generatedTrace(SPANS, 8);
@@ -89,11 +112,12 @@ try {
   }
   const fromReply = median(runs.map((r) => r.fromReply));
   console.log(`trace viewer, ${SPANS} spans, median of ${RUNS} runs`);
-  console.log(`  detail reply → first tree rows painted: ${ms(fromReply)} (budget 300 ms)`);
-  console.log(`  click → first tree rows painted:        ${ms(median(runs.map((r) => r.fromClick)))}`);
-  console.log(`  tree rows in the DOM:                   ${Math.max(...runs.map((r) => r.rows))} of ${SPANS}`);
-  console.log(`  fling frame time p95:                   ${ms(median(runs.map((r) => r.frameP95)))}`);
-  console.log(`  tree builder alone (baseline):          ${ms(builder)}; reply→paint is ${(fromReply / builder).toFixed(1)}× the builder`);
+  console.log(`  detail arrived → first tree rows painted: ${ms(fromReply)} (budget 300 ms)`);
+  console.log(`  detail first bytes → tree rows painted:  ${ms(median(runs.map((r) => r.fromFirstBytes)))}`);
+  console.log(`  click → first tree rows painted:          ${ms(median(runs.map((r) => r.fromClick)))}`);
+  console.log(`  tree rows in the DOM:                     ${Math.max(...runs.map((r) => r.rows))} of ${SPANS}`);
+  console.log(`  fling frame time p95:                     ${ms(median(runs.map((r) => r.frameP95)))} (still: ${ms(median(runs.map((r) => r.stillP95)))})`);
+  console.log(`  tree builder alone (baseline):            ${ms(builder)}; arrival→paint is ${(fromReply / builder).toFixed(1)}× the builder`);
 } finally {
   await h.stop();
 }
