@@ -10,13 +10,20 @@
   });
   document.addEventListener('pollux:ipc-request', function (e) {
     var d = e.detail;
-    var sent = texts;
+    var queued = texts;
     texts = [];
     if (!d || typeof d !== 'object' || typeof d.cmd !== 'string') return;
     var id = d.id;
+    // The call's own texts are the last ones it announced; anything before them is stray.
+    var count = d.texts;
+    if (typeof count !== 'number' || count < 1 || count > queued.length || count !== Math.floor(count)) {
+      answer('E' + JSON.stringify('IPC failure'));
+      return;
+    }
+    var sent = queued.slice(queued.length - count);
     var message = { cmd: d.cmd, origin: location.origin };
-    if (d.bytes === true) message.bytes64 = sent.length ? sent[0] : '';
-    else message.json = sent.length ? sent[0] : '{}';
+    if (d.bytes === true) message.bytes64 = sent[0];
+    else message.json = sent[0];
     if (d.bytes !== true && typeof d.marker === 'string' && sent.length > 1) {
       message.marker = d.marker;
       message.blobs = sent.slice(1);

@@ -92,6 +92,7 @@
         reject(String(err && err.message || err));
         return;
       }
+      request.texts = texts.length;
       for (var i = 0; i < texts.length; i++) dispatch.call(doc, new Custom('pollux:ipc-text', { detail: texts[i] }));
       dispatch.call(doc, new Custom('pollux:ipc-request', { detail: request }));
     });
