@@ -33,6 +33,7 @@ Dispatcher::Dispatcher(std::vector<CommandSpec> table) {
     if (spec.body) by_name->emplace(spec.name, std::move(spec));
   }
   table_ = std::move(by_name);
+  file_lane_ = std::make_shared<SerialLane>();
 }
 
 bool Dispatcher::operator()(webhost::App& app, webhost::Invocation& invocation) const {
@@ -47,7 +48,12 @@ bool Dispatcher::operator()(webhost::App& app, webhost::Invocation& invocation) 
   std::shared_ptr<webhost::Invocation> owned;
   try {
     owned = std::make_shared<webhost::Invocation>(std::move(invocation));
-    app.spawn_task([table = table_, &spec, &app, owned] { run_guarded(spec, app, *owned); });
+    auto run = [table = table_, &spec, &app, owned] { run_guarded(spec, app, *owned); };
+    if (spec.runs == Runs::FileLane) {
+      file_lane_->post(app, std::move(run));
+    } else {
+      app.spawn_task(std::move(run));
+    }
   } catch (...) {
     const auto& reply = owned ? owned->reply : invocation.reply;
     reject(*reply, unexpected_failure_text(spec.name));

@@ -2,7 +2,7 @@
 // Table-driven command dispatch: each command is a row {name, where it runs, body}; a body is
 // built from a plain function and the sources of its arguments, read in the listed order.
 //
-//   {"local_read", Runs::Main, command(local_read, arg::Text{"root"}, arg::Text{"path"})}
+//   {"local_read", Runs::FileLane, command(local_read, arg::Text{"root"}, arg::Text{"path"})}
 //
 // The function returns a value, a webhost::Result<T, E>, or Deferred when it answers the call
 // itself through an arg::ReplyHandle. Values are answered in the reply forms of reply_json.hpp.
@@ -19,13 +19,16 @@
 
 #include "core/call_args.hpp"
 #include "core/reply_json.hpp"
+#include "core/serial_lane.hpp"
 #include "webhost/app.hpp"
 #include "webhost/invocation.hpp"
 #include "webhost/result.hpp"
 
 namespace pollux::core {
 
-enum class Runs { Main, Task };
+// Main: on the main thread, at once. Task: on a task worker. FileLane: blocking file work, off
+// the main thread but one call at a time in the order of the calls.
+enum class Runs { Main, Task, FileLane };
 
 // One call being served: where arguments come from and where the answer goes.
 struct CommandCall {
@@ -171,6 +174,7 @@ class Dispatcher {
 
  private:
   std::shared_ptr<const std::unordered_map<std::string_view, CommandSpec>> table_;
+  std::shared_ptr<SerialLane> file_lane_;
 };
 
 // The text a call gets when its body failed unexpectedly (an exception or a panic).
