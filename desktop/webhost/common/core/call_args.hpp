@@ -15,7 +15,7 @@
 
 namespace pollux::core {
 
-// The result with which the main window completes an AppLink request: {"Ok": v} or {"Err": v}.
+// A result-shaped argument: {"Ok": v} or {"Err": v}.
 struct CompletionResult {
   bool ok = true;
   nlohmann::json value;
