@@ -1,5 +1,7 @@
 #include "core/url/host.hpp"
 
+#include "core/hex/hex.hpp"
+
 #include <unicode/uidna.h>
 
 #include <array>
@@ -90,13 +92,6 @@ Result<ParsedHost> parse_ipv4(std::string_view host) {
   return ParsedHost{HostKind::Ipv4, text};
 }
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<std::array<uint16_t, 8>> parse_ipv6_pieces(std::string_view in) {
   std::array<uint16_t, 8> pieces{};
   size_t piece = 0, p = 0;
@@ -118,8 +113,8 @@ std::optional<std::array<uint16_t, 8>> parse_ipv6_pieces(std::string_view in) {
     }
     unsigned value = 0;
     size_t length = 0;
-    while (length < 4 && at(p) != -1 && hex_digit(static_cast<char>(at(p))) >= 0) {
-      value = value * 16 + hex_digit(static_cast<char>(at(p)));
+    while (length < 4 && at(p) != -1 && hex_value(static_cast<char>(at(p))) >= 0) {
+      value = value * 16 + hex_value(static_cast<char>(at(p)));
       ++p;
       ++length;
     }
@@ -180,7 +175,6 @@ std::string serialize_ipv6(const std::array<uint16_t, 8>& pieces) {
     if (j - i > best_len) best_start = i, best_len = j - i;
     i = j == i ? i + 1 : j;
   }
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "[";
   bool ignore0 = false;
   for (size_t i = 0; i < 8; ++i) {
@@ -192,7 +186,7 @@ std::string serialize_ipv6(const std::array<uint16_t, 8>& pieces) {
       continue;
     }
     std::string hex;
-    for (uint16_t v = pieces[i]; v != 0 || hex.empty(); v >>= 4) hex.insert(hex.begin(), kHex[v & 0xF]);
+    for (uint16_t v = pieces[i]; v != 0 || hex.empty(); v >>= 4) hex.insert(hex.begin(), kLowerHexDigits[v & 0xF]);
     out += hex;
     if (i != 7) out += ':';
   }

@@ -1,5 +1,7 @@
 #include "core/url/percent.hpp"
 
+#include "core/hex/hex.hpp"
+
 namespace pollux::url::detail {
 namespace {
 
@@ -17,23 +19,14 @@ bool in_set(unsigned char c, EncodeSet set) {
   return true;
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 void percent_encode_append(std::string& out, std::string_view text, EncodeSet set) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   for (char ch : text) {
     auto c = static_cast<unsigned char>(ch);
     if (in_set(c, set)) {
       out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
+      append_hex_byte(out, c, kUpperHexDigits);
     } else {
       out += ch;
     }
