@@ -189,6 +189,18 @@ std::string Url::origin() const {
   return out;
 }
 
+std::optional<std::string> origin_of(std::string_view text) {
+  auto url = parse(text);
+  if (!url || url->host.empty() || url->scheme == "file") return std::nullopt;
+  std::string host = url->host;
+  if (url->host_kind == HostKind::Opaque) {
+    for (char& c : host) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  std::string out = url->scheme + "://" + host;
+  if (url->port) out += ":" + std::to_string(*url->port);
+  return out;
+}
+
 Result<Url> parse(std::string_view input) {
   std::string cleaned = clean_input(input);
   std::string_view rest = cleaned;

@@ -36,6 +36,11 @@ struct Url {
 // Parses an absolute URL; the error is a short English description ("empty host", ...).
 webhost::Result<Url> parse(std::string_view input);
 
+// The one origin parser. "scheme://host[:port]" of any URL with a host, the scheme's default
+// port left out, custom schemes included ("pollux://localhost", as the engine reports the
+// origin of such pages); nothing for URLs without a host, file URLs and text that is no URL.
+std::optional<std::string> origin_of(std::string_view text);
+
 std::optional<uint16_t> default_port(std::string_view scheme);
 bool is_special_scheme(std::string_view scheme);
 
