@@ -14,9 +14,12 @@ APT_PACKAGES=(
   chromium fonts-wqy-microhei nodejs npm
 )
 
+# One query for all: a second run of the run command stays quick.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${APT_PACKAGES[@]}" 2>/dev/null \
+  | awk '/ install ok installed$/ { print $1 }' || true)
 missing=()
 for p in "${APT_PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  grep -qx -- "$p" <<<"$installed" || missing+=("$p")
 done
 # nodejs/npm may come from outside Debian on some images: accept any working node >= 20.
 if command -v node >/dev/null && command -v npm >/dev/null; then

@@ -1,4 +1,5 @@
 /// <reference types="vitest/config" />
+import { cpSync } from 'node:fs';
 import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
@@ -16,9 +17,22 @@ function dropPagePolicyInDev(): Plugin {
   };
 }
 
+// The mini-apps are plain pages run in app frames; they are copied as they are (no HTML
+// transform), so the asset generator hashes exactly the inline script each one carries.
+function copyMiniApps(): Plugin {
+  return {
+    name: 'quillmar:copy-mini-apps',
+    apply: 'build',
+    writeBundle(options) {
+      const source = decodeURIComponent(new URL('./miniapps/', import.meta.url).pathname);
+      cpSync(source, `${options.dir}/apps`, { recursive: true, filter: (path) => !path.endsWith('.test.ts') });
+    },
+  };
+}
+
 export default defineConfig({
   base: './',
-  plugins: [react(), tailwindcss(), dropPagePolicyInDev()],
+  plugins: [react(), tailwindcss(), dropPagePolicyInDev(), copyMiniApps()],
   resolve: {
     // exact match only: the library's plug-in entries ('@pollux/page/dialog', …) resolve through its exports
     alias: [{ find: /^@pollux\/page$/, replacement: pageLibrary }],

@@ -44,13 +44,10 @@ int main() {
   const fs::path work = fs::temp_directory_path() / ("qm-bench-" + std::to_string(::getpid()));
   const fs::path tree = work / "tree";
   makeTree(tree);
-  size_t ours = 0;
-  const double own = seconds([&] {
-    auto bytes = qm::pkg::tarGz(tree);
-    ours = bytes ? bytes->size() : 0;
-  });
+  const double own = seconds([&] { (void)qm::pkg::writeTarGz(tree, work / "ours.tgz"); });
+  const auto ours = static_cast<uintmax_t>(fs::exists(work / "ours.tgz") ? fs::file_size(work / "ours.tgz") : 0);
   const double baseline = seconds([&] { (void)qm::runCmd("tar", {"czf", (work / "baseline.tgz").string(), "-C", tree.string(), "."}, work); });
-  std::printf("package writer: %.2f s (%zu bytes)\n", own, ours);
+  std::printf("package writer: %.2f s (%ju bytes)\n", own, ours);
   std::printf("tar czf:        %.2f s (%ju bytes)\n", baseline, static_cast<uintmax_t>(fs::file_size(work / "baseline.tgz")));
   std::printf("ratio:          %.2f\n", own / baseline);
   fs::remove_all(work);

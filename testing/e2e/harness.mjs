@@ -56,9 +56,10 @@ export class Harness {
 
   /**
    * A fresh browser context and page. `session` seeds the stored device session; `clock` installs
-   * Playwright's clock before the page loads; `query` is appended to the entry page's address.
+   * Playwright's clock before the page loads; `query` is appended to the page's address (the entry
+   * page unless `path` names another).
    */
-  async open({ session = true, clock = false, query = '', beforeLoad } = {}) {
+  async open({ session = true, clock = false, query = '', path = '/index.html', beforeLoad } = {}) {
     const context = await this.browser.newContext({ viewport: { width: 1280, height: 800 } });
     const violations = [];
     await context.exposeBinding('__e2eReportViolation', (_, violation) => violations.push(violation));
@@ -97,7 +98,7 @@ export class Harness {
     if (beforeLoad) await beforeLoad({ context, page });
     const opened = { context, page, violations, token };
     this.pages.push(opened);
-    await page.goto(`${this.web.url}/index.html${query}`);
+    await page.goto(`${this.web.url}${path}${query}`);
     return opened;
   }
 

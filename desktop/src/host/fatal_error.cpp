@@ -19,8 +19,13 @@ constexpr int kMaxFrames = 128;
 
 // Filled before any handler can run; the signal handler must not allocate.
 std::array<char, 4096> g_log_path{};
-std::atomic<bool> g_fatal_recorded{false};
+// The thread that records the fatal error: 0 until one does. A crash signal on any other thread
+// waits for that record, so the process never ends half-way through it.
+std::atomic<pid_t> g_recorder{0};
 std::array<char, 64 * 1024> g_signal_stack{};
+
+// Engines and their debuggers use all of these; a crash through any of them gets its entry.
+constexpr std::array kCrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
 
 std::string demangle(const std::string& symbol_line) {
   // backtrace_symbols: "module(mangled+0x1f) [0x55d0c]"
@@ -46,30 +51,48 @@ const char* signal_name(int sig) {
     case SIGBUS: return "SIGBUS";
     case SIGFPE: return "SIGFPE";
     case SIGILL: return "SIGILL";
+    case SIGTRAP: return "SIGTRAP";
     default: return "signal";
   }
 }
 
-// Async-signal-safe only: open/write/close, backtrace_symbols_fd (primed at install).
+// Claims the record for `self`: 0 when this call got it, else the thread that has it.
+pid_t claim_record(pid_t self) {
+  pid_t holder = 0;
+  g_recorder.compare_exchange_strong(holder, self);
+  return holder;
+}
+
+void record_signal(int sig) {
+  if (g_log_path[0] == '\0') return;
+  int fd = open_crash_log(g_log_path.data());
+  if (fd >= 0) {
+    write_text(fd, "PANIC: panicked at <unknown>:0:0:\nfatal signal ");
+    write_text(fd, signal_name(sig));
+    write_text(fd, "\n");
+    ::close(fd);
+  }
+  fd = open_crash_log(g_log_path.data());
+  if (fd >= 0) {
+    void* frames[kMaxFrames];
+    const int count = ::backtrace(frames, kMaxFrames);
+    ::backtrace_symbols_fd(frames, count, fd);  // one line per frame, each ending in "\n"
+    ::close(fd);
+  }
+}
+
+// Async-signal-safe only: open/write/close, backtrace_symbols_fd (primed at install). Crash
+// signals stay blocked while it runs, so a fault inside it ends the process at once.
 void on_crash_signal(int sig) {
-  if (!g_fatal_recorded.exchange(true) && g_log_path[0] != '\0') {
-    int fd = open_crash_log(g_log_path.data());
-    if (fd >= 0) {
-      write_text(fd, "PANIC: panicked at <unknown>:0:0:\nfatal signal ");
-      write_text(fd, signal_name(sig));
-      write_text(fd, "\n");
-      ::close(fd);
-    }
-    fd = open_crash_log(g_log_path.data());
-    if (fd >= 0) {
-      void* frames[kMaxFrames];
-      const int count = ::backtrace(frames, kMaxFrames);
-      ::backtrace_symbols_fd(frames, count, fd);  // one line per frame, each ending in "\n"
-      ::close(fd);
-    }
+  const pid_t self = ::gettid();
+  const pid_t holder = claim_record(self);
+  if (holder == 0) {
+    record_signal(sig);
+  } else if (holder != self) {
+    for (;;) ::pause();  // the recording thread ends the process
   }
   ::signal(sig, SIG_DFL);
-  ::raise(sig);
+  ::raise(sig);  // delivered when the handler returns, or at once when it is no longer blocked
 }
 
 void on_terminate() {
@@ -85,10 +108,10 @@ void on_terminate() {
       message = "uncaught exception of unknown type";
     }
   }
-  if (message && !g_fatal_recorded.exchange(true)) {
+  // The SIGABRT that follows on this thread is already accounted for.
+  if (claim_record(::gettid()) == 0 && message) {
     crash_log_panic_hook(*message, SourcePlace{});
   }
-  g_fatal_recorded = true;  // the SIGABRT that follows is already accounted for
   std::abort();
 }
 
@@ -135,9 +158,12 @@ void install_fatal_error_hooks() {
 
   struct sigaction action {};
   action.sa_handler = on_crash_signal;
-  action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+  // No SA_RESETHAND: a second thread crashing meanwhile must wait for the record, not die
+  // of the default action before it is written.
+  action.sa_flags = SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  for (const int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::sigaction(sig, &action, nullptr);
+  for (const int sig : kCrashSignals) sigaddset(&action.sa_mask, sig);
+  for (const int sig : kCrashSignals) ::sigaction(sig, &action, nullptr);
 }
 
 }  // namespace pollux::host

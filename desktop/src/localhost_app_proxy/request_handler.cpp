@@ -15,6 +15,8 @@
 #include <boost/beast/http/write.hpp>
 
 #include <array>
+#include <chrono>
+#include <optional>
 #include <limits>
 
 #include "localhost_app_proxy/route.hpp"
@@ -27,6 +29,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using asio::awaitable;
 using Request = http::request<http::empty_body>;
+using Parser = http::response_parser<http::buffer_body>;
 
 constexpr std::size_t kUpstreamHeaderLimit = 64 * 1024;
 constexpr std::size_t kRelayChunk = 64 * 1024;
@@ -71,8 +74,12 @@ awaitable<bool> relay_body(ProxyConnection& connection, http::response_parser<ht
   beast::error_code ec;
   response.body().data = nullptr;
   response.body().more = true;
-  co_await http::async_write_header(connection.client, serializer, asio::redirect_error(asio::use_awaitable, ec));
-  if (ec) co_return false;
+  // Body bytes that came with the device's head go out with our head in one write; otherwise
+  // the head goes first, so the page sees it while the device is still silent.
+  if (upstream_buffer.size() == 0) {
+    co_await http::async_write_header(connection.client, serializer, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) co_return false;
+  }
   do {
     if (!parser.is_done()) {
       parser.get().body().data = chunk.data();
@@ -105,7 +112,7 @@ HeaderList header_list_of(const http::fields& fields) {
 }
 
 awaitable<bool> proxy_request_handler(ProxyConnection& connection, const Request& request,
-                                      const LocalhostAppProxyShared& shared, bool may_keep_alive) {
+                                      const LocalhostAppProxyShared& shared, UpstreamPool& pool, bool may_keep_alive) {
   bool keep = may_keep_alive && request.keep_alive();
   const std::string_view target(request.target().data(), request.target().size());
   const auto route = match_ops_support_route(target, first_host(request.base()), shared.host, shared.token);
@@ -116,23 +123,39 @@ awaitable<bool> proxy_request_handler(ProxyConnection& connection, const Request
   if (connection.closed) co_return false;
 
   // Connecting, sending and the device's response head share one time limit.
-  auto& upstream = connection.upstream.emplace(co_await asio::this_coro::executor);
-  upstream.expires_after(shared.timeouts.upstream_head);
-  beast::error_code ec;
-  co_await upstream.async_connect(shared.upstream, asio::redirect_error(asio::use_awaitable, ec));
-  if (!ec) {
-    Request forwarded = upstream_request(request, *route, shared);
-    co_await http::async_write(upstream, forwarded, asio::redirect_error(asio::use_awaitable, ec));
-  }
-  http::response_parser<http::buffer_body> parser;
-  parser.body_limit((std::numeric_limits<std::uint64_t>::max)());
-  parser.header_limit(kUpstreamHeaderLimit);
-  if (request.method() == http::verb::head) parser.skip(true);
+  const auto deadline = std::chrono::steady_clock::now() + shared.timeouts.upstream_head;
+  const Request forwarded = upstream_request(request, *route, shared);
+  std::optional<Parser> parser;
   beast::flat_buffer upstream_buffer;
   upstream_buffer.reserve(kRelayChunk);  // reads are sized by free capacity: 512 bytes otherwise
-  if (!ec) {
-    co_await http::async_read_header(upstream, upstream_buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+  beast::error_code ec;
+  for (;;) {
+    auto pooled = pool.take();
+    const bool reused = pooled.has_value();
+    auto& upstream = reused ? connection.upstream.emplace(std::move(*pooled))
+                            : connection.upstream.emplace(co_await asio::this_coro::executor);
+    upstream.expires_at(deadline);
+    parser.emplace();
+    parser->body_limit((std::numeric_limits<std::uint64_t>::max)());
+    parser->header_limit(kUpstreamHeaderLimit);
+    if (request.method() == http::verb::head) parser->skip(true);
+    upstream_buffer.clear();
+    ec = {};
+    if (!reused) {
+      co_await upstream.async_connect(shared.upstream, asio::redirect_error(asio::use_awaitable, ec));
+      beast::error_code ignored;
+      upstream.socket().set_option(asio::ip::tcp::no_delay(true), ignored);
+    }
+    if (!ec) co_await http::async_write(upstream, forwarded, asio::redirect_error(asio::use_awaitable, ec));
+    if (!ec) {
+      co_await http::async_read_header(upstream, upstream_buffer, *parser, asio::redirect_error(asio::use_awaitable, ec));
+    }
+    // A kept connection that the device closed meanwhile fails before any answer: the request
+    // (GET or HEAD, so safe to repeat) goes out again, finally on a new connection.
+    if (ec && reused && ec != beast::error::timeout && !connection.closed) continue;
+    break;
   }
+  auto& upstream = *connection.upstream;
   if (ec) {
     const bool timed_out = ec == beast::error::timeout;
     connection.upstream.reset();
@@ -142,7 +165,7 @@ awaitable<bool> proxy_request_handler(ProxyConnection& connection, const Request
   }
   upstream.expires_never();  // the body may stream for as long as the device sends it
 
-  const auto& head = parser.get();
+  const auto& head = parser->get();
   http::response<http::buffer_body> response;
   response.version(request.version());
   response.result(head.result_int());
@@ -167,7 +190,11 @@ awaitable<bool> proxy_request_handler(ProxyConnection& connection, const Request
     co_await http::async_write_header(connection.client, serializer, asio::redirect_error(asio::use_awaitable, ec));
     finished = !ec;
   } else {
-    finished = co_await relay_body(connection, parser, upstream_buffer, response);
+    finished = co_await relay_body(connection, *parser, upstream_buffer, response);
+  }
+  // Only an answer read to its very end leaves the device connection ready for another request.
+  if (finished && parser->is_done() && head.keep_alive() && upstream_buffer.size() == 0 && !connection.closed) {
+    pool.give_back(std::move(upstream));
   }
   connection.upstream.reset();
   co_return finished && keep;

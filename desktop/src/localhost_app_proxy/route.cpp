@@ -11,18 +11,25 @@ namespace pollux::ops_proxy {
 namespace {
 
 
+std::string ascii_lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 bool first_piece_allowed(std::string_view sub_path) {
   const std::string decoded = url::detail::percent_decode(sub_path);
-  if (!is_valid_utf8(decoded)) return false;
-  const std::string_view first = std::string_view(decoded).substr(0, decoded.find('/'));
+  // A NUL may end the device's own reading of the path early, so "api%00" could reach "api".
+  if (!is_valid_utf8(decoded) || decoded.find('\0') != std::string::npos) return false;
+  // The device may match its paths without regard to case.
+  const std::string first = ascii_lower(std::string_view(decoded).substr(0, decoded.find('/')));
   return first != "api" && first != "cap";
 }
 
 bool has_encoded_separator(std::string_view path) {
-  std::string lower(path);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string lower = ascii_lower(path);
   for (std::string_view bad : {"%2e", "%2f", "%5c", "%25"}) {
     if (lower.find(bad) != std::string::npos) return true;
   }

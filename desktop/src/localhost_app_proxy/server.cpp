@@ -25,7 +25,8 @@ using asio::ip::tcp;
 
 // A connection's requests, one after another, until it ends for whatever reason.
 awaitable<void> serve_proxy_connection(std::shared_ptr<ProxyConnection> connection,
-                                       std::shared_ptr<const LocalhostAppProxyShared> shared) {
+                                       std::shared_ptr<const LocalhostAppProxyShared> shared,
+                                       std::shared_ptr<UpstreamPool> pool) {
   beast::flat_buffer buffer;
   for (;;) {
     http::request_parser<http::empty_body> parser;
@@ -36,7 +37,7 @@ awaitable<void> serve_proxy_connection(std::shared_ptr<ProxyConnection> connecti
     connection->client.expires_never();
     // The body of a request is never read, so the connection cannot carry another one.
     const bool had_body = !parser.is_done();
-    const bool keep = co_await proxy_request_handler(*connection, parser.get(), *shared, !had_body);
+    const bool keep = co_await proxy_request_handler(*connection, parser.get(), *shared, *pool, !had_body);
     if (!keep) break;
   }
   beast::error_code ignored;
@@ -48,7 +49,11 @@ awaitable<void> serve_proxy_connection(std::shared_ptr<ProxyConnection> connecti
 
 ProxyServer::ProxyServer(asio::io_context& io, tcp::acceptor listener,
                          std::shared_ptr<const LocalhostAppProxyShared> shared)
-    : io_(io), listener_(std::move(listener)), retry_timer_(io), shared_(std::move(shared)) {}
+    : io_(io),
+      listener_(std::move(listener)),
+      retry_timer_(io),
+      shared_(std::move(shared)),
+      pool_(std::make_shared<UpstreamPool>()) {}
 
 void ProxyServer::start() {
   auto self = shared_from_this();
@@ -69,9 +74,11 @@ void ProxyServer::start() {
           beast::error_code peer_ec;
           const auto peer = socket.remote_endpoint(peer_ec);
           if (peer_ec || !is_loopback_peer(peer.address())) continue;  // closed unread and unanswered
+          // Heads and bodies go out in separate writes: no waiting on the peer's delayed ACK.
+          socket.set_option(tcp::no_delay(true), peer_ec);
           auto connection = std::make_shared<ProxyConnection>(std::move(socket));
           self->connections_.insert(connection);
-          asio::co_spawn(self->io_, serve_proxy_connection(connection, self->shared_),
+          asio::co_spawn(self->io_, serve_proxy_connection(connection, self->shared_, self->pool_),
                          [self, connection](std::exception_ptr) { self->connections_.erase(connection); });
         }
       },
@@ -88,6 +95,7 @@ void ProxyServer::stop_now() {
   listener_.cancel(ignored);
   retry_timer_.cancel();
   for (const auto& connection : connections_) connection->close();
+  pool_->close_all();
 }
 
 void ProxyServer::close_listener() {

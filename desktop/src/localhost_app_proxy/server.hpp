@@ -1,5 +1,6 @@
 #pragma once
-// The proxy's accept loop and connections, all on the proxy thread's single-threaded runtime.
+// The proxy's accept loop and connections, all on the proxy thread's single-threaded runtime:
+// connections are served concurrently, each as a coroutine of its own.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -9,6 +10,7 @@
 #include <unordered_set>
 
 #include "localhost_app_proxy/shared.hpp"
+#include "localhost_app_proxy/upstream_pool.hpp"
 
 namespace pollux::ops_proxy {
 
@@ -35,6 +37,7 @@ class ProxyServer : public std::enable_shared_from_this<ProxyServer> {
   boost::asio::steady_timer retry_timer_;
   std::shared_ptr<const LocalhostAppProxyShared> shared_;
   std::unordered_set<std::shared_ptr<ProxyConnection>> connections_;
+  std::shared_ptr<UpstreamPool> pool_;  // device connections kept between requests
   std::atomic<bool> stop_requested_{false};
 };
 

@@ -151,5 +151,34 @@ TEST(ArgumentForms, KeysCompareExactlyAfterDecodingEscapes) {
   EXPECT_EQ(shown(args.text("k")), R"(ok "escaped")");
 }
 
+// Byte members sent beside the text read exactly as the same arguments with the arrays in the
+// text: every form, for a member that is one, holds one, or only looks like one.
+TEST(ArgumentForms, ByteMembersBesideTheTextReadAsArraysInIt) {
+  const webhost::ByteMembers members{"__pollux_bytes_q7_", {{1, 2, 255}, {}}};
+  const std::string texts[] = {
+      R"({"k":"__pollux_bytes_q7_0"})",
+      R"({"k":"__pollux_bytes_q7_1"})",
+      R"({"k":{"Ok":"__pollux_bytes_q7_0"}})",
+      R"({"k":["__pollux_bytes_q7_0","__pollux_bytes_q7_1"]})",
+      R"({"k":"__pollux_bytes_q7_2"})",
+      R"({"k":"__pollux_bytes_q7_0 "})",
+      R"({"k":"__pollux_bytes_q7_"})",
+      R"({"k":"__pollux_bytes_q7_0","k2":1})",
+      R"({"other":"__pollux_bytes_q7_0"})",
+  };
+  for (const auto& text : texts) {
+    const Payload beside = text;
+    const Payload inlined = webhost::inline_byte_members(text, members);
+    const CallArgs fast("cmd", beside, &members);
+    const CallArgs reference("cmd", inlined);
+    for (const Form form : {Form::Text, Form::Bytes, Form::OptionalText, Form::OptionalU64,
+                            Form::OptionalBool, Form::AnyJson, Form::Completion}) {
+      EXPECT_EQ(read(form, fast, "k"), read(form, reference, "k")) << text << " form " << static_cast<int>(form);
+    }
+  }
+  const Payload one = texts[0];
+  EXPECT_EQ(read(Form::Bytes, CallArgs("cmd", one, &members), "k"), "ok [1,2,255]");
+}
+
 }  // namespace
 }  // namespace pollux::core

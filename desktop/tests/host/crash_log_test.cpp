@@ -1,6 +1,12 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -110,19 +116,86 @@ class FatalSignals : public ::testing::Test {
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
 };
 
-TEST_F(FatalSignals, CrashSignalRecordsBothEntriesAndStillKills) {
+// A real fault of each kind, as a crash in the program raises it.
+void write_to_bad_address() {
+  volatile std::uintptr_t address = 16;  // unmapped; not provably null to the compiler
+  *reinterpret_cast<volatile int*>(address) = 1;
+}
+void read_past_end_of_mapped_file() {
+  char path[] = "/tmp/pollux-bus-XXXXXX";
+  const int fd = ::mkstemp(path);
+  ::unlink(path);
+  auto* page = static_cast<volatile char*>(::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0));
+  (void)page[0];
+}
+void illegal_instruction() { __builtin_trap(); }
+void breakpoint() {
+#if defined(__x86_64__) || defined(__i386__)
+  __asm__ volatile("int3");
+#else
+  ::raise(SIGTRAP);
+#endif
+}
+void abort_now() { std::abort(); }
+void raise_fpe() { ::raise(SIGFPE); }
+
+struct SignalCase {
+  const char* name;
+  int sig;
+  void (*fault)();
+};
+
+const SignalCase kSignalCases[] = {
+    {"SIGSEGV", SIGSEGV, write_to_bad_address}, {"SIGBUS", SIGBUS, read_past_end_of_mapped_file},
+    {"SIGILL", SIGILL, illegal_instruction},    {"SIGTRAP", SIGTRAP, breakpoint},
+    {"SIGABRT", SIGABRT, abort_now},            {"SIGFPE", SIGFPE, raise_fpe},
+};
+
+void expect_one_signal_record(const std::string& text, const char* name) {
+  const std::string report = std::string("PANIC: panicked at <unknown>:0:0:\nfatal signal ") + name + "\n";
+  ASSERT_EQ(text.substr(0, report.size()), report) << text;
+  EXPECT_GT(text.size(), report.size()) << "no backtrace entry";
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(text.find("PANIC", 1), std::string::npos) << text;
+}
+
+TEST_F(FatalSignals, EveryCrashSignalRecordsBothEntriesAndStillKills) {
+  for (const auto& c : kSignalCases) {
+    for (const bool sent : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (sent ? " sent" : " from a fault"));
+      TempDirEnv env;
+      EXPECT_EXIT(
+          {
+            install_fatal_error_hooks();
+            if (sent) ::raise(c.sig);
+            c.fault();
+          },
+          ::testing::KilledBySignal(c.sig), "");
+      expect_one_signal_record(env.log_text(), c.name);
+    }
+  }
+}
+
+TEST_F(FatalSignals, CrashesOnSeveralThreadsAtOnceLeaveOneWholeRecord) {
   TempDirEnv env;
   EXPECT_EXIT(
       {
         install_fatal_error_hooks();
-        ::raise(SIGSEGV);
+        constexpr int kThreads = 8;
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+          threads.emplace_back([&] {
+            ready.fetch_add(1);
+            while (ready.load() < kThreads) {
+            }
+            write_to_bad_address();
+          });
+        }
+        for (auto& t : threads) t.join();
       },
       ::testing::KilledBySignal(SIGSEGV), "");
-  const std::string text = env.log_text();
-  const std::string report = "PANIC: panicked at <unknown>:0:0:\nfatal signal SIGSEGV\n";
-  ASSERT_EQ(text.substr(0, report.size()), report);
-  EXPECT_GT(text.size(), report.size());
-  EXPECT_EQ(text.back(), '\n');
+  expect_one_signal_record(env.log_text(), "SIGSEGV");
 }
 
 TEST_F(FatalSignals, TerminateRecordsTheExceptionOnce) {

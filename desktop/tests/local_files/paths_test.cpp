@@ -47,6 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"sub", kIsFolder, false}, ReadCase{"", kIsFolder, false},
                       ReadCase{std::string("sub/file.txt\0.png", 17), kInvalid, false}));
 
+TEST_F(LocalTree, OnlyRegularFilesAreReadAndAFifoAnswersAtOnce) {
+  ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("pipe", root / "pipe_link");
+  EXPECT_EQ(local_read(root_text(), "pipe").error(), kInvalid);
+  EXPECT_EQ(local_read(root_text(), "pipe_link").error(), kInvalid);
+}
+
 TEST_F(LocalTree, LinksWrittenAsAbsolutePathsMayLeadBackInside) {
   fs::create_directory_symlink(root / "sub", root / "abs_in");
   fs::create_symlink(root / "a.txt", root / "abs_file_in");

@@ -229,6 +229,44 @@ TEST(OpsProxy, TwoRequestsOnOneConnectionAreAnsweredInOrder) {
   EXPECT_LT(first, second);
 }
 
+TEST(OpsProxy, DeviceConnectionIsReusedAcrossRequestsAndClosedOnRelease) {
+  FakeDevice device([](int fd, const std::string&) { testing::send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"); },
+                    "127.0.0.1", 0, FakeDevice::Serving::KeepAlive);
+  auto p = std::make_unique<RunningProxy>(device.port());
+  EXPECT_EQ(body_of(p->get("a")), "ok");
+  EXPECT_EQ(body_of(p->get("b")), "ok");
+  EXPECT_EQ(device.heads().size(), 2u);
+  EXPECT_EQ(device.connections_accepted(), 1);
+  EXPECT_EQ(device.connections_closed_by_peer(), 0);
+  p.reset();  // released
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (device.connections_closed_by_peer() == 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(1ms);  // polls the count until the close arrives
+  }
+  EXPECT_EQ(device.connections_closed_by_peer(), 1);
+}
+
+TEST(OpsProxy, AKeptConnectionTheDeviceClosedIsReplacedUnnoticed) {
+  // Each answer claims keep-alive, yet the device closes every connection after it.
+  FakeDevice device([](int fd, const std::string&) { testing::send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"); });
+  RunningProxy p(device.port());
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(status_line(p.get("x")), "HTTP/1.1 200 OK") << i;
+  EXPECT_EQ(device.heads().size(), 5u);
+}
+
+TEST(OpsProxy, ConnectionsAreServedConcurrently) {
+  std::latch release_slow(1);
+  FakeDevice device([&](int fd, const std::string& head) {
+    if (head.find("center/slow") != std::string::npos) release_slow.wait();
+    testing::send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  });
+  RunningProxy p(device.port());
+  auto slow = std::async(std::launch::async, [&] { return p.get("slow"); });
+  EXPECT_EQ(body_of(p.get("fast")), "ok");  // answered while the slow request still waits
+  release_slow.count_down();
+  EXPECT_EQ(body_of(slow.get()), "ok");
+}
+
 TEST(OpsProxy, RequestBodyIsNeverForwardedAndEndsTheConnection) {
   FakeDevice device(FakeDevice::answer(kHello));
   RunningProxy p(device.port());

@@ -60,8 +60,10 @@ std::optional<OpsSupportRoute> route(const std::string& target, std::optional<st
 
 TEST(MatchOpsSupportRoute, SubPaths) {
   const std::pair<std::string, bool> cases[] = {
-      {"", true},           {"index.html", true},   {"API/x", true},       {"apis/x", true},
-      {"x/api", true},      {".well-known/x", true}, {"%c3%a9", true},     {"100%", true},
+      {"", true},           {"index.html", true},   {"apis/x", true},      {"x/api", true},
+      {".well-known/x", true}, {"%c3%a9", true},   {"100%", true},        {"API/x", false},
+      {"Api", false},       {"CAP/x", false},        {"%41PI/x", false},   {"api%00/x", false},
+      {"%00", false},       {"x%00.html", false},
       {"a%20b", true},      {"api", false},          {"api/x", false},     {"cap", false},
       {"cap/", false},      {"%61pi/x", false},      {"%63ap?x=1", false}, {"%2E%2E/x", false},
       {"a%2Fb", false},     {"a%5Cb", false},        {"100%25", false},    {"a//b", false},

@@ -72,8 +72,13 @@ class FakeDevice {
   // `respond` gets the connection and the request head it read; it writes what it likes.
   using Respond = std::function<void(int fd, const std::string& head)>;
 
-  explicit FakeDevice(Respond respond, const std::string& address = "127.0.0.1", uint16_t port = 0)
-      : respond_(std::move(respond)), listener_(listen_on(address, port)) {
+  // OneRequest: each connection carries one request and is then closed by the device.
+  // KeepAlive: each connection carries requests until the proxy closes it.
+  enum class Serving { OneRequest, KeepAlive };
+
+  explicit FakeDevice(Respond respond, const std::string& address = "127.0.0.1", uint16_t port = 0,
+                      Serving serving = Serving::OneRequest)
+      : respond_(std::move(respond)), serving_(serving), listener_(listen_on(address, port)) {
     port_ = port_of(listener_);
     acceptor_ = std::thread([this] { accept_loop(); });
   }
@@ -90,6 +95,8 @@ class FakeDevice {
     std::lock_guard lock(mutex_);
     return heads_;
   }
+  int connections_accepted() const { return accepted_; }
+  int connections_closed_by_peer() const { return closed_by_peer_; }
 
   static Respond answer(std::string response) {
     return [response](int fd, const std::string&) { send_all(fd, response); };
@@ -103,20 +110,30 @@ class FakeDevice {
         if (fd >= 0) ::close(fd);
         return;
       }
+      ++accepted_;
       connections_.emplace_back([this, fd] {
         set_receive_timeout(fd, 10);
-        std::string head = read_head(fd);
-        {
-          std::lock_guard lock(mutex_);
-          heads_.push_back(head);
+        for (;;) {
+          std::string head = read_head(fd);
+          if (head.empty() && serving_ == Serving::KeepAlive) {
+            if (!stopping_) ++closed_by_peer_;
+            break;
+          }
+          {
+            std::lock_guard lock(mutex_);
+            heads_.push_back(head);
+          }
+          respond_(fd, head);
+          if (serving_ == Serving::OneRequest) break;
         }
-        respond_(fd, head);
         ::close(fd);
       });
     }
   }
 
   Respond respond_;
+  Serving serving_;
+  std::atomic<int> accepted_{0}, closed_by_peer_{0};
   int listener_;
   uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};

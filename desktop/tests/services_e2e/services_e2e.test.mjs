@@ -210,6 +210,9 @@ test('open_topic_window opens one window per filtered id and only focuses it lat
     await until(async () => (await driver.execute('return location.href;')) !== 'about:blank');
     assert.equal(await driver.execute('return location.href;'), 'pollux://localhost/index.html?topic=abc-1&popup=1');
     assert.equal(await driver.execute('return window.__POLLUX_BRIDGE__.metadata.windowLabel;'), 'topic-abc1');
+    // a topic window's page may import calendar events too
+    const imported = await call('import_ics', { dataB64: 'QkVHSU46VkNBTEVOREFS', filename: 'From topic' });
+    assert.equal(imported.ok, path.join(home, 'tmp', 'From_topic.ics'));
   } finally {
     await driver.request('POST', `${driver.session}/window`, { handle: mainHandle });
   }
@@ -235,6 +238,13 @@ test('open_browser_window refuses non-web addresses and keeps remote pages away 
       b.invoke('app_info', {}).then(function (v) { done({ ok: v }); }, function (e) { done({ err: e }); });
     }`);
     assert.ok(r.bridge === 'absent' || r.err === 'Command app_info not allowed by ACL', JSON.stringify(r));
+    const ics = await driver.executeAsync(`function (done) {
+      var b = window.__POLLUX_BRIDGE__;
+      if (!b) return done({ bridge: 'absent' });
+      b.invoke('import_ics', { dataB64: 'QkVHSU46VkNBTEVOREFS', filename: 'remote' }).then(function (v) { done({ ok: v }); }, function (e) { done({ err: e }); });
+    }`);
+    assert.ok(ics.bridge === 'absent' || ics.err === 'Command import_ics not allowed by ACL', JSON.stringify(ics));
+    assert.equal(existsSync(path.join(home, 'tmp', 'remote.ics')), false);
   } finally {
     await driver.request('POST', `${driver.session}/window`, { handle: mainHandle });
   }

@@ -97,20 +97,69 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: missing field `signature` in platform `linux-x86_64`"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(CurrentProcess, NamesTheProgramFileOrTheAppImage) {
+TEST(CurrentProcess, NamesTheProgramFileAndItsArguments) {
   const auto plain = current_process();
   ASSERT_TRUE(plain) << plain.error();
   EXPECT_EQ(plain->executable.filename(), "update_tests");
   EXPECT_TRUE(plain->arguments.empty() || plain->arguments[0].starts_with("--gtest"));
+}
 
-  const std::string image = std::filesystem::temp_directory_path() / ("image-" + std::to_string(::getpid()));
+// An image file and its mount with the running program inside, as an image's runtime sets up.
+class ProgramFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "program_file_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    base = pattern;
+    std::filesystem::create_directories(base / "mount" / "usr" / "bin");
+    std::filesystem::create_directories(base / "mountx" / "usr" / "bin");
+    std::ofstream(base / "app.image") << "image";
+    running = base / "mount" / "usr" / "bin" / "pollux";
+  }
+  void TearDown() override { std::filesystem::remove_all(base); }
+  std::filesystem::path base, running;
+};
+
+TEST_F(ProgramFile, TheImageIsReplacedOnlyWhenTheProgramRunsFromItsMount) {
+  const std::string image = (base / "app.image").string(), mount = (base / "mount").string();
+  const std::string other_mount = (base / "mountx").string(), missing = (base / "missing.image").string();
+  const std::string linked_mount = (base / "mount_link").string();
+  std::filesystem::create_directory_symlink(base / "mount", linked_mount);
+  struct Case {
+    const char *appimage, *appdir;
+    std::filesystem::path running, expected;
+  };
+  for (const Case& c : {
+           Case{image.c_str(), mount.c_str(), running, image},
+           Case{image.c_str(), linked_mount.c_str(), running, image},
+           Case{image.c_str(), nullptr, running, running},  // inherited from another image's terminal
+           Case{image.c_str(), other_mount.c_str(), running, running},
+           Case{image.c_str(), mount.c_str(), base / "mountx" / "usr" / "bin" / "pollux", base / "mountx" / "usr" / "bin" / "pollux"},
+           Case{image.c_str(), mount.c_str(), base / "mount", base / "mount"},
+           Case{image.c_str(), "mount", running, running},
+           Case{"app.image", mount.c_str(), running, running},
+           Case{missing.c_str(), mount.c_str(), running, running},
+           Case{nullptr, mount.c_str(), running, running},
+       }) {
+    EXPECT_EQ(program_file(c.appimage, c.appdir, c.running), c.expected)
+        << (c.appimage ? c.appimage : "-") << " " << (c.appdir ? c.appdir : "-") << " " << c.running;
+  }
+}
+
+TEST(CurrentProcess, AnInheritedImageOutsideWhichTheProgramRunsIsIgnored) {
+  std::string other_mount = (std::filesystem::temp_directory_path() / "other_mount_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(other_mount.data()), nullptr);
+  const std::string image = other_mount + ".image";
   std::ofstream(image) << "image";
   ::setenv("APPIMAGE", image.c_str(), 1);
+  ::setenv("APPDIR", other_mount.c_str(), 1);
   const auto packed = current_process();
   ::unsetenv("APPIMAGE");
+  ::unsetenv("APPDIR");
   std::filesystem::remove(image);
+  std::filesystem::remove(other_mount);
   ASSERT_TRUE(packed);
-  EXPECT_EQ(packed->executable, image);
+  EXPECT_EQ(packed->executable.filename(), "update_tests");
 }
 
 TEST(CheckForUpdate, PlatformEntryWinsOverTopLevelUrl) {

@@ -214,8 +214,7 @@ TEST_P(SelfUpdate, ReplacesAndRestartsTheRunningProgramOnlyWhenSigned) {
   EXPECT_EQ(testing::read_file(work / "v1.out"), c.output);
   EXPECT_EQ(testing::read_file(work / "run-v1"), "--flag|two words");
   if (c.replaced) {
-    ASSERT_TRUE(testing::wait_for_file(work / "run-v2"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the marker be written out
+    ASSERT_TRUE(testing::wait_for_file(work / "run-v2"));  // appears complete
     EXPECT_EQ(testing::read_file(work / "run-v2"), "--flag|two words");
     EXPECT_EQ(testing::read_file(program), v2);
     EXPECT_EQ(fs::status(program).permissions() & fs::perms::all, static_cast<fs::perms>(0755));

@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
   using namespace pollux::update;
   std::string arguments;
   for (int i = 1; i < argc; ++i) arguments += (i > 1 ? "|" : "") + std::string(argv[i]);
-  std::ofstream(std::string(env("FIXTURE_OUT")) + "/run-v" + std::to_string(FIXTURE_VERSION)) << arguments;
+  // Written beside and renamed into place, so a test that sees the marker sees all of it.
+  const std::string marker = std::string(env("FIXTURE_OUT")) + "/run-v" + std::to_string(FIXTURE_VERSION);
+  std::ofstream(marker + ".part") << arguments;
+  std::rename((marker + ".part").c_str(), marker.c_str());
   if (FIXTURE_VERSION != 1) return 0;
 
   webhost::AppConfig config;

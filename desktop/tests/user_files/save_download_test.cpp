@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "host/user_files/save_download.hpp"
@@ -50,6 +51,15 @@ TEST(SaveDownload, FallsBackToHomeDownloadsAndKeepsBlanks) {
   EXPECT_EQ(saved.value(), (home.path() / "Downloads" / "  x.bin ").string());
   auto blank = save_download(" / ", bytes("b"), env);
   EXPECT_EQ(blank.value(), (home.path() / "Downloads" / "download.bin").string());
+}
+
+TEST(SaveDownload, ANameWithNulIsRefusedAndNothingIsWritten) {
+  TempFolder home;
+  UserEnv env{home.path().string(), (home.path() / "no-config").string(), ""};
+  auto saved = save_download(std::string("report.pdf\0.exe", 15), bytes("x"), env);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "Invalid argument (os error 22)");
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "Downloads" / "report.pdf"));
 }
 
 TEST(SaveDownload, UnknownHomeFails) {

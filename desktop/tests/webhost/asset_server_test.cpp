@@ -171,6 +171,22 @@ TEST(AssetServer, ResolveGivesHeadersAndTheStoredStream) {
   EXPECT_TRUE(has_policy);
 }
 
+TEST(BrotliDecode, WholeBodiesOfEverySizeAndBrokenStreams) {
+  std::string varied;
+  for (int i = 0; varied.size() < 300000; ++i) varied += std::to_string(i * 7919 % 100003) + ",";
+  // Far beyond the decoder's window and the room reserved up front.
+  const std::string repetitive(9 * 1024 * 1024 + 17, 'r');
+  for (const std::string& text : {std::string(), std::string("x"), varied, repetitive}) {
+    const auto body = brotli_decode(compress(text));
+    ASSERT_TRUE(body) << text.size();
+    EXPECT_TRUE(std::equal(body->begin(), body->end(), text.begin(), text.end())) << text.size();
+  }
+  auto cut = compress(varied);
+  cut.resize(cut.size() / 2);
+  EXPECT_FALSE(brotli_decode(cut));
+  EXPECT_FALSE(brotli_decode({}));
+}
+
 TEST(BrotliReader, SmallReadsRebuildTheFile) {
   std::string text;
   for (int i = 0; i < 20000; ++i) text += std::to_string(i * 7) + ",";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/byte_splice.hpp"
+#include "webhost/byte_members.hpp"
 
 namespace webhost::core {
 namespace {
@@ -32,6 +33,33 @@ TEST(ByteSplice, LargeArrayKeepsEveryByte) {
   ASSERT_TRUE(out);
   EXPECT_EQ(out->substr(0, 12), "[[0,31,62,93");
   EXPECT_EQ(std::count(out->begin(), out->end(), ','), static_cast<long>(big.size() - 1));
+}
+
+TEST(ByteMembers, AValueStandsForTheBlobItNamesWholly) {
+  const ByteMembers members{std::string(kMarker), {{7, 8}, {}}};
+  struct Case {
+    std::string_view value;
+    const std::vector<std::uint8_t>* expected;
+  };
+  const Case cases[] = {
+      {R"("__pollux_bytes_k3x9_0")", &members.blobs[0]},
+      {R"("__pollux_bytes_k3x9_1")", &members.blobs[1]},
+      {R"("__pollux_bytes_k3x9_2")", nullptr},
+      {R"("__pollux_bytes_k3x9_0" )", nullptr},
+      {R"("__pollux_bytes_k3x9_0x")", nullptr},
+      {R"("__pollux_bytes_k3x9_")", nullptr},
+      {R"(["__pollux_bytes_k3x9_0"])", nullptr},
+      {R"("__pollux_bytes_k3x9_0000000000")", nullptr},
+  };
+  for (const auto& c : cases) EXPECT_EQ(byte_member(c.value, members), c.expected) << c.value;
+  EXPECT_EQ(byte_member(R"("__pollux_bytes__0")", ByteMembers{"__pollux_bytes__", {{1}}}), nullptr);
+}
+
+TEST(ByteMembers, InliningWritesThemBackOrLeavesTheText) {
+  const std::string json = R"({"a":"__pollux_bytes_k3x9_0"})";
+  EXPECT_EQ(inline_byte_members(json, ByteMembers{std::string(kMarker), {{7, 8}}}), R"({"a":[7,8]})");
+  EXPECT_EQ(inline_byte_members(json, ByteMembers{}), json);
+  EXPECT_EQ(inline_byte_members(json, ByteMembers{"bad", {{7}}}), json);
 }
 
 }  // namespace

@@ -210,7 +210,8 @@ TEST(WebhostGui, BridgeAuthorityAndEventsInARealWebView) {
       seen.handled.push_back(call.command + " " + call.window_label + " " + call.origin);
     }
     if (call.command == "echo_cmd") {
-      json reply{{"args", json::parse(std::get<std::string>(call.payload))},
+      // Byte members arrive beside the text; written back, they are the arrays sent.
+      json reply{{"args", json::parse(inline_byte_members(std::get<std::string>(call.payload), call.byte_members))},
                  {"label", call.window_label},
                  {"origin", call.origin}};
       call.reply->resolve_json(reply.dump());

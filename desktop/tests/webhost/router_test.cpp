@@ -171,6 +171,40 @@ TEST(EventHub, DeliveryScriptCarriesIdsAndPayload) {
             "payload:{\"a\":1}});})();");
 }
 
+// The app's handler reads byte members beside the text; plug-ins read the text alone and get
+// them written back into it as arrays.
+TEST(Router, ByteMembersStayBesideForTheHandlerAndGoIntoTheTextForPlugIns) {
+  struct TextReader : Plugin {
+    std::string* seen;
+    explicit TextReader(std::string* s) : seen(s) {}
+    std::string name() const override { return "rec"; }
+    bool handle(App&, const std::string&, Invocation& call) override {
+      *seen = std::get<std::string>(call.payload) + (call.byte_members.empty() ? "" : " +members");
+      call.reply->resolve_json("null");
+      return true;
+    }
+  };
+  std::string plugin_saw, handler_saw;
+  std::vector<std::unique_ptr<Plugin>> plugins;
+  plugins.push_back(std::make_unique<TextReader>(&plugin_saw));
+  CommandRouter router(std::move(*CommandAuthority::build(grants({"own_cmd", "plugin:rec|x"}))), std::move(plugins),
+                       [&](App&, Invocation& call) {
+                         const auto* bytes = byte_member(R"("__pollux_bytes_z_0")", call.byte_members);
+                         handler_saw = std::get<std::string>(call.payload) + (bytes ? " +" + std::to_string(bytes->size()) : "");
+                         call.reply->resolve_json("null");
+                         return true;
+                       });
+  FakeApp app;
+  for (const std::string command : {"own_cmd", "plugin:rec|x"}) {
+    Invocation inv{command, std::string(R"({"d":"__pollux_bytes_z_0"})"), "main", "pollux://localhost",
+                   std::make_shared<RecordingReply>()};
+    inv.byte_members = {"__pollux_bytes_z_", {{4, 5, 6}}};
+    router.dispatch(app, inv);
+  }
+  EXPECT_EQ(handler_saw, R"({"d":"__pollux_bytes_z_0"} +3)");
+  EXPECT_EQ(plugin_saw, R"({"d":[4,5,6]})");
+}
+
 TEST(Router, APlugInNameRegisteredTwiceIsRefused) {
   EventHub hub;
   std::vector<std::unique_ptr<Plugin>> plugins;

@@ -2,8 +2,9 @@
 // main window's own page, refusals by the command authority, a remote iframe inside `main`
 // that reaches nothing, and a host event reaching a page listener.
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync } from 'node:fs';
 import http from 'node:http';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { INVOKE_IN_PAGE as invokeInPage, privateHome, startPollux } from './webdriver.mjs';
 
@@ -88,6 +89,11 @@ test('request_app_link from main is refused by the command authority', async () 
   assert.deepEqual(r, { err: 'Command request_app_link not allowed by ACL' });
 });
 
+test('a command name with a NUL is refused whole, never cut at the NUL', async () => {
+  const r = await driver.executeAsync(invokeInPage, ['app_info\u0000x', {}]);
+  assert.deepEqual(r, { err: 'Command app_info\u0000x not allowed by ACL' });
+});
+
 test('a host event reaches a page listener', async () => {
   const r = await driver.executeAsync(`function (done) {
     var b = window.__POLLUX_BRIDGE__;
@@ -98,6 +104,41 @@ test('a host event reaches a page listener', async () => {
   }`);
   assert.equal(r.event, 'e2e://ping');
   assert.deepEqual(r.payload, { n: 1 });
+});
+
+test('byte members reach commands as bytes and plug-ins as arrays, with the argument rules kept', async () => {
+  const root = path.join(home, 'bytes-root');
+  mkdirSync(root);
+  const r = await driver.executeAsync(`function (done, root) {
+    var b = window.__POLLUX_BRIDGE__;
+    function settle(p) { return p.then(function (v) { return { ok: v }; }, function (e) { return { err: e }; }); }
+    var big = new Uint8Array(3 * 1024 * 1024 + 5);
+    for (var i = 0; i < big.length; i++) big[i] = (i * 7) & 255;
+    var out = {};
+    settle(b.invoke('local_write', { root: root, path: 'big.bin', data: big })).then(function (w) {
+      out.write = w;
+      return settle(b.invoke('local_read', { root: root, path: 'big.bin' }));
+    }).then(function (r) {
+      var back = new Uint8Array(r.ok);
+      out.same = back.length === big.length && back.every(function (v, i) { return v === big[i]; });
+      return settle(b.invoke('local_write', { root: root, path: 'nums.bin', data: [1, 2, 255] }));
+    }).then(function (w) {
+      out.numbers = w;
+      return settle(b.invoke('local_read', { root: root, path: new Uint8Array([104, 105]) }));
+    }).then(function (t) {
+      out.bytesAsText = t;
+      var cb = b.transformCallback(function (e) { out.event = e.payload; done(out); }, true);
+      return b.invoke('plugin:event|listen', { event: 'e2e://bytes', handler: cb }).then(function () {
+        return b.invoke('plugin:event|emit', { event: 'e2e://bytes', payload: { data: new Uint8Array([9, 8]) } });
+      });
+    }).catch(function (e) { done({ err: String(e) }); });
+  }`, [root]);
+  assert.deepEqual(r.write, { ok: null });
+  assert.equal(r.same, true);
+  assert.deepEqual(r.numbers, { ok: null });
+  assert.deepEqual(readFileSync(path.join(root, 'nums.bin')), Buffer.from([1, 2, 255]));
+  assert.match(r.bytesAsText.err, /^invalid argument `path` for command `local_read`: expected a string$/);
+  assert.deepEqual(r.event, { data: [9, 8] });
 });
 
 test('a remote iframe inside main cannot reach any command', async () => {

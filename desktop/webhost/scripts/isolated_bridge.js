@@ -16,8 +16,11 @@
     function answer(value) {
       document.dispatchEvent(new CustomEvent('pollux:ipc-reply', { detail: { id: id, value: value } }));
     }
+    // The host answers with a rejection whose Error message is the encoded answer; a
+    // DOMException is the engine's own failure to deliver. A plain value means no answer.
     handler.postMessage(message).then(answer, function (err) {
-      answer('E' + JSON.stringify(String(err && err.message || err)));
+      if (err instanceof Error && !(err instanceof DOMException)) answer(err.message);
+      else answer('E' + JSON.stringify(String(err && err.message || err)));
     });
   });
 })();

@@ -8,6 +8,9 @@
   var listen = EventTarget.prototype.addEventListener;
   var Custom = CustomEvent;
   var stringify = JSON.stringify, parse = JSON.parse;
+  // The engine's own base64 codecs where it has them, taken before page script can swap them.
+  var nativeFromBase64 = typeof Uint8Array.fromBase64 === 'function' ? Uint8Array.fromBase64 : null;
+  var nativeToBase64 = typeof Uint8Array.prototype.toBase64 === 'function' ? Uint8Array.prototype.toBase64 : null;
   var pending = new Map();
   var callbacks = new Map();
   var nextCall = 1, nextCallback = 1;
@@ -37,6 +40,7 @@
 
   // Message handlers carry no binary values, so bytes cross as base64 text.
   function toBase64(bytes) {
+    if (nativeToBase64) return nativeToBase64.call(bytes);
     var parts = [];
     for (var i = 0; i < bytes.length; i += 0x8000) {
       parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
@@ -44,6 +48,7 @@
     return btoa(parts.join(''));
   }
   function fromBase64(text) {
+    if (nativeFromBase64) return nativeFromBase64.call(Uint8Array, text).buffer;
     var bin = atob(text);
     var out = new Uint8Array(bin.length);
     for (var i = 0; i < bin.length; i++) out[i] = bin.charCodeAt(i);
@@ -51,7 +56,7 @@
   }
 
   // Byte members travel beside the JSON text as base64, each replaced in the text by a marker
-  // string; the host writes them back as arrays of numbers. Far cheaper than joining numbers here.
+  // string; the host hands them to the command as bytes, never as text.
   function serialize(args, detail) {
     var marker = '__pollux_bytes_' + Math.random().toString(36).slice(2) + '_';
     var blobs = [];

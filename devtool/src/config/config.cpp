@@ -76,17 +76,6 @@ namespace {
 
 Error sysError(const std::string& what, const fs::path& p) { return fail(systemError(what, p)); }
 
-Result<void> writeAll(int fd, const std::string& bytes, const fs::path& p) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return sysError("write", p);
-    done += static_cast<size_t>(n);
-  }
-  return {};
-}
-
 }  // namespace
 
 Result<void> Store::save(const Config& c) const {
@@ -94,11 +83,6 @@ Result<void> Store::save(const Config& c) const {
   if (!p) return Error{p.error()};
   const fs::path dir = p->parent_path();
   if (auto r = makeDirs(dir, 0700); !r) return r;
-
-  // An existing file keeps its permissions; a new one is owner-only.
-  mode_t mode = 0600;
-  struct stat st{};
-  if (::stat(p->c_str(), &st) == 0) mode = st.st_mode & 07777;
 
   std::string tmpl = (dir / ".config.json.XXXXXX").string();
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
@@ -109,7 +93,8 @@ Result<void> Store::save(const Config& c) const {
     ::unlink(tmp.c_str());
     return e;
   };
-  if (::fchmod(fd, mode) != 0) return abandon(sysError("chmod", tmp));
+  // Owner-only, also when it replaces a looser file: it holds the token.
+  if (::fchmod(fd, 0600) != 0) return abandon(sysError("chmod", tmp));
   if (auto r = writeAll(fd, encode(c), tmp); !r) return abandon(Error{r.error()});
   if (::fsync(fd) != 0) return abandon(sysError("fsync", tmp));
   if (::close(fd) != 0) {

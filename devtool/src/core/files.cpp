@@ -34,22 +34,23 @@ Result<std::string> readFile(const fs::path& p) {
   return out;
 }
 
-Result<void> writeFile(const fs::path& p, std::string_view bytes, mode_t mode) {
-  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return fail(systemError("open", p));
+Result<void> writeAll(int fd, std::string_view bytes, const fs::path& p) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      Error e = fail(systemError("write", p));
-      ::close(fd);
-      return e;
-    }
+    if (n < 0) return fail(systemError("write", p));
     done += static_cast<size_t>(n);
   }
-  if (::close(fd) != 0) return fail(systemError("close", p));
   return {};
+}
+
+Result<void> writeFile(const fs::path& p, std::string_view bytes, mode_t mode) {
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return fail(systemError("open", p));
+  auto written = writeAll(fd, bytes, p);
+  if (::close(fd) != 0 && written) return fail(systemError("close", p));
+  return written;
 }
 
 Result<void> makeDirs(const fs::path& dir, mode_t mode) {

@@ -11,6 +11,8 @@
 namespace qm {
 
 Result<std::string> readFile(const std::filesystem::path& p);
+// Writes all of `bytes` to `fd`; `p` names the file in the error.
+Result<void> writeAll(int fd, std::string_view bytes, const std::filesystem::path& p);
 // Creates or truncates the file; a new file gets `mode` (narrowed by the umask).
 Result<void> writeFile(const std::filesystem::path& p, std::string_view bytes, mode_t mode);
 // Creates the folder and its missing parents with `mode`.

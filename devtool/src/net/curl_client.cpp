@@ -1,6 +1,11 @@
 #include <curl/curl.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
+
+#include "core/files.hpp"
 
 #include "net/http.hpp"
 #include "net/redirect.hpp"
@@ -78,21 +83,43 @@ class CurlClient final : public Client {
     for (const auto& [k, v] : r.headers) headers = curl_slist_append(headers, (k + ": " + v).c_str());
     headers = curl_slist_append(headers, "Expect:");
     if (!hasHeader(r.headers, "Accept")) headers = curl_slist_append(headers, "Accept:");
-    if (!r.body && r.form.empty() && !hasHeader(r.headers, "Content-Type"))
+    if (!r.body && !r.bodyFile && r.form.empty() && !hasHeader(r.headers, "Content-Type"))
       headers = curl_slist_append(headers, "Content-Type:");
     curl_easy_setopt(h_, CURLOPT_HTTPHEADER, headers);
 
     curl_mime* mime = nullptr;
+    std::unique_ptr<FILE, decltype(&std::fclose)> body_file(nullptr, &std::fclose);
     if (!r.form.empty()) {
       mime = curl_mime_init(h_);
       for (const auto& p : r.form) {
         curl_mimepart* part = curl_mime_addpart(mime);
         curl_mime_name(part, p.name.c_str());
-        curl_mime_data(part, p.data.data(), p.data.size());
-        if (!p.filename.empty()) curl_mime_filename(part, p.filename.c_str());
+        if (p.file.empty()) {
+          curl_mime_data(part, p.data.data(), p.data.size());
+        } else if (curl_mime_filedata(part, p.file.c_str()) != CURLE_OK) {
+          curl_mime_free(mime);
+          curl_slist_free_all(headers);
+          return fail(describe(r) + ": " + systemError("open", p.file));
+        }
+        if (!p.filename.empty()) {
+          curl_mime_filename(part, p.filename.c_str());
+        } else if (!p.file.empty()) {
+          curl_mime_filename(part, nullptr);  // never the local file's own name
+        }
         if (!p.contentType.empty()) curl_mime_type(part, p.contentType.c_str());
       }
       curl_easy_setopt(h_, CURLOPT_MIMEPOST, mime);
+      if (r.method != "POST") curl_easy_setopt(h_, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    } else if (r.bodyFile) {
+      body_file.reset(std::fopen(r.bodyFile->c_str(), "rb"));
+      struct stat st{};
+      if (!body_file || ::fstat(::fileno(body_file.get()), &st) != 0) {
+        curl_slist_free_all(headers);
+        return fail(describe(r) + ": " + systemError("open", *r.bodyFile));
+      }
+      curl_easy_setopt(h_, CURLOPT_POST, 1L);
+      curl_easy_setopt(h_, CURLOPT_READDATA, body_file.get());  // read by curl's own fread
+      curl_easy_setopt(h_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(st.st_size));
       if (r.method != "POST") curl_easy_setopt(h_, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     } else if (r.method == "GET" && !r.body) {
       curl_easy_setopt(h_, CURLOPT_HTTPGET, 1L);

@@ -1,5 +1,6 @@
 #pragma once
 // The HTTP client every command shares: one connection handle for the whole run.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@ struct FormPart {
   std::string data;
   std::string filename;     // empty for a plain field
   std::string contentType;  // empty: no Content-Type header on the part
+  std::filesystem::path file;  // when set, the part's bytes are streamed from this file instead of `data`
 };
 
 struct Request {
@@ -27,6 +29,7 @@ struct Request {
   std::string url;
   Headers headers;
   std::optional<std::string> body;
+  std::optional<std::filesystem::path> bodyFile;  // a body streamed from this file instead of `body`
   std::vector<FormPart> form;  // non-empty: sent as multipart/form-data
   size_t maxBody = 0;          // 0: read the whole reply
   bool acceptGzip = true;

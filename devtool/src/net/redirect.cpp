@@ -7,7 +7,7 @@ namespace qm::net {
 RedirectStep planRedirect(const Request& current, long status, const std::string& location) {
   RedirectStep step;
   const bool keepsMethod = status == 307 || status == 308;
-  const bool carriesBody = current.body.has_value() || !current.form.empty();
+  const bool carriesBody = current.body.has_value() || current.bodyFile.has_value() || !current.form.empty();
   if (location.empty() || status < 300 || status > 399 || (carriesBody && !keepsMethod)) return step;
 
   auto from = parseUrl(current.url);

@@ -97,17 +97,19 @@ Result<void> buildGo(const fs::path& appDir, const std::string& arch, const fs::
                 backend, goEnvironment(arch));
 }
 
-Result<Package> buildPackage(std::ostream& out, const fs::path& appDir, const std::string& arch,
-                             const app::AppmgrSpec& spec) {
+std::string packageArch(const app::AppmgrSpec& spec, const std::string& arch) {
+  return spec.runtime == "go" ? arch : "any";
+}
+
+Result<std::string> buildPackage(std::ostream& out, const fs::path& appDir, const std::string& arch,
+                                 const app::AppmgrSpec& spec, const fs::path& archive) {
   auto staging = StagingDir::create();
   if (!staging) return Error{staging.error()};
   const fs::path& stage = (*staging)->path();
-  Package pkg;
   if (spec.runtime == "go") {
     if (auto r = buildFrontend(out, appDir); !r) return fail("frontend build: " + r.error());
     out << "• 交叉编译 backend (linux/" << arch << ")…\n" << std::flush;
     if (auto r = buildGo(appDir, arch, stage / "server"); !r) return fail("go build: " + r.error());
-    pkg.arch = arch;
   } else if (isNonGoRuntime(spec.runtime)) {
     auto content = resolveContentDir(appDir, spec);
     if (!content) return Error{content.error()};
@@ -117,15 +119,13 @@ Result<Package> buildPackage(std::ostream& out, const fs::path& appDir, const st
       out << "• 打包构建产物 " << content->path.filename().string() << "/ (runtime=" << spec.runtime << ")…\n";
     }
     if (auto r = stageSource(content->path, stage, spec.slug); !r) return Error{r.error()};
-    pkg.arch = "any";
   } else {
     return fail("不支持的 runtime: " + quote(spec.runtime) + "(支持 go / node20 / python312)");
   }
-  if (auto r = app::writePkgSpec(appDir, pkg.arch, stage / "app.json"); !r) return Error{r.error()};
-  auto bytes = tarGz(stage);
-  if (!bytes) return Error{bytes.error()};
-  pkg.bytes = std::move(*bytes);
-  return pkg;
+  const std::string built = packageArch(spec, arch);
+  if (auto r = app::writePkgSpec(appDir, built, stage / "app.json"); !r) return Error{r.error()};
+  if (auto r = writeTarGz(stage, archive); !r) return Error{r.error()};
+  return built;
 }
 
 }  // namespace qm::pkg

@@ -10,14 +10,13 @@
 
 namespace qm::pkg {
 
-struct Package {
-  std::string bytes;
-  std::string arch;
-};
+// The architecture a package of `spec` is built for: `arch` for go, "any" for other runtimes.
+std::string packageArch(const app::AppmgrSpec& spec, const std::string& arch);
 
-// Runs npm/go as the runtime needs, stages the files and returns the tar.gz.
-Result<Package> buildPackage(std::ostream& out, const std::filesystem::path& appDir, const std::string& arch,
-                             const app::AppmgrSpec& spec);
+// Runs npm/go as the runtime needs, stages the files and streams the tar.gz into `archive`;
+// gives the package's architecture.
+Result<std::string> buildPackage(std::ostream& out, const std::filesystem::path& appDir, const std::string& arch,
+                                 const app::AppmgrSpec& spec, const std::filesystem::path& archive);
 
 Result<void> buildFrontend(std::ostream& out, const std::filesystem::path& appDir);
 Result<bool> hasPackageJSON(const std::filesystem::path& dir);
@@ -38,13 +37,36 @@ Result<ContentDir> resolveContentDir(const std::filesystem::path& appDir, const 
 Result<void> stageSource(const std::filesystem::path& content, const std::filesystem::path& staging,
                          const std::string& slug);
 
-// The package bytes of every regular file below the folder, in walk order.
-Result<std::string> tarGz(const std::filesystem::path& dir);
+// Writes the package of every regular file below the folder, in walk order, into `archive`.
+Result<void> writeTarGz(const std::filesystem::path& dir, const std::filesystem::path& archive);
 
-Result<std::filesystem::path> persistDevPackage(const std::filesystem::path& appDir, const std::string& slug,
-                                                const std::string& arch, const std::string& bytes);
-Result<std::string> readPrebuiltPackage(const std::filesystem::path& path, const std::string& arch,
-                                        const app::AppmgrSpec& spec);
+// A package file written under a temporary name; removed when dropped unless kept.
+class PackageFile {
+ public:
+  PackageFile(PackageFile&& other) noexcept;
+  PackageFile& operator=(PackageFile&&) = delete;
+  ~PackageFile();
+
+  const std::filesystem::path& path() const { return temporary_; }  // where to write it
+  // Moves it to its final place with mode 0644 and gives that path.
+  Result<std::filesystem::path> keep();
+
+ private:
+  friend Result<PackageFile> devPackageFile(const std::filesystem::path&, const std::string&, const std::string&);
+  friend Result<PackageFile> scratchPackageFile();
+  PackageFile(std::filesystem::path temporary, std::filesystem::path final)
+      : temporary_(std::move(temporary)), final_(std::move(final)) {}
+  std::filesystem::path temporary_, final_;
+};
+
+// dist/<slug>-<arch>.tar.gz in the app folder, which dev push keeps.
+Result<PackageFile> devPackageFile(const std::filesystem::path& appDir, const std::string& slug, const std::string& arch);
+// A package that is only uploaded, in the temporary folder.
+Result<PackageFile> scratchPackageFile();
+
+// Checks that a ready-made package holds this app's app.json for `arch`.
+Result<void> checkPrebuiltPackage(const std::filesystem::path& path, const std::string& arch,
+                                  const app::AppmgrSpec& spec);
 // The packaged app.json as a record, without defaults.
 Result<app::AppmgrSpec> pkgSpecFromTarGz(std::string_view bytes);
 

@@ -1,6 +1,8 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -42,11 +44,44 @@ bool isOwnPackage(const std::string& name, const std::string& slug) {
   return endsWith(".tar.gz") && (startsWith(name, slug + "-") || startsWith(name, "." + slug + "-"));
 }
 
+// Copies the data ranges of `in` into `out` in the kernel, leaving holes as holes, so a large
+// sparse file costs neither memory nor disk space.
+Result<void> copyData(int in, int out, const fs::path& source, const fs::path& target) {
+  struct stat st{};
+  if (::fstat(in, &st) != 0) return fail(systemError("stat", source));
+  for (off_t at = 0; at < st.st_size;) {
+    off_t data = ::lseek(in, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // only a hole is left
+    if (data < 0) return fail(systemError("seek", source));
+    off_t hole = ::lseek(in, data, SEEK_HOLE);
+    if (hole < 0) return fail(systemError("seek", source));
+    hole = std::min<off_t>(hole, st.st_size);
+    for (off_t from = data, to = data; from < hole;) {
+      const ssize_t n = ::copy_file_range(in, &from, out, &to, static_cast<size_t>(hole - from), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return fail(systemError("write", target));
+      if (n == 0) break;  // the file shrank meanwhile
+    }
+    at = hole;
+  }
+  if (::ftruncate(out, st.st_size) != 0) return fail(systemError("write", target));
+  return {};
+}
+
 Result<void> copyFile(const fs::path& source, const fs::path& target, mode_t mode) {
   if (auto r = makeDirs(target.parent_path(), 0755); !r) return r;
-  auto bytes = readFile(source);
-  if (!bytes) return Error{bytes.error()};
-  return writeFile(target, *bytes, mode);
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return fail(systemError("open", source));
+  const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (out < 0) {
+    Error e = fail(systemError("open", target));
+    ::close(in);
+    return e;
+  }
+  auto copied = copyData(in, out, source, target);
+  ::close(in);
+  if (::close(out) != 0 && copied) return fail(systemError("close", target));
+  return copied;
 }
 
 // Whether the folder holds anything besides this tool's own packages of the app
@@ -103,19 +138,26 @@ Result<void> stageSource(const fs::path& content, const fs::path& staging, const
   });
 }
 
-Result<std::string> tarGz(const fs::path& dir) {
-  TarGzWriter writer;
+Result<void> writeTarGz(const fs::path& dir, const fs::path& archive) {
+  const int fd = ::open(archive.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(systemError("open", archive));
+  TarGzWriter writer([&](std::string_view bytes) { return writeAll(fd, bytes, archive); });
   auto walked = walk(dir, [&](const WalkEntry& e) -> Result<Visit> {
     if (S_ISDIR(e.st.st_mode)) return Visit::Continue;
     if (!S_ISREG(e.st.st_mode)) return fail("拒绝打包特殊文件: " + e.rel);
     if (e.rel.find('\\') != std::string::npos) return fail("文件名含反斜杠,拒绝打包: " + e.rel);
-    auto bytes = readFile(e.path);
-    if (!bytes) return Error{bytes.error()};
-    writer.add({e.rel, static_cast<uint32_t>(e.st.st_mode & 07777), e.st.st_mtim.tv_sec, *bytes});
+    const int in = ::open(e.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return fail(systemError("open", e.path));
+    const EntryHead head{e.rel, static_cast<uint32_t>(e.st.st_mode & 07777), e.st.st_mtim.tv_sec,
+                         static_cast<uint64_t>(e.st.st_size)};
+    auto added = writer.addFrom(head, in, e.path.string());
+    ::close(in);
+    if (!added) return Error{added.error()};
     return Visit::Continue;
   });
-  if (!walked) return Error{walked.error()};
-  return writer.finish();
+  if (walked) walked = writer.finish();
+  if (::close(fd) != 0 && walked) return fail(systemError("close", archive));
+  return walked;
 }
 
 }  // namespace qm::pkg

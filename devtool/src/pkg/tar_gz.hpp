@@ -2,6 +2,7 @@
 // Packages: a gzip stream (no name, no time stamp) around ustar entries, with a
 // PAX header only where ustar cannot hold a name or value.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,32 +11,41 @@
 
 namespace qm::pkg {
 
-struct FileEntry {
+// One regular file's entry as the tar header describes it.
+struct EntryHead {
   std::string name;  // relative, "/"-separated
   uint32_t mode = 0644;
   int64_t mtime = 0;  // whole seconds
-  std::string_view data;
+  uint64_t size = 0;
 };
 
 // The tar header block(s) for one regular file, without its data.
-std::string tarHeader(const FileEntry& e);
+std::string tarHeader(const EntryHead& e);
 
+// Receives the compressed bytes piece by piece as they are made; its error ends the archive.
+using ArchiveSink = std::function<Result<void>(std::string_view)>;
+
+// Writes the archive through its sink as entries arrive, so no more than a few buffers of it
+// are ever held, however large the files.
 class TarGzWriter {
  public:
-  TarGzWriter();
+  explicit TarGzWriter(ArchiveSink sink);
   ~TarGzWriter();
   TarGzWriter(const TarGzWriter&) = delete;
   TarGzWriter& operator=(const TarGzWriter&) = delete;
 
-  void add(const FileEntry& e);
-  // Ends the archive and returns the compressed bytes.
-  std::string finish();
+  // An entry whose bytes are in memory; `e.size` is taken from `data`.
+  Result<void> add(EntryHead e, std::string_view data);
+  // An entry of `e.size` bytes read from `fd`, named `source` in errors.
+  Result<void> addFrom(const EntryHead& e, int fd, const std::string& source);
+  // Ends the archive: the end blocks and the gzip trailer go out.
+  Result<void> finish();
 
  private:
-  void write(std::string_view bytes, bool last = false);
+  Result<void> write(std::string_view bytes, bool last = false);
   struct Stream;
   std::unique_ptr<Stream> z_;
-  std::string out_;
+  ArchiveSink sink_;
 };
 
 // The data of the first entry named "app.json" (one leading "./" ignored).

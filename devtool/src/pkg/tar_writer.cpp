@@ -1,15 +1,21 @@
+#include <unistd.h>
 #include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
+#include "core/files.hpp"
 #include "pkg/tar_gz.hpp"
 
 namespace qm::pkg {
 namespace {
 
 constexpr size_t kBlock = 512;
+constexpr size_t kPiece = 64 * 1024;  // what is read, and deflated, at a time
 
 bool isAscii(std::string_view s) {
   for (unsigned char c : s)
@@ -78,16 +84,16 @@ std::string padding(uint64_t size) { return std::string((kBlock - size % kBlock)
 
 }  // namespace
 
-std::string tarHeader(const FileEntry& e) {
+std::string tarHeader(const EntryHead& e) {
   std::string_view prefix, base;
   const bool nameFits = isAscii(e.name) && splitName(e.name, prefix, base);
-  const bool sizeFits = e.data.size() < (uint64_t{1} << 33);
+  const bool sizeFits = e.size < (uint64_t{1} << 33);
   const bool timeFits = e.mtime >= 0 && e.mtime < (int64_t{1} << 33);
   std::string out;
   if (!nameFits || !sizeFits || !timeFits) {
     std::string records;
     if (!nameFits) records += paxRecord("path", e.name);
-    if (!sizeFits) records += paxRecord("size", std::to_string(e.data.size()));
+    if (!sizeFits) records += paxRecord("size", std::to_string(e.size));
     if (!timeFits) records += paxRecord("mtime", std::to_string(e.mtime));
     out += block("PaxHeader", {}, 0644, records.size(), 0, 'x');
     out += records + padding(records.size());
@@ -98,11 +104,11 @@ std::string tarHeader(const FileEntry& e) {
         if (static_cast<unsigned char>(c) < 0x80 && shortName.size() < 100) shortName += c;
       prefix = {};
       base = shortName;
-      out += block(shortName, {}, e.mode, sizeFits ? e.data.size() : 0, timeFits ? e.mtime : 0, '0');
+      out += block(shortName, {}, e.mode, sizeFits ? e.size : 0, timeFits ? e.mtime : 0, '0');
       return out;
     }
   }
-  out += block(base, prefix, e.mode, sizeFits ? e.data.size() : 0, timeFits ? e.mtime : 0, '0');
+  out += block(base, prefix, e.mode, sizeFits ? e.size : 0, timeFits ? e.mtime : 0, '0');
   return out;
 }
 
@@ -110,7 +116,7 @@ struct TarGzWriter::Stream {
   z_stream z{};
 };
 
-TarGzWriter::TarGzWriter() : z_(std::make_unique<Stream>()) {
+TarGzWriter::TarGzWriter(ArchiveSink sink) : z_(std::make_unique<Stream>()), sink_(std::move(sink)) {
   // windowBits 15 + 16: a gzip wrapper with no file name and a zero time stamp.
   if (deflateInit2(&z_->z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw std::runtime_error("deflateInit2 failed");
@@ -118,30 +124,47 @@ TarGzWriter::TarGzWriter() : z_(std::make_unique<Stream>()) {
 
 TarGzWriter::~TarGzWriter() { deflateEnd(&z_->z); }
 
-void TarGzWriter::write(std::string_view bytes, bool last) {
+Result<void> TarGzWriter::write(std::string_view bytes, bool last) {
   z_->z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
   z_->z.avail_in = static_cast<uInt>(bytes.size());
-  char buf[65536];
+  char buf[kPiece];
   int rc = Z_OK;
   do {
     z_->z.next_out = reinterpret_cast<Bytef*>(buf);
     z_->z.avail_out = sizeof buf;
     rc = deflate(&z_->z, last ? Z_FINISH : Z_NO_FLUSH);
     if (rc == Z_STREAM_ERROR) throw std::runtime_error("deflate failed");
-    out_.append(buf, sizeof buf - z_->z.avail_out);
+    if (const size_t made = sizeof buf - z_->z.avail_out; made > 0) {
+      if (auto r = sink_(std::string_view(buf, made)); !r) return r;
+    }
   } while (z_->z.avail_out == 0 || (last && rc != Z_STREAM_END));
+  return {};
 }
 
-void TarGzWriter::add(const FileEntry& e) {
-  write(tarHeader(e));
-  // Large files go through in pieces that fit zlib's 32-bit counters.
-  for (size_t off = 0; off < e.data.size(); off += (1u << 30)) write(e.data.substr(off, 1u << 30));
-  write(padding(e.data.size()));
+Result<void> TarGzWriter::add(EntryHead e, std::string_view data) {
+  e.size = data.size();
+  if (auto r = write(tarHeader(e)); !r) return r;
+  // Pieces small enough for zlib's 32-bit counters.
+  for (size_t off = 0; off < data.size(); off += kPiece)
+    if (auto r = write(data.substr(off, kPiece)); !r) return r;
+  return write(padding(e.size));
 }
 
-std::string TarGzWriter::finish() {
-  write(std::string(2 * kBlock, '\0'), true);
-  return std::move(out_);
+Result<void> TarGzWriter::addFrom(const EntryHead& e, int fd, const std::string& source) {
+  if (auto r = write(tarHeader(e)); !r) return r;
+  char buf[kPiece];
+  for (uint64_t left = e.size; left > 0;) {
+    const ssize_t n = ::read(fd, buf, static_cast<size_t>(std::min<uint64_t>(left, sizeof buf)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(systemError("read", source));
+    // The header already promised the size: a file cut short meanwhile cannot be packed.
+    if (n == 0) return fail("read " + source + ": 文件在打包时变短");
+    if (auto r = write(std::string_view(buf, static_cast<size_t>(n))); !r) return r;
+    left -= static_cast<uint64_t>(n);
+  }
+  return write(padding(e.size));
 }
+
+Result<void> TarGzWriter::finish() { return write(std::string(2 * kBlock, '\0'), true); }
 
 }  // namespace qm::pkg

@@ -30,9 +30,9 @@ for (const [name, content, expected] of reads) {
   });
 }
 
-test('a login replaces the record, keeps the client id and the file mode, and leaves no temporary file', async () => {
+test('a login replaces the record, keeps the client id, makes a looser file owner-only, and leaves no temporary file', async () => {
   const { fake } = env;
-  const home = await homeWith('{"device":"old","token":"old","mc_token":"m","user":"x","client_id":"qm-cli-keep","extra":1}', 0o640);
+  const home = await homeWith('{"device":"old","token":"old","mc_token":"m","user":"x","client_id":"qm-cli-keep","extra":1}', 0o644);
   const r = await runQm(['login', '--device', fake.url, '--user', 'admin', '--pass', 'secret'], { home });
   assert.equal(r.status, 0, r.stderr);
   const text = await readFile(configPath(home), 'utf8');
@@ -40,7 +40,7 @@ test('a login replaces the record, keeps the client id and the file mode, and le
   assert.deepEqual(Object.keys(cfg), ['device', 'token', 'user', 'client_id']);
   assert.equal(cfg.client_id, 'qm-cli-keep');
   assert.ok(!text.endsWith('\n'));
-  assert.equal((await stat(configPath(home))).mode & 0o777, 0o640);
+  assert.equal((await stat(configPath(home))).mode & 0o777, 0o600);
   assert.deepEqual(await readdir(path.join(home, '.quillmar')), ['config.json']);
 });
 

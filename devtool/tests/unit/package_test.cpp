@@ -1,8 +1,13 @@
 // Package layout: header fields, PAX only where ustar cannot hold a name, fixed
 // gzip header, and reading app.json back.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,7 +43,7 @@ std::string field(const std::string& block, size_t offset, size_t width) {
 }
 
 TEST(TarHeader, UstarFieldsForAPlainName) {
-  const std::string h = tarHeader({"dir/server", 0100755, 1767323045, "abc"});
+  const std::string h = tarHeader({"dir/server", 0100755, 1767323045, 3});
   ASSERT_EQ(h.size(), 512u);
   EXPECT_EQ(field(h, 0, 100), "dir/server");
   EXPECT_EQ(field(h, 100, 8), "0000755");
@@ -59,13 +64,13 @@ TEST(TarHeader, UstarFieldsForAPlainName) {
 TEST(TarHeader, LongNamesSplitIntoPrefixOrGoToPax) {
   const std::string dir(120, 'd');
   const std::string splittable = dir + "/" + std::string(90, 'f');
-  const std::string h = tarHeader({splittable, 0644, 0, ""});
+  const std::string h = tarHeader({splittable, 0644, 0, 0});
   ASSERT_EQ(h.size(), 512u);
   EXPECT_EQ(field(h, 345, 155), dir);
   EXPECT_EQ(field(h, 0, 100), std::string(90, 'f'));
 
   for (const std::string& name : std::vector<std::string>{std::string(101, 'x'), std::string("中文.txt"), dir + "/" + std::string(101, 'f')}) {
-    const std::string pax = tarHeader({name, 0644, 0, ""});
+    const std::string pax = tarHeader({name, 0644, 0, 0});
     ASSERT_EQ(pax.size(), 3 * 512u) << name;
     EXPECT_EQ(pax[156], 'x');
     const std::string record = std::to_string(name.size() + 7 + std::to_string(name.size() + 10).size()) + " path=" + name + "\n";
@@ -74,12 +79,20 @@ TEST(TarHeader, LongNamesSplitIntoPrefixOrGoToPax) {
   }
 }
 
+// An archive of in-memory files, collected whole.
+std::string pack(const std::vector<std::pair<std::string, std::string>>& files, int64_t mtime = 0) {
+  std::string out;
+  TarGzWriter w([&out](std::string_view bytes) -> Result<void> {
+    out += bytes;
+    return {};
+  });
+  for (const auto& [name, data] : files) EXPECT_TRUE(w.add({name, 0644, mtime}, data).ok());
+  EXPECT_TRUE(w.finish().ok());
+  return out;
+}
+
 TEST(TarGz, DeterministicGzipHeaderAndEndBlocks) {
-  auto make = [] {
-    TarGzWriter w;
-    w.add({"app.json", 0644, 5, "{}"});
-    return w.finish();
-  };
+  auto make = [] { return pack({{"app.json", "{}"}}, 5); };
   const std::string a = make();
   EXPECT_EQ(a, make());
   ASSERT_GE(a.size(), 10u);
@@ -91,11 +104,7 @@ TEST(TarGz, DeterministicGzipHeaderAndEndBlocks) {
 }
 
 TEST(FindAppJson, Table) {
-  auto pkg = [](std::vector<std::pair<std::string, std::string>> files) {
-    TarGzWriter w;
-    for (const auto& [name, data] : files) w.add({name, 0644, 0, data});
-    return w.finish();
-  };
+  auto pkg = [](std::vector<std::pair<std::string, std::string>> files) { return pack(files); };
   EXPECT_EQ(*findAppJson(pkg({{"server", "x"}, {"./app.json", "A"}, {"app.json", "B"}})), "A");
   EXPECT_EQ(*findAppJson(pkg({{"sub/app.json", "x"}, {std::string(150, 'n') + ".bin", "y"}, {"app.json", "C"}})), "C");
   EXPECT_EQ(findAppJson(pkg({{"sub/app.json", "x"}})).error(), "包根目录没有 app.json");
@@ -123,9 +132,11 @@ class TempTree : public ::testing::Test {
 
 TEST_F(TempTree, TarGzWalksEachFolderInByteOrderWithoutFolderEntries) {
   for (const char* f : {"b", "a.txt", "a/b", "a/c/d", "B", "a-"}) write(f, f);
-  auto bytes = tarGz(root);
-  ASSERT_TRUE(bytes.ok());
-  const std::string tar = gunzip(*bytes);
+  const auto archive = root.parent_path() / (root.filename().string() + ".tar.gz");
+  ASSERT_TRUE(writeTarGz(root, archive).ok());
+  std::ifstream in(archive, std::ios::binary);
+  const std::string tar = gunzip(std::string(std::istreambuf_iterator<char>(in), {}));
+  std::filesystem::remove(archive);
   std::vector<std::string> names;
   for (size_t pos = 0; pos + 512 <= tar.size() && tar[pos]; ) {
     names.push_back(field(tar, pos, 100));
@@ -135,18 +146,80 @@ TEST_F(TempTree, TarGzWalksEachFolderInByteOrderWithoutFolderEntries) {
   EXPECT_EQ(names, (std::vector<std::string>{"B", "a/b", "a/c/d", "a-", "a.txt", "b"}));
 }
 
-TEST_F(TempTree, PersistRefusesBadArchitecturesAndReplacesTheCopy) {
-  EXPECT_EQ(persistDevPackage(root, "s", "a/b", "x").error(), "安装包架构非法: \"a/b\"");
-  EXPECT_EQ(persistDevPackage(root, " ", "amd64", "x").error(), "安装包 slug 不能为空");
-  ASSERT_TRUE(persistDevPackage(root, "s", "amd64", "one").ok());
-  auto path = persistDevPackage(root, "s", "amd64", "two");
+TEST_F(TempTree, DevPackageFileRefusesBadArchitecturesAndReplacesTheCopy) {
+  EXPECT_EQ(devPackageFile(root, "s", "a/b").error(), "安装包架构非法: \"a/b\"");
+  EXPECT_EQ(devPackageFile(root, " ", "amd64").error(), "安装包 slug 不能为空");
+  auto keepWith = [this](const std::string& text) {
+    auto file = devPackageFile(root, "s", "amd64");
+    EXPECT_TRUE(file.ok());
+    std::ofstream(file->path()) << text;
+    return file->keep();
+  };
+  ASSERT_TRUE(keepWith("one").ok());
+  auto path = keepWith("two");
   ASSERT_TRUE(path.ok());
   EXPECT_EQ(*path, root / "dist" / "s-amd64.tar.gz");
   std::ifstream in(*path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "two");
+  { auto dropped = devPackageFile(root, "s", "amd64"); }  // a failed build leaves nothing behind
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "dist"), {}), 1);
   EXPECT_EQ(std::filesystem::status(*path).permissions() & std::filesystem::perms::all,
             std::filesystem::perms(0644));
+}
+
+long residentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+  return -1;
+}
+
+// A 3 GiB file made of holes is staged and packed by a child process, whose peak memory is
+// then compared with what it started with.
+TEST_F(TempTree, AHugeSparseFileIsStagedAndPackedWithFlatMemory) {
+  constexpr off_t kSize = off_t{3} << 30;
+  const auto content = root / "content", staging = root / "staging", archive = root / "package.tar.gz";
+  write("content/big.bin", "");
+  std::filesystem::create_directories(staging);
+  write("content/small.txt", "small");
+  ASSERT_EQ(::truncate((content / "big.bin").c_str(), kSize), 0);
+
+  const long startKiB = residentKiB();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto done = stageSource(content, staging, "s");
+    if (done) done = writeTarGz(staging, archive);
+    if (!done) std::fprintf(stderr, "%s\n", done.error().c_str());
+    ::_exit(done ? 0 : 1);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_LT(usage.ru_maxrss - startKiB, 8 * 1024) << "peak KiB " << usage.ru_maxrss << ", start KiB " << startKiB;
+
+  struct stat staged{};
+  ASSERT_EQ(::stat((staging / "big.bin").c_str(), &staged), 0);
+  EXPECT_EQ(staged.st_size, kSize);
+  EXPECT_LT(staged.st_blocks * 512, off_t{1} << 20);  // the copy kept its holes
+  // The archive's first entry is the big file with its whole size.
+  std::ifstream in(archive, std::ios::binary);
+  std::string head(64 * 1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  z_stream z{};
+  inflateInit2(&z, 15 + 16);
+  char tar[512];
+  z.next_in = reinterpret_cast<Bytef*>(head.data());
+  z.avail_in = static_cast<uInt>(head.size());
+  z.next_out = reinterpret_cast<Bytef*>(tar);
+  z.avail_out = sizeof tar;
+  inflate(&z, Z_NO_FLUSH);
+  inflateEnd(&z);
+  ASSERT_EQ(z.avail_out, 0u);
+  EXPECT_EQ(field(std::string(tar, sizeof tar), 0, 100), "big.bin");
+  EXPECT_EQ(std::stoull(field(std::string(tar, sizeof tar), 124, 12), nullptr, 8), static_cast<uint64_t>(kSize));
 }
 
 }  // namespace

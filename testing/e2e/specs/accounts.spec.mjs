@@ -2,6 +2,7 @@
 // password or an SMS code, device selection, binding and the LAN list from a stand-in host.
 import assert from 'node:assert/strict';
 import { waitFor } from '../harness.mjs';
+import { installHostDouble } from '../host-double.mjs';
 
 const PHONE = '13800000000';
 const CLOUD_USER_ID = 42;
@@ -14,35 +15,21 @@ const bodies = (h, method, path) =>
     .map((r) => JSON.parse(r.body || 'null'));
 
 /** The Home service's account data for this test: the user's id and devices. */
-function cloudAccount(h, devices) {
+export function cloudAccount(h, devices) {
   h.fake.patch({ accounts: { home: { [`quillmar:${PHONE}`]: 'secret' }, device: { [PHONE]: 'secret' } } });
   h.fake.script({ method: 'GET', path: '/api/v1/user/detail', times: 10, reply: { json: { code: 0, data: { user: { id: CLOUD_USER_ID } } } } });
   h.fake.script({ method: 'GET', path: '/api/v1/device/my', times: 20, reply: { json: { code: 0, data: devices } } });
 }
 
-async function signInWithPassword(page) {
+export async function signInWithPassword(page) {
   await visible(page, '[data-slot="sign-in"]');
   await page.getByPlaceholder('输入手机号').fill(PHONE);
   await page.getByPlaceholder('输入密码').fill('secret');
   await page.getByRole('button', { name: '登录并继续' }).click();
 }
 
-/** A stand-in desktop host that answers only the LAN scan. */
-function lanHost(found) {
-  return ({ context }) =>
-    context.addInitScript((lan) => {
-      window.__POLLUX_BRIDGE__ = {
-        invoke: async (command) => {
-          if (command === 'discover_lan_devices') return lan;
-          throw `Command ${command} not allowed by ACL`;
-        },
-        transformCallback: () => 0,
-        unregisterCallback: () => {},
-        runCallback: () => {},
-        metadata: { windowLabel: 'main', webviewLabel: 'main' },
-      };
-    }, found);
-}
+/** A stand-in desktop host that answers the LAN scan. */
+const lanHost = (found) => ({ context }) => installHostDouble(context, { commands: { discover_lan_devices: found } });
 
 export const tests = [
   {

@@ -51,11 +51,14 @@ export const tests = [
   {
     name: 'a socket quiet for 70 s after a pong is dropped and opened again',
     async run(h) {
-      const { page } = await h.open({ clock: true });
+      let pongs = 0;
+      const countPongs = ({ page }) =>
+        page.on('websocket', (ws) => ws.on('framereceived', ({ payload }) => (pongs += /"pong"/.test(payload) ? 1 : 0)));
+      const { page } = await h.open({ clock: true, beforeLoad: countPongs });
       await waitFor(() => h.fake.live.openCount() === 1, { what: 'a socket' });
       await page.clock.runFor(25000);
-      await waitFor(() => h.fake.live.received.some((f) => f.type === 'ping'), { what: 'a ping' });
-      await page.waitForTimeout(200); // the pong travels back
+      await waitFor(() => pongs > 0, { what: 'the pong at the page' });
+      await page.evaluate(() => 0); // the page's message task runs before this one
       h.fake.live.setMode('silent');
       await page.clock.runFor(75000);
       await dotSays(page, false);

@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { waitFor } from '../harness.mjs';
+import { installHostDouble } from '../host-double.mjs';
 
 const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 
@@ -22,11 +23,16 @@ export const tests = [
     },
   },
   {
-    name: 'without a session the sign-in slot shows',
+    name: 'without a session the sign-in slot shows, drawn by the entry script alone',
     async run(h) {
-      const { page } = await h.open({ session: false });
+      const scripts = [];
+      const { page } = await h.open({
+        session: false,
+        beforeLoad: ({ page }) => page.on('request', (r) => r.resourceType() === 'script' && scripts.push(new URL(r.url()).pathname)),
+      });
       await visible(page, '[data-slot="sign-in"]');
       assert.equal(await page.locator('[data-testid="main-layout"]').count(), 0);
+      assert.deepEqual(scripts.filter((path) => !/^\/assets\/index-[\w-]+\.js$/.test(path)), [], 'scripts beyond the entry before the first screen');
     },
   },
   {
@@ -124,20 +130,13 @@ export const tests = [
   {
     name: 'inside a desktop host the title bar shows, and popups have none',
     async run(h) {
-      const bridge = () => {
-        window.__POLLUX_BRIDGE__ = {
-          invoke: (cmd) => (cmd === 'plugin:app|version' ? Promise.resolve('2.2.3') : cmd === 'plugin:window|is_maximized' ? Promise.resolve(false) : Promise.reject(`Command ${cmd} not allowed by ACL`)),
-          transformCallback: () => 0,
-          unregisterCallback: () => undefined,
-          runCallback: () => undefined,
-          metadata: { windowLabel: 'main', webviewLabel: 'main' },
-        };
-      };
-      const main = await h.open({ beforeLoad: ({ context }) => context.addInitScript(bridge) });
+      const desktop = ({ context }) =>
+        installHostDouble(context, { commands: { 'plugin:app|version': '2.2.3', 'plugin:window|is_maximized': false } });
+      const main = await h.open({ beforeLoad: desktop });
       await visible(main.page, '[data-testid="title-bar"]');
       for (const label of ['最小化', '最大化', '关闭']) await visible(main.page, `[data-testid="title-bar"] button[aria-label="${label}"]`);
       await visible(main.page, 'text=v2.2.3');
-      const popup = await h.open({ query: '?topic=x&popup=1', beforeLoad: ({ context }) => context.addInitScript(bridge) });
+      const popup = await h.open({ query: '?topic=x&popup=1', beforeLoad: desktop });
       await visible(popup.page, '[data-testid="main-layout"]');
       assert.equal(await popup.page.locator('[data-testid="title-bar"]').count(), 0);
     },

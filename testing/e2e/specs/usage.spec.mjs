@@ -38,6 +38,22 @@ export const tests = [
     },
   },
   {
+    name: 'a reload within 10 s posts no usage event twice',
+    async run(h) {
+      const { page } = await h.open();
+      await page.locator('[data-testid="main-layout"]').waitFor({ timeout: 10000 });
+      await page.clock.install();
+      await page.reload();
+      await page.locator('[data-testid="main-layout"]').waitFor({ timeout: 10000 });
+      await page.clock.runFor(10000);
+      // Chromium drops a kept-alive post that needs a CORS preflight when its page unloads, so here
+      // only the second page's batch arrives; the real host delivers both (its own test).
+      await waitFor(() => h.usageEvents().some((e) => e.name === 'perf.startup'), { what: 'the second page\'s events' });
+      const ids = h.usageEvents().map((e) => e.event_id);
+      assert.deepEqual(ids.filter((id, i) => ids.indexOf(id) !== i), []);
+    },
+  },
+  {
     name: 'events that could not be sent are stored on page hide and sent by the next page',
     async run(h) {
       h.fake.script({ method: 'POST', path: '/api/events', times: 5, reply: { status: 503, json: { error: 'busy' } } });

@@ -1,6 +1,7 @@
 // The control API tests use over HTTP (under /__control/) or in-process.
 import { defaultState } from './state.js';
 import { sendJson } from './http-util.js';
+import { defaultChatState } from './chat-scenarios.js';
 
 export function resetState(state) {
   const fresh = defaultState();
@@ -23,6 +24,22 @@ export function addScript(state, script) {
   state.scripts.push({ ...script });
 }
 
+// Chat scenarios: a scenario {match, steps} played before the built-in ones; options merged.
+export function addChatScenario(state, scenario) {
+  state.chat.scenarios.push({ ...scenario });
+}
+
+export function setChatOptions(state, options) {
+  const { deviceStoresReply, earlyFrames, steer } = options;
+  if (deviceStoresReply !== undefined) state.chat.deviceStoresReply = deviceStoresReply === true;
+  if (Array.isArray(earlyFrames)) state.chat.earlyFrames = earlyFrames;
+  if (steer) state.chat.steer = { ...state.chat.steer, ...steer };
+}
+
+export function resetChat(state) {
+  state.chat = defaultChatState();
+}
+
 export function handleControl(ctx) {
   const { state, method, path, json, res } = ctx;
   if (path === '/__control/requests' && method === 'GET') return sendJson(res, 200, state.requests);
@@ -40,6 +57,18 @@ export function handleControl(ctx) {
   }
   if (path === '/__control/script' && method === 'POST') {
     addScript(state, json ?? {});
+    return sendJson(res, 200, {});
+  }
+  if (method === 'POST' && path === '/__control/chat/scenario') {
+    addChatScenario(state, json ?? {});
+    return sendJson(res, 200, {});
+  }
+  if (method === 'POST' && path === '/__control/chat/options') {
+    setChatOptions(state, json ?? {});
+    return sendJson(res, 200, {});
+  }
+  if (method === 'POST' && path === '/__control/chat/reset') {
+    resetChat(state);
     return sendJson(res, 200, {});
   }
   return sendJson(res, 404, { error: 'unknown control route' });

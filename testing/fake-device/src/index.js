@@ -1,12 +1,15 @@
 // Loopback fake of the device, the device hub (with relay) and the Home account service.
-import { addScript, patchState, resetState } from './control.js';
+import { addChatScenario, addScript, patchState, resetChat, resetState, setChatOptions } from './control.js';
 import { createServer } from './server.js';
+import { DEMO_ACCOUNT, seedDemo } from './demo/index.js';
 import { defaultState } from './state.js';
 
 export { relayTarget } from './services/hub.js';
+export { DEMO_ACCOUNT };
 
-// Starts the fake on 127.0.0.1 (port 0: chosen by the system).
-export async function startFakeDevice({ host = '127.0.0.1', port = 0 } = {}) {
+// Starts the fake on 127.0.0.1 (port 0: chosen by the system); `demo` fills it with the demo data
+// set, otherwise it starts empty, as tests expect.
+export async function startFakeDevice({ host = '127.0.0.1', port = 0, demo = false } = {}) {
   const state = defaultState();
   const server = createServer(state);
   await new Promise((resolve, reject) => {
@@ -15,6 +18,7 @@ export async function startFakeDevice({ host = '127.0.0.1', port = 0 } = {}) {
   });
   const address = server.address();
   const url = `http://${host}:${address.port}`;
+  if (demo) seedDemo(state, { url });
   return {
     url,
     port: address.port,
@@ -27,6 +31,11 @@ export async function startFakeDevice({ host = '127.0.0.1', port = 0 } = {}) {
     script: (entry) => addScript(state, entry),
     patch: (patch) => patchState(state, patch),
     reset: () => resetState(state),
+    chat: {
+      setScenario: (scenario) => addChatScenario(state, scenario),
+      configure: (options) => setChatOptions(state, options),
+      reset: () => resetChat(state),
+    },
     close: () =>
       new Promise((resolve) => {
         server.closeAllConnections?.();

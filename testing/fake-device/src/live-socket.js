@@ -2,6 +2,7 @@
 // 4401, pings are answered with pongs, and tests can silence it, drop it or push frames.
 import { WebSocketServer } from 'ws';
 import { relayTarget } from './services/hub.js';
+import { createChatPlayer } from './chat-scenarios.js';
 
 export const AUTH_LOST_CODE = 4401;
 
@@ -52,7 +53,12 @@ export function attachLiveSocket(server, state) {
         return;
       }
       sockets.add(ws);
-      ws.on('close', () => sockets.delete(ws));
+      const player = createChatPlayer(state, (frame) => ws.send(JSON.stringify(frame)), () => ws.terminate());
+      ws.on('close', () => {
+        sockets.delete(ws);
+        player.stop();
+      });
+      player.open();
       ws.on('message', (data) => {
         let frame;
         try {
@@ -62,6 +68,7 @@ export function attachLiveSocket(server, state) {
         }
         live.received.push(frame);
         if (frame?.type === 'ping' && live.mode === 'normal') ws.send(JSON.stringify({ type: 'pong' }));
+        player.handle(frame);
       });
     });
   });

@@ -9,6 +9,10 @@ import { matchRoute } from './router.js';
 import { sendScripted } from './scripted-reply.js';
 import { deviceAdmits, deviceRoutes } from './services/device.js';
 import { homeRoutes } from './services/home.js';
+import { homeBillingRoutes } from './services/home-billing.js';
+import { modelRoutes } from './services/models.js';
+import { settingsRoutes } from './services/settings.js';
+import { systemRoutes } from './services/system.js';
 import { marketRoutes, ossRoutes } from './services/market.js';
 import { traceRoutes } from './services/traces.js';
 import { hubRoutes, relayAdmits, relayTarget } from './services/hub.js';
@@ -16,6 +20,11 @@ import { takeScript } from './state.js';
 import { applyCors } from './cors.js';
 import { attachLiveSocket } from './live-socket.js';
 import { uiDeviceRoutes, uiHomeRoutes } from './services/ui.js';
+import { messageRoutes } from './services/messages.js';
+import { appsRoutes } from './services/apps.js';
+import { homeMarketRoutes } from './services/home-market.js';
+import { fileRoutes } from './services/files.js';
+import { knowledgeRoutes } from './services/knowledge.js';
 
 function logEntry(req, url, body, viaProxy) {
   const headers = [];
@@ -41,13 +50,13 @@ function route(ctx) {
     ctx.path = relayed.path;
     return routeDevice(ctx);
   }
-  const service = matchRoute([...homeRoutes, ...uiHomeRoutes, ...hubRoutes], ctx.method, ctx.path);
+  const service = matchRoute([...homeRoutes, ...homeBillingRoutes, ...uiHomeRoutes, ...homeMarketRoutes, ...hubRoutes], ctx.method, ctx.path);
   if (service) return service.route.handler(ctx, ...service.params);
   return routeDevice(ctx);
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...messageRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...knowledgeRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);

@@ -1,5 +1,6 @@
 // Everything the fake remembers: accounts, issued tokens, apps, the request log
 // and the scripted replies that tests queue up.
+import { defaultChatState } from './chat-scenarios.js';
 
 export function defaultState() {
   return {
@@ -10,6 +11,8 @@ export function defaultState() {
       home: { ':13800000000': 'secret', 'KVT:13800000000': 'kvt-secret' },
     },
     tokens: { device: new Set(), hub: new Set(), home: new Set() },
+    // What the Home service knows of the signed-in account: its user and its bound devices.
+    cloud: { user: { id: 1, phone: '13800000000' }, devices: [] },
     counter: 0,
     arch: 'arm64',
     apps: {},
@@ -19,6 +22,9 @@ export function defaultState() {
     traces: [],
     requests: [],
     scripts: [],
+    messages: [],
+    memory: {},
+    chat: defaultChatState(),
   };
 }
 

@@ -25,6 +25,11 @@ function open(query) {
   return { ws, frames, closed, opened };
 }
 
+// Resolves once `check()` holds; the test's own time limit ends a wait that never does.
+async function until(check) {
+  while (!check()) await new Promise((resolve) => setTimeout(resolve, 2));
+}
+
 test('a preflight from another origin is allowed, and replies carry the origin', async () => {
   const preflight = await fetch(`${fake.url}/api/agents`, {
     method: 'OPTIONS',
@@ -50,13 +55,16 @@ test('a bad token is closed with 4401', async () => {
 test('pings are answered, silenced, and pushed frames arrive', async () => {
   const { ws, frames, opened } = open(`?token=${token}`);
   await opened;
+  const receivedBefore = fake.live.received.length;
   ws.send(JSON.stringify({ type: 'ping' }));
-  await new Promise((r) => setTimeout(r, 50));
+  await until(() => frames.length === 1);
   assert.deepEqual(frames, [{ type: 'pong' }]);
   fake.live.setMode('silent');
   ws.send(JSON.stringify({ type: 'ping' }));
+  // Once the fake has taken the second ping, a pong would travel ahead of the pushed frame.
+  await until(() => fake.live.received.length === receivedBefore + 2);
   assert.equal(fake.live.push({ type: 'task_done', task_id: 't' }), 1);
-  await new Promise((r) => setTimeout(r, 50));
+  await until(() => frames.length === 2);
   assert.deepEqual(frames, [{ type: 'pong' }, { type: 'task_done', task_id: 't' }]);
   fake.live.setMode('normal');
   ws.close();

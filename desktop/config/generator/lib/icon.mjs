@@ -9,12 +9,12 @@ const colours = {
   cyan: [52, 231, 255, 255],
 };
 
-const roundedRect = (x0, y0, x1, y1, r) => (x, y) => {
+export const roundedRect = (x0, y0, x1, y1, r) => (x, y) => {
   const dx = Math.max(x0 + r - x, 0, x - (x1 - r));
   const dy = Math.max(y0 + r - y, 0, y - (y1 - r));
   return x >= x0 && x <= x1 && y >= y0 && y <= y1 && dx * dx + dy * dy <= r * r;
 };
-const circle = (cx, cy, r) => (x, y) => (x - cx) ** 2 + (y - cy) ** 2 <= r * r;
+export const circle = (cx, cy, r) => (x, y) => (x - cx) ** 2 + (y - cy) ** 2 <= r * r;
 
 // Topmost first.
 const shapes = [
@@ -31,13 +31,15 @@ const shapes = [
 
 const SAMPLES = 4;
 
-function colourAt(x, y) {
-  for (const [contains, colour] of shapes) if (contains(x, y)) return colour;
-  return null;
-}
-
-// RGBA, 8 bits per channel, rows from the top; edges anti-aliased by supersampling.
-export function drawRobotIcon(size = 32) {
+/**
+ * RGBA, 8 bits per channel, rows from the top; edges anti-aliased by supersampling. Shapes are
+ * [contains(x, y), colour] pairs on a 32-unit square, topmost first.
+ */
+export function drawShapes(layers, size) {
+  const colourAt = (x, y) => {
+    for (const [contains, colour] of layers) if (contains(x, y)) return colour;
+    return null;
+  };
   const rgba = new Uint8Array(size * size * 4);
   const unit = 32 / size;
   for (let py = 0; py < size; py++) {
@@ -59,3 +61,7 @@ export function drawRobotIcon(size = 32) {
   }
   return rgba;
 }
+
+export const robotShapes = shapes;
+
+export const drawRobotIcon = (size = 32) => drawShapes(shapes, size);

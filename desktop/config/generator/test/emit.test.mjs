@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, statSync } from 'node:fs';
+import { readFileSync, statSync, utimesSync } from 'node:fs';
 import { join } from 'node:path';
 import { cppString, emitTable } from '../lib/emit.mjs';
 import { drawRobotIcon } from '../lib/icon.mjs';
@@ -21,7 +21,7 @@ test('the icon is a 32x32 RGBA robot on a transparent background', () => {
   assert.deepEqual([...icon.subarray(eye, eye + 4)], [52, 231, 255, 255]);
 });
 
-test('emitting writes the blob, the assembler file and the index, and leaves unchanged files alone', async () => {
+test('emitting writes the blob, the assembler file and the index, and leaves unchanged files alone', () => {
   const out = makeDist({});
   const table = {
     blob: Buffer.from([1, 2, 3]),
@@ -36,8 +36,12 @@ test('emitting writes the blob, the assembler file and the index, and leaves unc
   assert.match(index, /kBlobSize = 3;/);
   assert.match(index, /std::array<std::string_view, 0>/);
   assert.match(index, /std::array<std::uint8_t, 4096>/);
-  const before = statSync(join(out, 'assets_index.inc')).mtimeMs;
-  await new Promise((resolve) => setTimeout(resolve, 20));
+  // Dated far back, so a rewrite shows on any clock resolution.
+  const files = ['assets.blob', 'assets_blob.S', 'assets_index.inc'].map((name) => join(out, name));
+  const longAgo = new Date('2001-02-03T04:05:06Z');
+  for (const file of files) utimesSync(file, longAgo, longAgo);
   emitTable(out, table, drawRobotIcon(32));
-  assert.equal(statSync(join(out, 'assets_index.inc')).mtimeMs, before);
+  for (const file of files) assert.equal(statSync(file).mtimeMs, longAgo.getTime(), file);
+  emitTable(out, { ...table, blob: Buffer.from([4]) }, drawRobotIcon(32));
+  assert.notEqual(statSync(files[0]).mtimeMs, longAgo.getTime());
 });

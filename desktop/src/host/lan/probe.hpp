@@ -17,7 +17,9 @@ struct ProbeLimits {
   std::chrono::milliseconds write{500};
   std::chrono::milliseconds read_silence{900};  // ends reading; what arrived is kept
   // Bounds against hosts that trickle or flood: reading stops there, what arrived is kept.
-  std::chrono::milliseconds total{3000};
+  // A host that connects at the last moment and then falls silent needs connect + read_silence;
+  // nothing more is given, so one trickling host cannot hold the whole scan.
+  std::chrono::milliseconds total{1400};
   std::size_t max_reply_bytes = 64 * 1024;
 };
 

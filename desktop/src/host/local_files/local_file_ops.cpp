@@ -97,13 +97,16 @@ webhost::Result<void> remove_tree(int folder, const std::string& name) {
 webhost::Result<std::vector<std::uint8_t>> local_read(const std::string& root, const std::string& path) {
   auto target = resolve_local_path(root, path);
   if (!target) return webhost::Err{target.error()};
-  auto file = open_below(target->root, target->relative(), O_RDONLY);
+  // O_NONBLOCK: opening a FIFO must not wait for a writer while every window waits on us.
+  auto file = open_below(target->root, target->relative(), O_RDONLY | O_NONBLOCK);
   if (!file) return webhost::Err{file.error()};
   struct stat status {};
   if (::fstat(file->get(), &status) != 0) return system_failure();
   if (S_ISDIR(status.st_mode)) return system_failure(EISDIR);
+  // FIFOs, sockets and devices may never end: only regular files are read.
+  if (!S_ISREG(status.st_mode)) return system_failure(EINVAL);
   std::vector<std::uint8_t> bytes;
-  if (S_ISREG(status.st_mode)) bytes.reserve(static_cast<std::size_t>(status.st_size));
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
   std::uint8_t buffer[65536];
   for (;;) {
     const ssize_t n = ::read(file->get(), buffer, sizeof buffer);

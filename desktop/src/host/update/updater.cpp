@@ -1,5 +1,6 @@
 #include "host/update/updater.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -13,17 +14,34 @@
 
 namespace pollux::update {
 
+namespace {
+
+bool lies_inside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  const auto [folder_end, file_at] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+  return folder_end == folder.end() && file_at != file.end();
+}
+
+}  // namespace
+
+std::filesystem::path program_file(const char* appimage, const char* appdir, const std::filesystem::path& running) {
+  // Both variables are inherited by every program started from an image's terminal: they
+  // name this program's image only while the running file lives in that image's mount.
+  if (appimage == nullptr || appdir == nullptr) return running;
+  const std::filesystem::path image(appimage), mount(appdir);
+  if (!image.is_absolute() || !mount.is_absolute()) return running;
+  std::error_code error;
+  const auto real_mount = std::filesystem::canonical(mount, error);
+  if (error || !lies_inside(running, real_mount)) return running;
+  if (!std::filesystem::is_regular_file(image, error)) return running;
+  return image;
+}
+
 webhost::Result<ProcessInfo> current_process() {
   std::error_code error;
   ProcessInfo info;
-  const char* image = std::getenv("APPIMAGE");
-  if (image != nullptr && std::filesystem::path(image).is_absolute() &&
-      std::filesystem::is_regular_file(image, error)) {
-    info.executable = image;
-  } else {
-    info.executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return webhost::fail(os_error_text(error.value()));
-  }
+  const auto running = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return webhost::fail(os_error_text(error.value()));
+  info.executable = program_file(std::getenv("APPIMAGE"), std::getenv("APPDIR"), running);
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
   if (!in) return webhost::fail(os_error_text(errno != 0 ? errno : ENOENT));
   const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

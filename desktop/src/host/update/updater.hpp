@@ -24,9 +24,13 @@ struct ProcessInfo {
   std::vector<std::string> arguments;  // after the program path
 };
 
-// The running process: its program file and /proc/self/cmdline. The program file is
-// /proc/self/exe, or for a program packed as an AppImage the image file that APPIMAGE names
-// (the running file then lives in a read-only mount). Fails with the system's text.
+// The file an update replaces: `running` (the target of /proc/self/exe), or the image file
+// that `appimage` names when `running` lies inside that image's mount `appdir` (the running
+// file then lives in a read-only mount).
+std::filesystem::path program_file(const char* appimage, const char* appdir, const std::filesystem::path& running);
+
+// The running process: its program file (above, from APPIMAGE and APPDIR) and
+// /proc/self/cmdline. Fails with the system's text.
 webhost::Result<ProcessInfo> current_process();
 
 struct UpdaterClient {

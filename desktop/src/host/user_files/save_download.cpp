@@ -34,6 +34,8 @@ std::string numbered_name(std::string_view name, unsigned n) {
 
 Result<std::string> save_download_into(const std::filesystem::path& downloads, std::string_view name,
                                        std::span<const std::uint8_t> data) {
+  // The system would cut the name at a NUL and write a file other than the one reported.
+  if (name.find('\0') != std::string_view::npos) return fail(os_error_text(EINVAL));
   std::error_code ignored;
   std::filesystem::create_directories(downloads, ignored);
   std::string file_name = save_file_name(name);

@@ -1,5 +1,5 @@
 import { type ComponentProps, type ReactNode, useId } from 'react';
-import { Eye, EyeOff } from 'lucide-react';
+import { AssetIcon, loginIcon } from '../../shell/layout/AssetIcon';
 
 type InputProps = Omit<ComponentProps<'input'>, 'onChange' | 'value'> & {
   label: string;
@@ -17,13 +17,13 @@ export function TextField({ label, value, onChange, icon, trailing, className, .
     <div className={`flex flex-col gap-1 text-sm text-muted-foreground ${className ?? ''}`}>
       <label htmlFor={id}>{label}</label>
       <span className="flex items-center gap-2 rounded-lg border border-border bg-background px-3 focus-within:border-primary">
-        {icon && <span className="text-slate-400">{icon}</span>}
+        {icon && <span className="text-muted-foreground">{icon}</span>}
         <input
           {...input}
           id={id}
           value={value}
           onChange={(event) => onChange(event.target.value)}
-          className="h-10 min-w-0 flex-1 bg-transparent text-foreground outline-none placeholder:text-slate-400"
+          className="h-10 min-w-0 flex-1 bg-transparent text-foreground outline-none placeholder:text-muted-foreground"
         />
         {trailing}
       </span>
@@ -46,9 +46,9 @@ export function PasswordField({ shown, onToggleShown, ...props }: PasswordProps)
             type="button"
             aria-label={shown ? '隐藏密码' : '显示密码'}
             onClick={onToggleShown}
-            className="text-slate-400 hover:text-slate-600"
+            className="text-muted-foreground hover:text-foreground"
           >
-            {shown ? <EyeOff size={16} /> : <Eye size={16} />}
+            <AssetIcon src={loginIcon(shown ? 'eye-off' : 'eye')} />
           </button>
         )
       }
@@ -62,7 +62,7 @@ const TONES = {
   primary: 'h-10 rounded-lg bg-primary px-4 text-primary-foreground hover:opacity-90',
   plain: 'h-9 rounded-lg border border-border bg-background px-3 text-foreground hover:bg-accent',
   danger: 'h-9 rounded-lg bg-red-600 px-3 text-white hover:bg-red-700',
-  link: 'text-primary hover:underline',
+  link: 'text-link hover:underline',
 } as const;
 
 export function Button({ tone = 'primary', className, type = 'button', ...props }: ButtonProps) {
@@ -78,7 +78,7 @@ export function Button({ tone = 'primary', className, type = 'button', ...props 
 export function ErrorBox({ text }: { text: string }) {
   if (!text) return null;
   return (
-    <p role="alert" className="rounded-lg border border-red-200 bg-red-50 px-3 py-2 text-sm text-red-600">
+    <p role="alert" className="rounded-lg border border-red-200 bg-red-50 px-3 py-2 text-sm text-red-700 dark:border-red-900 dark:bg-red-950/60 dark:text-red-300">
       {text}
     </p>
   );
@@ -87,7 +87,7 @@ export function ErrorBox({ text }: { text: string }) {
 export function SuccessBox({ text }: { text: string }) {
   if (!text) return null;
   return (
-    <p role="status" className="rounded-lg border border-emerald-200 bg-emerald-50 px-3 py-2 text-sm text-emerald-700">
+    <p role="status" className="rounded-lg border border-emerald-200 bg-emerald-50 px-3 py-2 text-sm text-emerald-700 dark:border-emerald-900 dark:bg-emerald-950/60 dark:text-emerald-300">
       {text}
     </p>
   );

@@ -1,5 +1,4 @@
 import { describe, expect, it } from 'vitest';
-import { failureText } from './failureText';
 import {
   bindCodeInput,
   bindCodeToSend,
@@ -52,19 +51,5 @@ describe('input rules', () => {
     ['a'.repeat(20), 'a'.repeat(20), ''],
   ])('reset password %j / %j → %j', (password, confirmation, problem) => {
     expect(resetPasswordProblem(password, confirmation)).toBe(problem);
-  });
-});
-
-describe('failureText', () => {
-  it.each([
-    [new Error('401 密码错误'), '登录失败', '密码错误'],
-    [new Error('500'), '登录失败', '登录失败'],
-    [new Error(''), '注册失败', '注册失败'],
-    [new Error('请求失败(502)'), 'x', '请求失败(502)'],
-    ['403 已占用', 'x', '已占用'],
-    [{ odd: true }, '操作失败', '操作失败'],
-    [new Error('12345678 is a number'), 'x', '12345678 is a number'],
-  ])('%o → %j', (error, fallback, shown) => {
-    expect(failureText(error, fallback)).toBe(shown);
   });
 });

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { failureText } from './failureText';
+import { failureText } from '../../shell/errors';
 import { isValidPhone } from './inputRules';
 import { useCountdown } from './useCountdown';
 

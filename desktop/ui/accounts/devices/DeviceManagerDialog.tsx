@@ -5,7 +5,7 @@ import { api } from '../../shell/api';
 import { type NetworkMode, connection, useSessionStore } from '../../shell/session';
 import { dialogs } from '../../shell/state';
 import { Button, ErrorBox } from '../common/controls';
-import { failureText } from '../common/failureText';
+import { failureText } from '../../shell/errors';
 import { useOneAction } from '../common/useOneAction';
 import { TerminalDialog } from '../terminal/TerminalDialog';
 import { type ListedDevice, deviceLabel, isCurrentDevice, readDeviceList, withoutScheme } from './deviceFacts';
@@ -39,8 +39,8 @@ function DeviceRow({
       <div className="flex items-center justify-between gap-2">
         <div className="flex min-w-0 items-center gap-2">
           <span className="truncate font-medium">{deviceLabel(device)}</span>
-          {current && <span className="rounded bg-primary/10 px-1.5 text-xs text-primary">当前</span>}
-          <span className={`text-xs ${device.online ? 'text-primary' : 'text-muted-foreground'}`}>{device.online ? '在线' : '离线'}</span>
+          {current && <span className="rounded bg-primary/10 px-1.5 text-xs text-link">当前</span>}
+          <span className={`text-xs ${device.online ? 'text-link' : 'text-muted-foreground'}`}>{device.online ? '在线' : '离线'}</span>
         </div>
         <div className="flex shrink-0 gap-2">
           <Button tone="plain" disabled={locked} onClick={onTerminal}>
@@ -54,7 +54,7 @@ function DeviceRow({
       <div className="text-xs text-muted-foreground">
         {relay ? (
           <>
-            {withoutScheme(connection.getBase())} <span className="text-primary">中继</span>
+            {withoutScheme(connection.getBase())} <span className="text-link">中继</span>
           </>
         ) : (
           withoutScheme(device.address)
@@ -71,7 +71,7 @@ function DeviceRow({
               title={choice.title}
               aria-pressed={(choice.mode === 'relay') === relay}
               disabled={locked}
-              className="aria-pressed:border-primary aria-pressed:text-primary"
+              className="aria-pressed:border-primary aria-pressed:text-link"
               onClick={() => onNetwork(choice.mode)}
             >
               {choice.label}
@@ -88,7 +88,8 @@ function DeviceManager() {
   const user = useSessionStore((state) => state.user);
   const base = useBase();
   const [devices, setDevices] = useState<ListedDevice[] | null>(null);
-  const [terminalFor, setTerminalFor] = useState<string | null>(null);
+  // the device id stays while the dialog closes, so nothing in it ever sees a blank one
+  const [terminal, setTerminal] = useState({ open: false, deviceId: '' });
   const { busy, error, run } = useOneAction();
   const locked = busy !== '';
 
@@ -157,7 +158,7 @@ function DeviceManager() {
                   device={device}
                   current={current}
                   locked={locked}
-                  onTerminal={() => setTerminalFor(device.device_id)}
+                  onTerminal={() => setTerminal({ open: true, deviceId: device.device_id })}
                   onUnbind={() => void unbind(device, current)}
                   onNetwork={switchNetwork}
                 />
@@ -169,9 +170,9 @@ function DeviceManager() {
       )}
       <ErrorBox text={error} />
       <TerminalDialog
-        open={terminalFor !== null}
-        onOpenChange={(open) => !open && setTerminalFor(null)}
-        deviceId={terminalFor ?? ''}
+        open={terminal.open}
+        onOpenChange={(open) => setTerminal((current) => ({ ...current, open }))}
+        deviceId={terminal.deviceId}
         allowSettings
       />
     </div>

@@ -141,9 +141,15 @@ describe('device selection', () => {
     const connectDevice = vi.fn(async () => Promise.reject(new Error('')));
     const connectByAddress = vi.fn(async () => {});
     const device = { device_id: 'd1', name: '盒子', address: DEVICE, tunnel: true, online: true };
-    useSessionStore.setState({ connectDevice, connectByAddress, devices: [device, { device_id: 'gone', name: '', address: '', tunnel: false, online: false }] });
+    useSessionStore.setState({ connectDevice, connectByAddress, devices: [
+        device,
+        { device_id: 'gone', name: '', address: '', tunnel: false, online: false },
+        { device_id: 'relay-only', name: '中继盒', address: '', tunnel: true, online: true },
+      ],
+    });
     render(<DeviceSelectScreen />);
     expect(screen.queryByText('gone')).toBeNull();
+    expect(screen.queryByText('中继盒')).toBeNull();
     expect(screen.getByText('盒子').closest('button')!.textContent).toContain('在线');
     fireEvent.click(screen.getByText('盒子').closest('button')!);
     await flush();

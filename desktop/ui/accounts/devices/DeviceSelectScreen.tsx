@@ -3,7 +3,7 @@ import { Link2, LogOut, RefreshCw, Server, Wifi } from 'lucide-react';
 import { discoverLanDevices, isDesktop, type LanDevice } from '../../shell/host';
 import { useSessionStore } from '../../shell/session';
 import { Button, ErrorBox, TextField } from '../common/controls';
-import { failureText } from '../common/failureText';
+import { failureText } from '../../shell/errors';
 import { bindCodeInput, bindCodeToSend } from '../common/inputRules';
 import { useOneAction } from '../common/useOneAction';
 import { LAN_MARK_TEXT, deviceLabel, lanMark, withoutScheme } from './deviceFacts';
@@ -48,8 +48,7 @@ export function DeviceSelectScreen() {
   const { busy, error, setError, run } = useOneAction();
   const [bindCode, setBindCode] = useState('');
   const [address, setAddress] = useState('');
-  const reachable = devices.filter((device) => device.address || device.tunnel);
-  const hasAddressed = devices.some((device) => device.address);
+  const addressed = devices.filter((device) => device.address);
   const locked = busy !== '';
 
   useEffect(() => {
@@ -108,20 +107,20 @@ export function DeviceSelectScreen() {
               return (
                 <button key={device.device_id || device.address} type="button" className={rowClass} disabled={locked || mark === 'taken'} onClick={() => chooseLan(device)}>
                   <span className="flex items-center gap-2">
-                    <Wifi size={16} className="text-slate-400" />
+                    <Wifi size={16} className="text-muted-foreground" />
                     <span>
                       <span className="block text-foreground">{deviceLabel(device)}</span>
                       <span className="block text-xs text-muted-foreground">{withoutScheme(device.address)}</span>
                     </span>
                   </span>
-                  <span className="text-xs text-slate-600">{LAN_MARK_TEXT[mark]}</span>
+                  <span className="text-xs text-muted-foreground">{LAN_MARK_TEXT[mark]}</span>
                 </button>
               );
             })}
           </Section>
         )}
 
-        {reachable.length > 0 && (
+        {addressed.length > 0 && (
           <Section
             title="我的设备"
             aside={
@@ -134,7 +133,7 @@ export function DeviceSelectScreen() {
               </Button>
             }
           >
-            {reachable.map((device) => (
+            {addressed.map((device) => (
               <button
                 key={device.device_id}
                 type="button"
@@ -143,13 +142,13 @@ export function DeviceSelectScreen() {
                 onClick={() => void run('connect', () => session().connectDevice(device), (failure) => failureText(failure, '连接设备失败'))}
               >
                 <span className="flex items-center gap-2">
-                  <Server size={16} className="text-slate-400" />
+                  <Server size={16} className="text-muted-foreground" />
                   <span>
                     <span className="block text-foreground">{deviceLabel(device)}</span>
-                    <span className="block text-xs text-muted-foreground">{device.address ? withoutScheme(device.address) : '中继'}</span>
+                    <span className="block text-xs text-muted-foreground">{withoutScheme(device.address)}</span>
                   </span>
                 </span>
-                <span className={`text-xs ${device.online ? 'text-emerald-600' : 'text-slate-400'}`}>{device.online ? '在线' : '离线'}</span>
+                <span className={`text-xs ${device.online ? 'text-emerald-700 dark:text-emerald-400' : 'text-muted-foreground'}`}>{device.online ? '在线' : '离线'}</span>
               </button>
             ))}
           </Section>
@@ -157,10 +156,10 @@ export function DeviceSelectScreen() {
 
         <form className="flex flex-col gap-2" onSubmit={submitBind}>
           <TextField
-            label={hasAddressed ? '绑定码' : '绑定码(在设备屏幕/说明上获取)'}
+            label={addressed.length ? '绑定码' : '绑定码(在设备屏幕/说明上获取)'}
             name="bind-code"
             autoComplete="off"
-            autoFocus={!hasAddressed}
+            autoFocus={!addressed.length}
             placeholder="输入绑定码"
             icon={<Link2 size={16} />}
             value={bindCode}
@@ -199,7 +198,7 @@ export function DeviceSelectScreen() {
             <LogOut size={14} /> 退出云账号
           </Button>
         </div>
-        <p className="text-xs leading-5 text-slate-400">首个绑定者将成为该设备的超级管理员;设备归属由云端校验,防止被他人抢绑。</p>
+        <p className="text-xs leading-5 text-muted-foreground">首个绑定者将成为该设备的超级管理员;设备归属由云端校验,防止被他人抢绑。</p>
       </main>
     </div>
   );

@@ -9,8 +9,21 @@ const STILL = {
 
 /** The full-window sign-in background: the animated swirl, or the still gradient where it should not run. */
 export function LoginBackground({ mode = 'light' }: { mode?: 'light' | 'dark' }) {
-  const [animated, setAnimated] = useState(() => !pageWantsStatic());
+  const [animated, setAnimated] = useState(false);
   const canvas = useRef<HTMLCanvasElement>(null);
+
+  // The still gradient paints first: probing WebGL2 and building the swirl's shaders cost a long
+  // task on slow graphics, which the first screen should not wait for.
+  useEffect(() => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => setAnimated(!pageWantsStatic()));
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, []);
 
   useEffect(() => {
     if (!animated || !canvas.current) return;

@@ -1,15 +1,20 @@
 import { useEffect, useRef, useState } from 'react';
+import { useShippedVideo } from '../../shell/layout/shippedVideo';
 import { cutGreenScreen } from './chromaKey';
 
 export const MASCOT_VIDEO = '/login-assets/robot_idle_v2_5.04s.mp4';
 export const MASCOT_CORNER_VIDEO = '/login-assets/ip-robot-blink.mp4';
 
-/** The mascot video drawn frame by frame onto a canvas without its green screen. */
+/** The mascot video drawn frame by frame onto a canvas without its green screen; no box at all without the video. */
 export function Mascot({ compact }: { compact: boolean }) {
+  const source = compact ? MASCOT_CORNER_VIDEO : MASCOT_VIDEO;
+  return useShippedVideo(source) ? <MascotVideo source={source} compact={compact} /> : null;
+}
+
+function MascotVideo({ source, compact }: { source: string; compact: boolean }) {
   const video = useRef<HTMLVideoElement>(null);
   const canvas = useRef<HTMLCanvasElement>(null);
   const [failed, setFailed] = useState(false);
-  const source = compact ? MASCOT_CORNER_VIDEO : MASCOT_VIDEO;
 
   useEffect(() => {
     const player = video.current;

@@ -1,5 +1,5 @@
 import type { FormEvent } from 'react';
-import { ArrowLeft, KeyRound, Lock, MessageSquareText, Smartphone } from 'lucide-react';
+import { AssetIcon, loginIcon } from '../../shell/layout/AssetIcon';
 import { Button, ErrorBox, PasswordField, TextField } from '../common/controls';
 import { usePasswordReset } from './usePasswordReset';
 
@@ -27,14 +27,14 @@ export function PasswordResetPanel({ variant, onDone, onBack }: Props) {
   return (
     <div className="flex flex-col gap-4">
       <Button tone="link" className="self-start" onClick={onBack}>
-        <ArrowLeft size={14} /> 返回登录
+        <AssetIcon src={loginIcon('back')} size={14} /> 返回登录
       </Button>
       <div>
         <div className="flex items-center gap-2">
-          <h2 className="text-xl font-semibold text-slate-900">{verifying ? '找回密码' : '设置新密码'}</h2>
-          {verifying && <span className="rounded-full bg-slate-100 px-2 py-0.5 text-xs text-slate-500">验证身份</span>}
+          <h2 className="text-xl font-semibold text-foreground">{verifying ? '找回密码' : '设置新密码'}</h2>
+          {verifying && <span className="rounded-full bg-secondary px-2 py-0.5 text-xs text-secondary-foreground">验证身份</span>}
         </div>
-        <p className="mt-1 text-sm text-slate-500">{SUBTITLES[variant][verifying ? 'verify' : 'password']}</p>
+        <p className="mt-1 text-sm text-muted-foreground">{SUBTITLES[variant][verifying ? 'verify' : 'password']}</p>
       </div>
       <form className="flex flex-col gap-3" onSubmit={onSubmit} noValidate>
         {verifying ? (
@@ -45,7 +45,7 @@ export function PasswordResetPanel({ variant, onDone, onBack }: Props) {
               inputMode="numeric"
               autoComplete="tel"
               placeholder="输入手机号"
-              icon={<Smartphone size={16} />}
+              icon={<AssetIcon src={loginIcon('phone')} />}
               value={reset.phone}
               onChange={reset.setPhone}
             />
@@ -55,7 +55,7 @@ export function PasswordResetPanel({ variant, onDone, onBack }: Props) {
               inputMode="numeric"
               autoComplete="one-time-code"
               placeholder="输入 6 位验证码"
-              icon={<MessageSquareText size={16} />}
+              icon={<AssetIcon src={loginIcon('code')} />}
               value={reset.code}
               onChange={reset.setCode}
               trailing={
@@ -72,7 +72,7 @@ export function PasswordResetPanel({ variant, onDone, onBack }: Props) {
               name="new-password"
               autoComplete="new-password"
               placeholder="设置密码，最短 8 位"
-              icon={<Lock size={16} />}
+              icon={<AssetIcon src={loginIcon('lock')} />}
               value={reset.newPassword}
               onChange={reset.setNewPassword}
               shown={reset.passwordShown}
@@ -83,7 +83,7 @@ export function PasswordResetPanel({ variant, onDone, onBack }: Props) {
               name="new-password-confirmation"
               autoComplete="new-password"
               placeholder="再次输入新密码"
-              icon={<KeyRound size={16} />}
+              icon={<AssetIcon src={loginIcon('key')} />}
               value={reset.confirmation}
               onChange={reset.setConfirmation}
               shown={reset.passwordShown}

@@ -1,9 +1,7 @@
 import type { FormEvent } from 'react';
-import { KeyRound, Lock, MessageSquareText, Smartphone, Ticket } from 'lucide-react';
+import { AssetIcon, loginIcon } from '../../shell/layout/AssetIcon';
 import { Button, ErrorBox, PasswordField, SuccessBox, TextField } from '../common/controls';
 import type { SignInForm } from './useSignInForm';
-
-const ICON = 16;
 
 function CodeField({ form }: { form: SignInForm }) {
   return (
@@ -13,7 +11,7 @@ function CodeField({ form }: { form: SignInForm }) {
       inputMode="numeric"
       autoComplete="one-time-code"
       placeholder="输入验证码"
-      icon={<MessageSquareText size={ICON} />}
+      icon={<AssetIcon src={loginIcon('code')} />}
       value={form.code}
       onChange={form.setCode}
       trailing={
@@ -33,7 +31,7 @@ function PhoneField({ form }: { form: SignInForm }) {
       inputMode="numeric"
       autoComplete="tel"
       placeholder="输入手机号"
-      icon={<Smartphone size={ICON} />}
+      icon={<AssetIcon src={loginIcon('phone')} />}
       value={form.phone}
       onChange={form.setPhone}
     />
@@ -52,7 +50,7 @@ export function SignInFields({ form, submitLabel }: { form: SignInForm; submitLa
       name="password"
       placeholder="输入密码"
       autoComplete={form.mode === 'register' ? 'new-password' : 'current-password'}
-      icon={<Lock size={ICON} />}
+      icon={<AssetIcon src={loginIcon('lock')} />}
       value={form.password}
       onChange={form.setPassword}
       shown={form.passwordShown}
@@ -68,7 +66,7 @@ export function SignInFields({ form, submitLabel }: { form: SignInForm; submitLa
             name="account"
             autoComplete="username"
             placeholder="输入手机号"
-            icon={<Smartphone size={ICON} />}
+            icon={<AssetIcon src={loginIcon('phone')} />}
             value={form.account}
             onChange={form.setAccount}
           />
@@ -89,7 +87,7 @@ export function SignInFields({ form, submitLabel }: { form: SignInForm; submitLa
             label="邀请码"
             name="invitation"
             placeholder="输入邀请码"
-            icon={<Ticket size={ICON} />}
+            icon={<AssetIcon src={loginIcon('invite')} />}
             value={form.invitation}
             onChange={form.setInvitation}
           />
@@ -99,7 +97,7 @@ export function SignInFields({ form, submitLabel }: { form: SignInForm; submitLa
             name="confirmation"
             placeholder="再次输入密码"
             autoComplete="new-password"
-            icon={<KeyRound size={ICON} />}
+            icon={<AssetIcon src={loginIcon('key')} />}
             value={form.confirmation}
             onChange={form.setConfirmation}
             shown={form.passwordShown}

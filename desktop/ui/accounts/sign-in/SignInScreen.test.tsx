@@ -6,6 +6,10 @@ import { connection, setLiveChannelControl, useBrandStore, useSessionStore } fro
 import { STATIC_FLAG_KEY } from './backgroundMode';
 import { SignInScreen } from './SignInScreen';
 
+// Whether the mascot videos are part of the build; the probe itself is tested with the shell.
+const shipped = vi.hoisted(() => ({ videos: false }));
+vi.mock('../../shell/layout/shippedVideo', () => ({ useShippedVideo: () => shipped.videos }));
+
 let fake: ReturnType<typeof installFakeFetch>;
 const session = () => useSessionStore.getState();
 const originalSession = { ...useSessionStore.getState() };
@@ -23,6 +27,7 @@ beforeEach(() => {
   fake = installFakeFetch();
   setLiveChannelControl({ reconnect: vi.fn(), reconnectIfStale: vi.fn() });
   useSessionStore.setState({ ...originalSession, status: 'anon' });
+  shipped.videos = false;
 });
 
 afterEach(() => {
@@ -151,6 +156,16 @@ describe('sign-in form', () => {
     expect(session().status).toBe('authed');
     expect(fake.callsTo('/api/auth/login/home-token')[0].body).toEqual({ token: 'home-sms' });
     expect(fake.calls.some((call) => JSON.stringify(call.body ?? '').includes('password'))).toBe(false);
+  });
+
+  it.each([
+    [true, 1],
+    [false, 0],
+  ])('with the mascot video shipped %s: %i mascot box and video', (videos, count) => {
+    shipped.videos = videos;
+    const { container } = render(<SignInScreen />);
+    expect(screen.queryAllByTestId('login-mascot')).toHaveLength(count);
+    expect(container.querySelectorAll('video')).toHaveLength(count);
   });
 
   it('shows the partner layout for the partner brand', () => {

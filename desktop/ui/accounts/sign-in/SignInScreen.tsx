@@ -35,24 +35,24 @@ function DefaultLayout({ form }: { form: SignInForm }) {
     <div data-layout="default" className="relative isolate flex min-h-0 flex-1 items-center justify-center gap-12 overflow-auto p-6">
       <LoginBackground mode={theme} />
       {!narrow && <Mascot compact={false} />}
-      <section className="w-full max-w-md rounded-2xl bg-white/85 p-8 shadow-xl backdrop-blur">
+      <section className="w-full max-w-md rounded-2xl bg-card/90 p-8 text-card-foreground shadow-xl backdrop-blur">
         {form.mode === 'reset' ? (
           <PasswordResetPanel variant="default" onDone={form.finishReset} onBack={() => form.switchMode('login')} />
         ) : (
           <div className="flex flex-col gap-4">
             <div>
-              <h1 className="text-2xl font-semibold text-slate-900">欢迎回到 Quillmar</h1>
-              <p className="mt-1 text-sm text-slate-500">两小步，马上就能见到你的伙伴</p>
+              <h1 className="text-2xl font-semibold text-foreground">欢迎回到 Quillmar</h1>
+              <p className="mt-1 text-sm text-muted-foreground">两小步，马上就能见到你的伙伴</p>
             </div>
             <div className="flex items-center justify-between">
-              <span className="rounded-full bg-slate-100 px-3 py-1 text-xs text-slate-600">{MODE_CHIPS[form.mode]}</span>
+              <span className="rounded-full bg-secondary px-3 py-1 text-xs text-secondary-foreground">{MODE_CHIPS[form.mode]}</span>
               <Button tone="plain" onClick={() => form.switchMode(registering ? 'login' : 'register')}>
                 {registering ? '密码登录' : '注册'}
               </Button>
             </div>
             <SignInFields form={form} submitLabel={registering ? '注册并继续' : '登录并继续'} />
             <ModeLinks form={form} forgotLabel="忘记密码？" />
-            <p className="text-xs leading-5 text-slate-500">
+            <p className="text-xs leading-5 text-muted-foreground">
               {registering ? (
                 '手机号注册云账号后，下一步绑定/选择你的设备即可使用'
               ) : (
@@ -75,23 +75,23 @@ function PartnerLayout({ form }: { form: SignInForm }) {
   const brand = useBrandStore((state) => state.brand);
   const registering = form.mode === 'register';
   return (
-    <div data-layout="partner" className="flex min-h-0 flex-1 flex-col items-center justify-center gap-6 overflow-auto bg-slate-100 p-6">
+    <div data-layout="partner" className="flex min-h-0 flex-1 flex-col items-center justify-center gap-6 overflow-auto bg-muted p-6">
       <div className="flex flex-col items-center gap-2">
         {brand.branding.loginBrand && <img src={brand.branding.loginBrand} alt="" className="h-16" />}
-        <h1 className="text-xl font-semibold text-slate-800">{brand.name}</h1>
+        <h1 className="text-xl font-semibold text-foreground">{brand.name}</h1>
       </div>
-      <section className="w-full max-w-sm rounded-xl bg-white p-6 shadow">
+      <section className="w-full max-w-sm rounded-xl bg-card p-6 text-card-foreground shadow">
         {form.mode === 'reset' ? (
           <PasswordResetPanel variant="partner" onDone={form.finishReset} onBack={() => form.switchMode('login')} />
         ) : (
           <div className="flex flex-col gap-4">
             <Tabs.Root value={registering ? 'register' : 'login'} onValueChange={(value) => form.switchMode(value === 'register' ? 'register' : 'login')}>
-              <Tabs.List className="flex border-b border-slate-200">
+              <Tabs.List className="flex border-b border-border">
                 {(['login', 'register'] as const).map((value) => (
                   <Tabs.Trigger
                     key={value}
                     value={value}
-                    className="flex-1 pb-2 text-sm text-slate-500 data-[state=active]:border-b-2 data-[state=active]:border-primary data-[state=active]:text-slate-900"
+                    className="flex-1 pb-2 text-sm text-muted-foreground data-[state=active]:border-b-2 data-[state=active]:border-primary data-[state=active]:text-foreground"
                   >
                     {value === 'login' ? '登录' : '注册'}
                   </Tabs.Trigger>

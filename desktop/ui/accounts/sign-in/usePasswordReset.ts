@@ -1,6 +1,6 @@
 import { useRef, useState } from 'react';
 import { resetPassword, sendPasswordResetCode, verifyPasswordResetCode } from '../../shell/cloud';
-import { failureText } from '../common/failureText';
+import { failureText } from '../../shell/errors';
 import { codeInput, isResetCode, isValidPhone, phoneInput, resetPasswordProblem } from '../common/inputRules';
 import { useCodeSender } from '../common/useCodeSender';
 import { newIdempotencyKey } from './idempotencyKey';

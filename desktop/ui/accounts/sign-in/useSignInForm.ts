@@ -1,7 +1,7 @@
 import { useRef, useState } from 'react';
 import { sendSmsCode } from '../../shell/cloud';
 import { useSessionStore } from '../../shell/session';
-import { failureText } from '../common/failureText';
+import { failureText } from '../../shell/errors';
 import { PASSWORD_MISMATCH_TEXT, codeInput, invitationInput, isValidPhone, phoneInput } from '../common/inputRules';
 import { useCodeSender } from '../common/useCodeSender';
 

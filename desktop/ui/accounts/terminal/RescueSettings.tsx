@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { getHubToken } from '../../shell/session';
 import { Button, ErrorBox, PasswordField } from '../common/controls';
-import { failureText } from '../common/failureText';
+import { failureText } from '../../shell/errors';
 import { useOneAction } from '../common/useOneAction';
 import { type RescueStatus, clearRescuePassword, fetchRescueStatus, setCrossAccount, setRescuePassword } from './rescueApi';
 
@@ -15,8 +15,8 @@ export function RescueSettings({ deviceId }: { deviceId: string }) {
   const reload = useCallback(async () => setStatus(await fetchRescueStatus(getHubToken(), deviceId)), [deviceId]);
 
   useEffect(() => {
-    void run('load', reload, describe);
-  }, [run, reload]);
+    if (deviceId.trim()) void run('load', reload, describe);
+  }, [run, reload, deviceId]);
 
   const locked = busy !== '';
   const savePassword = () =>
@@ -38,7 +38,7 @@ export function RescueSettings({ deviceId }: { deviceId: string }) {
         <>
           <p>
             固定连接密码:
-            <span className={status.has_password ? 'text-emerald-600' : 'text-muted-foreground'}>
+            <span className={status.has_password ? 'text-emerald-700 dark:text-emerald-400' : 'text-muted-foreground'}>
               {status.has_password ? ' 已设置' : ' 未设置(远程连接关闭)'}
             </span>
           </p>

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { HUB, stubBuildSettings } from '../../shell/api/testing/env';
 import { installFakeFetch, json } from '../../shell/api/testing/fakeFetch';
 import { setHubToken } from '../../shell/session';
+import { clearRescuePassword, fetchRescueStatus, setCrossAccount, setRescuePassword } from './rescueApi';
 import { TerminalDialog } from './TerminalDialog';
 
 const panelProps = vi.hoisted(() => [] as Array<Record<string, unknown>>);
@@ -56,6 +57,31 @@ describe('remote connection dialog', () => {
     rerender(<TerminalDialog open={false} onOpenChange={() => {}} deviceId="dev_1" />);
     rerender(<TerminalDialog open onOpenChange={() => {}} deviceId="dev_1" />);
     expect(passwordField().value).toBe('');
+  });
+
+  it('asks the hub nothing without a device id', async () => {
+    fake.on('GET', '/mgmt/status', json({ has_password: true, cross_account: false }));
+    const { rerender } = render(<TerminalDialog open onOpenChange={() => {}} deviceId="dev_1" allowSettings />);
+    const settingsTab = screen.getByRole('tab', { name: '远程设置' });
+    fireEvent.mouseDown(settingsTab);
+    fireEvent.click(settingsTab);
+    await flush();
+    screen.getByText(/已设置/);
+    rerender(<TerminalDialog open onOpenChange={() => {}} deviceId="" allowSettings />);
+    await flush();
+    rerender(<TerminalDialog open={false} onOpenChange={() => {}} deviceId="" allowSettings />);
+    await flush();
+    expect(fake.calls.map((call) => call.url)).toEqual([`${HUB}/api/rescue/dev_1/mgmt/status`]);
+  });
+
+  it.each([
+    ['status', () => fetchRescueStatus('hub-tok', ' ')],
+    ['password', () => setRescuePassword('hub-tok', '', 'x')],
+    ['clear', () => clearRescuePassword('hub-tok', '')],
+    ['cross-account', () => setCrossAccount('hub-tok', '', true)],
+  ])('the %s call refuses a blank device id before any request', async (_, call) => {
+    await expect(call()).rejects.toThrow();
+    expect(fake.calls).toHaveLength(0);
   });
 
   it('manages the rescue password and cross-account help with the hub token', async () => {

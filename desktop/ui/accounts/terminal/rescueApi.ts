@@ -10,7 +10,9 @@ export interface RescueStatus {
 
 const mgmtPath = (deviceId: string, rest: string) => `/api/rescue/${encodeURIComponent(deviceId)}/mgmt/${rest}`;
 
-function call<T>(hubToken: string, deviceId: string, rest: string, method: string, body?: unknown): Promise<T> {
+/** Every management call names its device: a blank id would ask the hub about no device at all. */
+async function call<T>(hubToken: string, deviceId: string, rest: string, method: string, body?: unknown): Promise<T> {
+  if (!deviceId.trim()) throw new Error('rescue call without a device id');
   const headers: Record<string, string> = { 'X-MC-Token': hubToken };
   if (body !== undefined) headers['Content-Type'] = 'application/json';
   return hubRequest<T>(

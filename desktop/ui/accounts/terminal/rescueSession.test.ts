@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import { DEFAULT_FALLBACK_TEXT } from '../../shell/errors';
 import { mayCarryPassword } from './rescueApi';
 import { INSECURE_SOCKET_TEXT, type TerminalState, openRescueTerminal, stateText } from './rescueSession';
 import { readStatusFrame } from './terminalFrames';
@@ -143,7 +144,7 @@ describe('rescue terminal session', () => {
     expect(last()).toEqual({ kind: 'error', text: INSECURE_SOCKET_TEXT });
   });
 
-  it('reports a socket that cannot be created with its message', () => {
+  it('reports a socket that cannot be created in the general failure text, not the engine\'s', () => {
     const states: TerminalState[] = [];
     openRescueTerminal({
       socketUrl: 'wss://hub.test/x',
@@ -154,6 +155,6 @@ describe('rescue terminal session', () => {
         throw new SyntaxError('bad socket address');
       },
     });
-    expect(states[states.length - 1]).toEqual({ kind: 'error', text: 'bad socket address' });
+    expect(states[states.length - 1]).toEqual({ kind: 'error', text: DEFAULT_FALLBACK_TEXT });
   });
 });

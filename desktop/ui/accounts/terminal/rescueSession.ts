@@ -1,3 +1,4 @@
+import { failureText } from '../../shell/errors';
 import { mayCarryPassword } from './rescueApi';
 import { authFrame, readStatusFrame, resizeFrame } from './terminalFrames';
 
@@ -75,7 +76,7 @@ export function openRescueTerminal(options: RescueTerminalOptions): RescueTermin
     socket = (options.createSocket ?? ((url) => new WebSocket(url)))(options.socketUrl);
   } catch (failure) {
     password = '';
-    move({ kind: 'error', text: failure instanceof Error ? failure.message : '' });
+    move({ kind: 'error', text: failureText(failure, '') });
     return idle;
   }
   socket.binaryType = 'arraybuffer';

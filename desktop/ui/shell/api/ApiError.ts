@@ -1,3 +1,6 @@
+/** A reply that should carry JSON and does not: the same readable text on every route. */
+export const unreadableReplyText = (status: number): string => `网络错误(${status})`;
+
 /** A failed device or market call: message "<status> <server message>". */
 export class ApiError extends Error {
   readonly status: number;

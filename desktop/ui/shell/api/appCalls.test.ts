@@ -37,9 +37,18 @@ describe('app paths', () => {
     ['/api/%2e%2e/auth/me', false],
     ['/api/%2E./x', false],
     ['/api/./x', false],
-    ['/api/a%2fb', false],
+    ['/api/kv/a%2fb', true],
+    ['/api/kv/x%2f..%2f..', false],
+    ['/api/..%2F..%2Fx', false],
+    ['/api/a%2E', false],
+    ['/api/a%5Cb', false],
+    ['/api/a//b', false],
+    ['/api/items?next=https://x.test/a//b', true],
     ['/api\\..\\x', false],
     ['/api/%zz', false],
+    ['/api/a\u0000b', false],
+    ['/api/a?q=\u007f', false],
+    ['/api/a%0a', false],
   ])('%s safe: %s', (path, safe) => {
     expect(isSafeAppPath(path)).toBe(safe);
   });

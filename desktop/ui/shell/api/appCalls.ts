@@ -163,7 +163,8 @@ export async function appProxyCall(
   callerHeaders: Record<string, unknown> = {},
 ): Promise<unknown> {
   if (!path.startsWith('/api/')) throw new AppCallError(PROXY_PATH_TEXT);
-  const url = appUrl(connection.getBase(), encodedPath`/app/${appId}`, path);
+  const prefix = encodedPath`/app/${appId}`;
+  const url = appUrl(connection.getBase(), prefix, path, `${prefix}/api/`);
   if (!url) throw new AppCallError(PROXY_PATH_TEXT);
   const headers = appHeaders(appToken);
   for (const [name, value] of Object.entries(callerHeaders ?? {})) {

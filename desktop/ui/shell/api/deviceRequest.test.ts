@@ -79,6 +79,16 @@ describe('replies', () => {
     expect(error).toMatchObject({ name: 'ApiError', message: '404 not found', status: 404, serverMessage: 'not found', code: 'not_found', details: { id: 'x' } });
   });
 
+  it.each([
+    ['an HTML page', '<html>gateway</html>', 'text/html'],
+    ['a cut-off body', '{"items": [', 'application/json'],
+  ])('fails with a readable ApiError on a 2xx that is %s', async (_, body, type) => {
+    fake.on('GET', '/api/stats', text(body, 200, 'OK', type));
+    const error = (await api.getStats().catch((e) => e)) as ApiError;
+    expect(error).toBeInstanceOf(ApiError);
+    expect(error).toMatchObject({ status: 200, message: '200 网络错误(200)', serverMessage: '网络错误(200)' });
+  });
+
   it('encodes ids placed into paths', async () => {
     fake.on('GET', '/api/topics/', json({}));
     await api.getTopic('../auth/me?x');

@@ -1,6 +1,6 @@
 import { isHubTokenRefusal, parseJsonText, readDeviceFailure } from '../device/failure';
 import { connection } from '../session/connection';
-import { ApiError } from './ApiError';
+import { ApiError, unreadableReplyText } from './ApiError';
 import { authHeader, getAuthToken, notifyRelayAuthLost, setAuthToken, tokenRecoveryHandler } from './auth';
 import { deviceUrl } from './deviceUrl';
 
@@ -52,7 +52,13 @@ async function send(method: string, path: string, options: DeviceRequestOptions)
 async function readSuccess<T>(reply: Response): Promise<T> {
   if (reply.status === 204) return undefined as T;
   const text = await reply.text();
-  return (text ? JSON.parse(text) : null) as T;
+  if (!text) return null as T;
+  try {
+    return JSON.parse(text) as T;
+  } catch {
+    // a proxy's page or a truncated body: a failure like any other, not a bare parse error
+    throw new ApiError(reply.status, unreadableReplyText(reply.status));
+  }
 }
 
 /** One call to the device API, with token recovery on a refused token. */

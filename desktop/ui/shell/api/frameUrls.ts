@@ -24,23 +24,58 @@ function isRemoteBrowserPage(url: URL): boolean {
   return /\/novnc\/\d+\//.test(url.pathname);
 }
 
-/** Links to a remote-browser page are rewritten to go through the device's `/novnc/<port>/` path. */
-export function rewriteRemoteBrowserUrl(url: string): string {
+function socketPath(base: string, port: string, token: string): string {
+  const basePath = (parse(base)?.pathname ?? '').replace(/\/+$/, '');
+  const path = `${basePath}/novnc/${port}/websockify${token ? `?mc=${encodeURIComponent(token)}` : ''}`;
+  return path.replace(/^\/+/, '');
+}
+
+/** The websockify path with the hub token set, or with it removed when `token` is empty. */
+function withSocketToken(path: string, token: string): string {
+  const at = path.indexOf('?');
+  const query = new URLSearchParams(at < 0 ? '' : path.slice(at + 1));
+  if (token) query.set('mc', token);
+  else query.delete('mc');
+  const text = query.toString();
+  return `${at < 0 ? path : path.slice(0, at)}${text ? `?${text}` : ''}`;
+}
+
+function retokenUnderBase(parsed: URL, base: string, token: string): string {
+  const query = parsed.searchParams;
+  if (token) query.set('mc', token);
+  else query.delete('mc');
+  const path = query.get('path');
+  const port = /\/novnc\/(\d+)\//.exec(parsed.pathname)?.[1];
+  if (path !== null) query.set('path', withSocketToken(path, token));
+  else if (token && port) query.set('path', socketPath(base, port, token));
+  if (!query.has('qmv')) query.set('qmv', UI_VERSION);
+  return parsed.toString();
+}
+
+/**
+ * Links to a remote-browser page are rewritten to go through the device's `/novnc/<port>/` path.
+ * In relay mode the page and its websocket need the hub token; `withToken` false gives the same
+ * address without it, for results handed to framed apps.
+ */
+export function rewriteRemoteBrowserUrl(url: string, withToken = true): string {
   const base = connection.getBase();
   const parsed = parse(url);
   if (!base || !parsed || !isRemoteBrowserPage(parsed)) return url;
+  const token = withToken ? relayToken() : '';
   if (url.startsWith(`${base}/novnc/`)) {
-    if (!parsed.searchParams.has('qmv')) parsed.searchParams.set('qmv', UI_VERSION);
-    return parsed.toString();
+    const hasToken = parsed.searchParams.has('mc') || (parsed.searchParams.get('path') ?? '').includes('mc=');
+    if (!token && !hasToken) {
+      if (!parsed.searchParams.has('qmv')) parsed.searchParams.set('qmv', UI_VERSION);
+      return parsed.toString();
+    }
+    return retokenUnderBase(parsed, base, token);
   }
   const port = parsed.port || DEFAULT_VNC_PORT;
   const page = parsed.pathname.replace(/^\/+/, '').replace(/^novnc\//, '') || 'vnc.html';
   const query = new URLSearchParams(parsed.search);
-  const token = relayToken();
   if (token) query.set('mc', token);
-  const basePath = (parse(base)?.pathname ?? '').replace(/\/+$/, '');
-  const socketPath = `${basePath}/novnc/${port}/websockify${token ? `?mc=${encodeURIComponent(token)}` : ''}`;
-  query.set('path', socketPath.replace(/^\/+/, ''));
+  else query.delete('mc');
+  query.set('path', socketPath(base, port, token));
   if (!query.has('autoconnect')) query.set('autoconnect', 'true');
   if (!query.has('resize')) query.set('resize', 'remote');
   query.set('qmv', UI_VERSION);

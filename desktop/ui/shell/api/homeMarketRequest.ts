@@ -2,7 +2,7 @@ import { missingHomeBaseText } from '../cloud/homeRequest';
 import { parseJsonText } from '../device/failure';
 import { homeBase } from '../session/buildSettings';
 import { getHomeToken } from '../session/tokens';
-import { ApiError } from './ApiError';
+import { ApiError, unreadableReplyText } from './ApiError';
 
 export interface MarketReply<T = unknown> {
   data: T | null;
@@ -31,7 +31,7 @@ export async function homeMarketRequest<T = unknown>(method: string, path: strin
     const message = nonBlank(parsed?.msg) ? parsed.msg : nonBlank(parsed?.message) ? parsed.message : reply.statusText;
     throw new ApiError(reply.status, message);
   }
-  if (typeof parsed !== 'object' || parsed === null) throw new ApiError(reply.status, `网络错误(${reply.status})`);
+  if (typeof parsed !== 'object' || parsed === null) throw new ApiError(reply.status, unreadableReplyText(reply.status));
   return {
     data: (parsed.data ?? null) as T | null,
     success: parsed.code === 0,

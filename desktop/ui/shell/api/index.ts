@@ -6,6 +6,7 @@ export { fileRawUrl, fileIdFromRawUrl, posterUrl, thumbUrl, lastframeUrl, imgSrc
 export { rewriteRemoteBrowserUrl, rewriteSandboxUrl } from './frameUrls';
 export { contentToText, textContent } from './content';
 export { AppCallError } from './appCalls';
+export { appTokenCache, AppTokenCache, type AppToken } from './appTokenCache';
 export { queryClient, createQueryClient, markStale } from './cache/queryClient';
 export { queries, modelLabel } from './cache/queries';
 export { changes, saveMemorySettings } from './cache/changes';

@@ -24,7 +24,9 @@ export function uploadFile<T = unknown>(
   signal?: AbortSignal,
 ): Promise<T> {
   const form = new FormData();
-  form.append('file', file);
+  // a file picked from a folder would otherwise carry its folder path as its name
+  if (file instanceof File) form.append('file', file, file.name);
+  else form.append('file', file);
   if (libId) form.append('lib_id', libId);
   if (folderId) form.append('folder_id', folderId);
 

@@ -62,6 +62,22 @@ describe('remote-browser rewrite', () => {
     useBase(base, relay);
     expect(rewriteRemoteBrowserUrl(url)).toBe(expected);
   });
+
+  const relayBase = `${HUB}/api/relay/d1`;
+  const underRelay = `${relayBase}/novnc/6100/vnc.html?path=api%2Frelay%2Fd1%2Fnovnc%2F6100%2Fwebsockify`;
+  it.each([
+    ['relay page without token', 'http://127.0.0.1:6100/vnc.html', false,
+      `${relayBase}/novnc/6100/vnc.html?path=api%2Frelay%2Fd1%2Fnovnc%2F6100%2Fwebsockify&autoconnect=true&resize=remote&qmv=2.2.2`],
+    ['token added under the base', underRelay, true,
+      `${relayBase}/novnc/6100/vnc.html?path=api%2Frelay%2Fd1%2Fnovnc%2F6100%2Fwebsockify%3Fmc%3Dh%252Ft&mc=h%2Ft&qmv=2.2.2`],
+    ['token added without a path', `${relayBase}/novnc/6100/vnc.html`, true,
+      `${relayBase}/novnc/6100/vnc.html?mc=h%2Ft&path=api%2Frelay%2Fd1%2Fnovnc%2F6100%2Fwebsockify%3Fmc%3Dh%252Ft&qmv=2.2.2`],
+    ['token removed under the base', `${relayBase}/novnc/6100/vnc.html?mc=h%2Ft&path=x%2Fwebsockify%3Fmc%3Dh%252Ft%26a%3D1`, false,
+      `${relayBase}/novnc/6100/vnc.html?path=x%2Fwebsockify%3Fa%3D1&qmv=2.2.2`],
+  ])('%s', (_name, url, withToken, expected) => {
+    useBase(relayBase, true);
+    expect(rewriteRemoteBrowserUrl(url, withToken)).toBe(expected);
+  });
 });
 
 describe('sandbox rewrite', () => {

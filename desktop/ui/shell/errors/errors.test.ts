@@ -5,6 +5,7 @@ import {
   SPECIALIST_TEXT,
   extractToolError,
   extractToolErrorKeepingWarning,
+  failureText,
   findGenerationErrorRule,
   isBalanceError,
   isErrorTitle,
@@ -18,6 +19,9 @@ describe('mapErrorText', () => {
     ['status prefix and dash', '404 - not found', {}, 'not found'],
     ['status prefix with full-width colon and quotes', '400：“参数错误”', {}, '参数错误'],
     ['server prefix', 'Server端响应报错："上游超时"', {}, '上游超时'],
+    ['a WebKit network failure', 'Load failed', {}, DEFAULT_FALLBACK_TEXT],
+    ['a Chromium network failure with its own fallback', 'Failed to fetch', { fallback: '保存失败' }, '保存失败'],
+    ['a Firefox network failure', 'NetworkError when attempting to fetch resource.', {}, DEFAULT_FALLBACK_TEXT],
     ['server prefix any case then status', 'server端响应报错: 502 网关错误', {}, '网关错误'],
     ['no prefix comes back untouched', '  出错了 ', {}, '  出错了 '],
     ['four digits are no status', '2024 年的数据不存在', {}, '2024 年的数据不存在'],
@@ -129,5 +133,25 @@ describe('balance notice split', () => {
       notice: true,
       details: '积分不足，剩余 0\nnode path: a > b',
     });
+  });
+});
+
+describe('failureText', () => {
+  it.each([
+    [new Error('401 密码错误'), '登录失败', '密码错误'],
+    [new Error('500'), '登录失败', '登录失败'],
+    [new Error(''), '注册失败', '注册失败'],
+    [new Error('请求失败(502)'), 'x', '请求失败(502)'],
+    ['403 已占用', 'x', '已占用'],
+    [{ odd: true }, '操作失败', '操作失败'],
+    [new Error('12345678 个设备'), 'x', '12345678 个设备'],
+    [new Error('402 insufficient_quota'), 'x', BALANCE_TEXT],
+    [new TypeError('Load failed'), '获取设备列表失败', DEFAULT_FALLBACK_TEXT],
+    [new TypeError('Failed to fetch'), '登录失败', DEFAULT_FALLBACK_TEXT],
+    [new Error('404 no route GET /api/devices'), '刷新设备状态失败', DEFAULT_FALLBACK_TEXT],
+    [new Error('502 Bad Gateway'), '操作失败', DEFAULT_FALLBACK_TEXT],
+    [new DOMException('signal timed out', 'TimeoutError'), '操作失败', DEFAULT_FALLBACK_TEXT],
+  ])('%o → %j', (error, fallback, shown) => {
+    expect(failureText(error, fallback)).toBe(shown);
   });
 });

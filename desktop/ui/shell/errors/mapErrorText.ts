@@ -10,6 +10,8 @@ export interface MapErrorOptions {
 const EDGE = /^[\s:："'“”‘’]+|[\s:："'“”‘’]+$/g;
 const SERVER_PREFIX = /^Server端响应报错[\s:："'“”‘’]*/i;
 const STATUS_PREFIX = /^\d{3}(?!\d)\s*[:：-]?/;
+// What engines say when a request never got an answer: nothing a user can act on.
+const NETWORK_FAILURE = /^(load failed|failed to fetch|networkerror when attempting to fetch resource\.?|the network connection was lost\.?|network request failed)$/i;
 
 function specialistText(text: string): string | undefined {
   try {
@@ -27,6 +29,7 @@ export function mapErrorText(input: string | null | undefined, options: MapError
   const fallback = options.fallback ?? DEFAULT_FALLBACK_TEXT;
   const text = input.trim();
   if (!text) return options.fallbackOnEmpty ? fallback : undefined;
+  if (NETWORK_FAILURE.test(text)) return fallback;
   if (isBalanceError(text)) return BALANCE_TEXT;
   const rule = findGenerationErrorRule(text);
   if (rule) return rule.message;

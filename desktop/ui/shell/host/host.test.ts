@@ -30,6 +30,7 @@ import { showDesktopNotification } from './notifications';
 import { INSTALL_ID_KEY, UPDATE_CHANNEL_KEY, updateIdentity } from './updateIdentity';
 import { startClientUpdatePolling, UPDATE_POLL_INTERVAL_MS } from './updatePolling';
 import { openBrowserWindow, openTopicWindow } from './windows';
+import { importIcs } from './calendar';
 
 beforeEach(() => {
   page.desktop = false;
@@ -252,5 +253,16 @@ describe('desktop notifications', () => {
     FakeNotification.requestPermission.mockRejectedValueOnce(new Error('blocked'));
     await expect(showDesktopNotification('t', 'b')).resolves.toBeUndefined();
     vi.unstubAllGlobals();
+  });
+});
+
+describe('calendar import', () => {
+  it('hands the file to the host, and is skipped outside it', async () => {
+    expect(await importIcs('QUJD', '周会.ics')).toBeUndefined();
+    expect(page.invoke).not.toHaveBeenCalled();
+    page.desktop = true;
+    page.invoke.mockResolvedValue('/tmp/周会.ics');
+    expect(await importIcs('QUJD', '周会.ics')).toBe('/tmp/周会.ics');
+    expect(page.invoke).toHaveBeenCalledWith('import_ics', { dataB64: 'QUJD', filename: '周会.ics' });
   });
 });

@@ -8,3 +8,4 @@ export { startClientUpdatePolling, UPDATE_POLL_INTERVAL_MS } from './updatePolli
 export { showDesktopNotification } from './notifications';
 export * from './framework';
 export * from './plugins';
+export { importIcs } from './calendar';

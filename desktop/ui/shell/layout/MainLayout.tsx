@@ -1,5 +1,5 @@
 // Sidebar and the active tab's screen; some screens fill the window, two are kept once visited.
-import { useEffect, useRef, useState } from 'react';
+import { Suspense, useEffect, useRef, useState } from 'react';
 import { api, markStale } from '../api';
 import { useBrandStore, useSessionStore } from '../session';
 import { recordEvent, setActivePageReader } from '../track';
@@ -94,17 +94,23 @@ export function MainLayout() {
           const Kept = SCREENS[tab];
           return (
             <div key={tab} data-screen={tab} hidden={tab !== screen} className="h-full">
-              <Kept />
+              <Suspense fallback={null}>
+                <Kept />
+              </Suspense>
             </div>
           );
         })}
         {!KEPT_SCREENS.includes(screen) && (
           <div key={screen} data-screen={screen} className="h-full">
-            <Active />
+            <Suspense fallback={null}>
+              <Active />
+            </Suspense>
           </div>
         )}
       </section>
-      <DeviceManagerSlot open={managingDevices} onOpenChange={setManagingDevices} />
+      <Suspense fallback={null}>
+        <DeviceManagerSlot open={managingDevices} onOpenChange={setManagingDevices} />
+      </Suspense>
     </div>
   );
 }

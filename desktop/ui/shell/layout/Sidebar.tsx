@@ -6,7 +6,7 @@ import { appVersion } from '../host';
 import { useBrandStore } from '../session';
 import { recordEvent } from '../track';
 import { PALETTE_TOGGLE_EVENT, UserMenu, useUiStore, type Tab } from '../state';
-import { SIDEBAR_ICONS } from './icons';
+import { AssetIcon, sidebarIcon } from './AssetIcon';
 import { QUILLMAR_CODE, SIDEBAR_GROUPS, appIdOf, isEntryVisible, isWorkPlanApp, screenOf, type InstalledApp, type SidebarEntry } from './tabs';
 
 function useAppVersion(): string {
@@ -60,7 +60,6 @@ export function Sidebar({ onManageDevices }: { onManageDevices(): void }) {
   };
 
   const entryButton = (item: SidebarEntry) => {
-    const Icon = SIDEBAR_ICONS[item.icon];
     const active = item.activeOn.includes(activeTab);
     return (
       <button
@@ -75,7 +74,7 @@ export function Sidebar({ onManageDevices }: { onManageDevices(): void }) {
           active ? 'bg-[rgb(var(--brand-surface))] font-medium text-[rgb(var(--brand-text))]' : 'text-sidebar-foreground hover:bg-accent'
         } ${narrow ? 'justify-center px-0' : ''}`}
       >
-        {Icon && <Icon className="h-[18px] w-[18px] shrink-0" />}
+        <AssetIcon src={sidebarIcon(item.icon)} size={18} />
         {!narrow && <span className="truncate">{item.label}</span>}
       </button>
     );

@@ -1,10 +1,37 @@
 // The screen of each tab. Feature areas replace their entry here as they arrive; until then a
 // tab shows its name.
-import type { ComponentType } from 'react';
+import { lazy, Suspense, type ComponentType } from 'react';
 import type { Tab } from '../state';
+import { Spinner } from '../root/Spinner';
+import { useShippedVideo } from './shippedVideo';
+
+export const OFFICE_VIDEO = '/app.mov';
+
+// Areas arrive through their index files, each in a chunk of its own, behind a spinner while it loads.
+function areaScreen(load: () => Promise<{ default: ComponentType }>, label: string): ComponentType {
+  const Area = lazy(load);
+  const Screen = () => (
+    <Suspense fallback={<Spinner label={label} />}>
+      <Area />
+    </Suspense>
+  );
+  Screen.displayName = `${label}Screen`;
+  return Screen;
+}
+
+const SettingsScreen = areaScreen(() => import('../../settings').then((m) => ({ default: m.SettingsScreen })), 'settings-loading');
+const FilesScreen = areaScreen(() => import('../../knowledge').then((m) => ({ default: m.KnowledgeScreen })), 'screen-loading');
+const AppsScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppsScreen })), 'screen-loading');
+const WorkPlanScreen = areaScreen(() => import('../../accounts').then((m) => m.loadWorkPlanScreen()), 'screen-loading');
+const AppMarketScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppMarketSection })), 'screen-loading');
 
 function OfficeScreen() {
-  return <video className="h-full w-full object-cover" src="/app.mov" autoPlay muted loop playsInline />;
+  const shipped = useShippedVideo(OFFICE_VIDEO);
+  return (
+    <div data-testid="office" className="h-full w-full">
+      {shipped && <video className="h-full w-full object-cover" src={OFFICE_VIDEO} autoPlay muted loop playsInline />}
+    </div>
+  );
 }
 
 const TITLES: Record<Tab, string> = {
@@ -37,4 +64,10 @@ function placeholder(tab: Tab): ComponentType {
 export const SCREENS: Record<Tab, ComponentType> = {
   ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
   office: OfficeScreen,
+  settings: SettingsScreen,
+  files: FilesScreen,
+  apps: AppsScreen,
+  workplan: WorkPlanScreen,
+  // until the community market arrives, its tab shows the app section alone
+  community: AppMarketScreen,
 };

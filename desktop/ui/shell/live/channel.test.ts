@@ -31,6 +31,9 @@ class FakeSocket {
   receive(frame: unknown) {
     this.onmessage?.({ data: typeof frame === 'string' ? frame : JSON.stringify(frame) });
   }
+  receiveRaw(data: unknown) {
+    this.onmessage?.({ data });
+  }
 }
 
 const latest = () => FakeSocket.all[FakeSocket.all.length - 1];
@@ -121,6 +124,27 @@ describe('live channel', () => {
     expect(FakeSocket.all).toHaveLength(2);
     latest().open();
     expect(records[2]).toMatchObject({ name: 'net.ws', props: { state: 'reconnected', attempt: 1 } });
+  });
+
+  it.each([
+    ['binary', new ArrayBuffer(2)],
+    ['a blob', new Blob(['x'])],
+    ['non-JSON text', 'keep-alive'],
+    ['a JSON scalar', '42'],
+  ])('%s frames keep the channel fresh', (_, data) => {
+    const { channel, records } = setup();
+    channel.start();
+    const socket = latest();
+    socket.open();
+    vi.advanceTimersByTime(25000);
+    socket.receive({ type: 'pong' });
+    for (let elapsed = 0; elapsed < 200000; elapsed += 20000) {
+      vi.advanceTimersByTime(20000);
+      socket.receiveRaw(data);
+    }
+    expect(records).toEqual([]);
+    expect(FakeSocket.all).toHaveLength(1);
+    expect(channel.isConnected()).toBe(true);
   });
 
   it('reconnects after a drop and runs the re-resolve hook on the 2nd and 5th failure', () => {

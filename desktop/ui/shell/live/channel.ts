@@ -226,6 +226,8 @@ export class LiveChannel {
   }
 
   private handleFrame(data: unknown): void {
+    // Any frame proves the peer alive, binary or unreadable keep-alives included.
+    this.lastReceivedAt = Date.now();
     if (typeof data !== 'string') return;
     let frame: unknown;
     try {
@@ -233,7 +235,6 @@ export class LiveChannel {
     } catch {
       return;
     }
-    this.lastReceivedAt = Date.now();
     if (typeof frame !== 'object' || frame === null || Array.isArray(frame)) return;
     const record = frame as Frame;
     if (record.type === 'pong') {

@@ -17,7 +17,7 @@ import { createEventHandler } from './eventHandlers';
 export { LiveChannel, AUTH_LOST_CLOSE_CODE, HEARTBEAT_MS, STALE_AFTER_MS, RECONNECT_DELAY_MS, type Frame } from './channel';
 export type { ChatInput, ResumeInput, SteerInput } from './frames';
 export { useRunQueueStore, type RunQueue } from './runQueue';
-export { startClickTrace, recentClickTraceId } from './traces';
+export { startClickTrace, recentClickTraceId, conversationTraceId } from './traces';
 
 export const liveChannel = new LiveChannel({
   socketUrl: () => connection.getSocketUrl(),

@@ -8,7 +8,7 @@ import { CommandPalette, resetUiStore, useUiStore } from '../state';
 import { MainLayout } from '../layout/MainLayout';
 import { topicFromAddress } from '../layout/popup';
 import { RenderErrorBoundary } from './RenderErrorBoundary';
-import { AppLinkHostSlot } from './slots';
+import { AppLinkHostSlot, ConnectionsSlot } from './slots';
 
 function LiveEvents() {
   useLiveEventHandlers();
@@ -45,6 +45,9 @@ export function AuthedShell() {
       </RenderErrorBoundary>
       <RenderErrorBoundary>
         <MainLayout />
+      </RenderErrorBoundary>
+      <RenderErrorBoundary>
+        <ConnectionsSlot />
       </RenderErrorBoundary>
       <CommandPalette />
     </QueryClientProvider>

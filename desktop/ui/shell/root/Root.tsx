@@ -1,17 +1,19 @@
 // The page's root: brand first, then the session decides what the window shows.
-import { lazy, Suspense, useEffect } from 'react';
+import { Suspense, useEffect } from 'react';
 import { startClientUpdatePolling } from '../host';
-import { startHomeTokenRefresh, useBrandStore, useSessionStore } from '../session';
+import { getDeviceToken, startHomeTokenRefresh, useBrandStore, useSessionStore } from '../session';
 import { dialogs, DialogHost } from '../state/dialogs';
 import { NoticeHost } from '../state/toasts';
 import { useUiStore } from '../state/uiStore';
 import { TitleBar, showsTitleBar } from '../layout/TitleBar';
+import { DeviceSelectionSlot, SignInSlot } from './slots';
+import { preloadable } from './preloadable';
 import { Spinner } from './Spinner';
 
-// Each session state's screens load on first use, so the entry script stays small.
-const AuthedShell = lazy(() => import('./AuthedShell').then((m) => ({ default: m.AuthedShell })));
-const SignInSlot = lazy(() => import('./slots').then((m) => ({ default: m.SignInSlot })));
-const DeviceSelectionSlot = lazy(() => import('./slots').then((m) => ({ default: m.DeviceSelectionSlot })));
+// The signed-in shell loads on first use, so the entry script stays small; with a stored device
+// session it is fetched at once, alongside the session check that decides whether it is needed.
+const { Screen: AuthedShell, preload: preloadAuthedShell } = preloadable(() => import('./AuthedShell').then((m) => m.AuthedShell));
+if (getDeviceToken()) void preloadAuthedShell();
 
 export const BRAND_ERROR_TEXT = '品牌配置加载失败';
 

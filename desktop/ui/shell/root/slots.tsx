@@ -1,12 +1,33 @@
-// Places that the account screens fill: sign-in, device selection, device management and the
-// AppLink host. Until it arrives the AppLink host renders nothing.
+// Places that the areas fill: sign-in, device selection and device management from the account
+// screens; the AppLink host and the account-management dialog from the apps area. Sign-in is often
+// the first screen, so it comes with the entry script; the others load when first drawn.
+import { lazy, Suspense } from 'react';
+import { useUiStore } from '../state';
 
-export {
-  SignInScreen as SignInSlot,
-  DeviceSelectScreen as DeviceSelectionSlot,
-  DeviceManagerDialog as DeviceManagerSlot,
-} from '../../accounts';
+export { SignInScreen as SignInSlot } from '../../accounts';
+
+const accounts = () => import('../../accounts');
+export const DeviceSelectionSlot = lazy(() => accounts().then((m) => ({ default: m.DeviceSelectScreen })));
+export const DeviceManagerSlot = lazy(() => accounts().then((m) => ({ default: m.DeviceManagerDialog })));
+
+const AppAreaServices = lazy(() => import('../../apps').then((area) => ({ default: area.AppAreaServices })));
+const ConnectionsDialog = lazy(() => import('../../apps').then((area) => ({ default: area.ConnectionsDialog })));
 
 export function AppLinkHostSlot() {
-  return null;
+  return (
+    <Suspense fallback={null}>
+      <AppAreaServices />
+    </Suspense>
+  );
+}
+
+/** The shell's account-management dialog; other areas open it with `setConnectionsOpen(true)`. */
+export function ConnectionsSlot() {
+  const open = useUiStore((state) => state.connectionsOpen);
+  if (!open) return null;
+  return (
+    <Suspense fallback={null}>
+      <ConnectionsDialog />
+    </Suspense>
+  );
 }

@@ -132,6 +132,20 @@ describe('sign-in completion', () => {
     expect(store().devices).toEqual(devices);
   });
 
+  it.each([
+    ['password', '/api/auth/login', (s: ReturnType<typeof store>) => s.loginDirect('13800000000', 'secret')],
+    ['SMS', '/api/auth/login/home-token', (s: ReturnType<typeof store>) => s.smsLoginDirect('13800000000', '123456')],
+  ])('a %s sign-in whose device reply has no user loads the user from /api/auth/me', async (_, route, signIn) => {
+    homeRoutes();
+    deviceRoutes();
+    fake.on('POST', route, json({ token: 'dev-bare' }));
+    await signIn(store());
+    expect(store()).toMatchObject({ status: 'authed', user: { id: 7, username: 'u' } });
+    const me = fake.callsTo('/api/auth/me');
+    expect(me).toHaveLength(1);
+    expect(me[0].headers.authorization).toBe('Bearer dev-bare');
+  });
+
   it('after SMS sign-in a typed address gets the Home token only when the cloud lists it', async () => {
     homeRoutes([]);
     deviceRoutes();

@@ -96,9 +96,12 @@ export const useSessionStore = create<SessionState>()((set, get) => {
 
   async function deviceLogin(): Promise<DeviceUser> {
     const homeToken = getHomeToken();
-    if (get().homeTokenStandsIn && homeToken) return accountOperations.loginWithHomeToken(homeToken);
-    if (!credentials) throw new Error('请先登录账号');
-    return accountOperations.login(credentials.username, credentials.password);
+    let user: DeviceUser | undefined;
+    if (get().homeTokenStandsIn && homeToken) user = await accountOperations.loginWithHomeToken(homeToken);
+    else if (!credentials) throw new Error('请先登录账号');
+    else user = await accountOperations.login(credentials.username, credentials.password);
+    // some devices answer a sign-in with the token alone: the user then comes from the device itself
+    return user ?? meWithoutRecovery();
   }
 
   function enter(user: DeviceUser): void {

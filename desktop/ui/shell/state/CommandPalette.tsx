@@ -3,6 +3,7 @@ import { Command } from 'cmdk';
 import { Dialog } from 'radix-ui';
 import { useQuery } from '@tanstack/react-query';
 import { queries } from '../api';
+import { failureText } from '../errors';
 import { recordEvent } from '../track';
 import { agentDisplayName, openAgentChat, orderAgents, type AgentRecord, type SessionRecord } from './agents';
 import { dialogs } from './dialogs';
@@ -23,7 +24,7 @@ async function openAgent(agent: AgentRecord): Promise<void> {
     store.activateChatTarget(agent.id, session.id);
     store.setTab('chat');
   } catch (error) {
-    await dialogs.alert('打开助理失败', (error as Error)?.message ?? String(error));
+    await dialogs.alert('打开助理失败', failureText(error, ''));
   }
 }
 

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clickProperties, allowRepeat } from './autoTrack';
 import { maskText, shortStack, withoutQuery } from './mask';
 import { normalisePath } from './normalisePath';
-import { BATCH_BYTES_LIMIT, PENDING_KEY, UsageQueue, backoffMs, type UsageRecord } from './queue';
+import { BATCH_BYTES_LIMIT, PENDING_KEY, SENT_KEY, UsageQueue, backoffMs, type UsageRecord } from './queue';
 import { UsageRecorder } from './recorder';
 
 describe('masking', () => {
@@ -121,9 +121,9 @@ describe('usage queue', () => {
     occurred_at: '2026-12-17T00:00:00.000Z',
   });
 
-  function queue() {
+  function queue(poster = post) {
     return new UsageQueue({
-      post: post as unknown as (events: UsageRecord[]) => Promise<void>,
+      post: poster as unknown as (events: UsageRecord[]) => Promise<void>,
       hasDeviceToken: () => token !== '',
       read: (k) => stored[k] ?? null,
       write: (k, v) => void (stored[k] = v),
@@ -208,6 +208,8 @@ describe('usage queue', () => {
     first.add(event(2));
     first.persistAndFlush();
     expect(JSON.parse(stored[PENDING_KEY]).map((e: UsageRecord) => e.event_id)).toEqual(['e1', 'e2']);
+    await vi.advanceTimersByTimeAsync(0); // the hide-time post fails
+    expect(stored[SENT_KEY]).toBeUndefined();
     post.mockReset().mockResolvedValue(undefined);
     const next = queue();
     next.add(event(3));
@@ -215,6 +217,35 @@ describe('usage queue', () => {
     expect(stored[PENDING_KEY]).toBeUndefined();
     await vi.advanceTimersByTimeAsync(10000);
     expect(sentIds()).toEqual([['e1', 'e2', 'e3']]);
+  });
+
+  // 105 events wait as the first page goes away: 100 leave in a kept-alive post, 5 wait behind it.
+  const ids = (from: number, to: number) => Array.from({ length: to - from }, (_, i) => `e${from + i}`);
+  it.each([
+    ['the post succeeds while the page is still there', async () => undefined, []],
+    ['the page is gone before the answer', () => new Promise<void>(() => undefined), ids(100, 105)],
+    ['the post fails', async () => Promise.reject(new Error('down')), ids(0, 105)],
+  ])('across a reload no event is posted twice and none is lost: %s', async (_, firstAnswer, nextPageSends) => {
+    const firstPost = vi.fn(firstAnswer).mockRejectedValueOnce(new Error('down'));
+    const first = queue(firstPost as unknown as typeof post);
+    for (let i = 0; i < 105; i++) first.add(event(i)); // the flush at 20 fails: all wait in back-off
+    await vi.advanceTimersByTimeAsync(0);
+    first.persistAndFlush();
+    await vi.advanceTimersByTimeAsync(0);
+    const next = queue();
+    next.restore();
+    await vi.advanceTimersByTimeAsync(10000);
+    expect(sentIds().flat()).toEqual(nextPageSends);
+    expect(stored).toEqual({});
+  });
+
+  it('a post still on its way when the page hides is saved with the rest', async () => {
+    const first = queue(vi.fn(() => new Promise<void>(() => undefined)) as unknown as typeof post);
+    first.add(event(1));
+    await vi.advanceTimersByTimeAsync(10000); // e1 leaves and never answers
+    first.add(event(2));
+    first.persistAndFlush();
+    expect(JSON.parse(stored[PENDING_KEY]).map((e: UsageRecord) => e.event_id)).toEqual(['e1', 'e2']);
   });
 
   it('reads a corrupt stored list as absent', () => {

@@ -12,17 +12,22 @@ webhost::Result<JsonObjectMembers> split_payload(const Payload& payload) {
   return JsonObjectMembers{};
 }
 
-// Only small members come here (texts, numbers, pass-through values); never byte arrays.
-nlohmann::json parse_member(std::string_view text) {
-  return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-}
-
 }  // namespace
 
-CallArgs::CallArgs(std::string_view command, const Payload& payload)
+CallArgs::CallArgs(std::string_view command, const Payload& payload, const webhost::ByteMembers* byte_members)
     : command_(command),
       byte_payload_(std::holds_alternative<std::vector<std::uint8_t>>(payload)),
+      byte_members_(byte_members && !byte_members->empty() ? byte_members : nullptr),
       members_(split_payload(payload)) {}
+
+// Only small members come here (texts, numbers, pass-through values); byte members that a
+// pass-through value holds are written into it.
+nlohmann::json CallArgs::parse(std::string_view raw) const {
+  if (byte_members_) {
+    return nlohmann::json::parse(webhost::inline_byte_members(raw, *byte_members_), nullptr, false);
+  }
+  return nlohmann::json::parse(raw, nullptr, /*allow_exceptions=*/false);
+}
 
 webhost::Err<std::string> CallArgs::invalid(std::string_view key, std::string_view reason) const {
   std::string text = "invalid argument `";
@@ -53,7 +58,7 @@ webhost::Result<std::string_view> CallArgs::optional(std::string_view key) const
 webhost::Result<std::string> CallArgs::text(std::string_view key) const {
   auto raw = required(key);
   if (!raw) return webhost::fail(raw.error());
-  auto value = parse_member(*raw);
+  auto value = parse(*raw);
   if (!value.is_string()) return invalid(key, "expected a string");
   return value.get<std::string>();
 }
@@ -61,6 +66,10 @@ webhost::Result<std::string> CallArgs::text(std::string_view key) const {
 webhost::Result<std::vector<std::uint8_t>> CallArgs::bytes(std::string_view key) const {
   auto raw = required(key);
   if (!raw) return webhost::fail(raw.error());
+  if (byte_members_) {
+    if (const auto* member = webhost::byte_member(*raw, *byte_members_)) return *member;
+  }
+  // A member that only holds byte members deeper down is no byte array either way.
   std::vector<std::uint8_t> bytes;
   if (!parse_byte_array(*raw, bytes)) {
     return invalid(key, "expected an array of integers from 0 to 255");
@@ -72,7 +81,7 @@ webhost::Result<std::optional<std::string>> CallArgs::optional_text(std::string_
   auto raw = optional(key);
   if (!raw) return webhost::fail(raw.error());
   if (raw->empty()) return std::optional<std::string>{};
-  auto value = parse_member(*raw);
+  auto value = parse(*raw);
   if (!value.is_string()) return invalid(key, "expected a string or null");
   return std::optional<std::string>(value.get<std::string>());
 }
@@ -81,7 +90,7 @@ webhost::Result<std::optional<std::uint64_t>> CallArgs::optional_u64(std::string
   auto raw = optional(key);
   if (!raw) return webhost::fail(raw.error());
   if (raw->empty()) return std::optional<std::uint64_t>{};
-  auto value = parse_member(*raw);
+  auto value = parse(*raw);
   if (value.is_number_unsigned()) return std::optional<std::uint64_t>(value.get<std::uint64_t>());
   // "-0" is an integer of value zero, not a negative number.
   if (value.is_number_integer() && value.get<std::int64_t>() == 0) {
@@ -102,7 +111,7 @@ webhost::Result<std::optional<bool>> CallArgs::optional_bool(std::string_view ke
 webhost::Result<nlohmann::json> CallArgs::any_json(std::string_view key) const {
   auto raw = required(key);
   if (!raw) return webhost::fail(raw.error());
-  auto value = parse_member(*raw);
+  auto value = parse(*raw);
   if (value.is_discarded()) return invalid(key, "expected a JSON value");
   return value;
 }
@@ -110,7 +119,7 @@ webhost::Result<nlohmann::json> CallArgs::any_json(std::string_view key) const {
 webhost::Result<CompletionResult> CallArgs::completion_result(std::string_view key) const {
   auto raw = required(key);
   if (!raw) return webhost::fail(raw.error());
-  auto value = parse_member(*raw);
+  auto value = parse(*raw);
   if (value.is_object() && value.size() == 1) {
     auto member = value.begin();
     if (member.key() == "Ok" || member.key() == "Err") {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json_object.hpp"
+#include "webhost/byte_members.hpp"
 #include "webhost/result.hpp"
 
 namespace pollux::core {
@@ -25,8 +26,9 @@ using Payload = std::variant<std::string, std::vector<std::uint8_t>>;
 
 class CallArgs {
  public:
-  // `payload` must outlive this object; the members point into it.
-  CallArgs(std::string_view command, const Payload& payload);
+  // `payload` and `byte_members` must outlive this object; the members point into them. Byte
+  // members (sent beside the JSON text) read exactly as if they stood in the text as arrays.
+  CallArgs(std::string_view command, const Payload& payload, const webhost::ByteMembers* byte_members = nullptr);
 
   webhost::Result<std::string> text(std::string_view key) const;
   webhost::Result<std::vector<std::uint8_t>> bytes(std::string_view key) const;
@@ -44,9 +46,12 @@ class CallArgs {
   // Like `required`, but an absent member or null gives an empty view.
   webhost::Result<std::string_view> optional(std::string_view key) const;
   webhost::Err<std::string> invalid(std::string_view key, std::string_view reason) const;
+  // A member's JSON value with any byte member in it written back as an array.
+  nlohmann::json parse(std::string_view raw) const;
 
   std::string command_;
   bool byte_payload_ = false;
+  const webhost::ByteMembers* byte_members_;
   webhost::Result<JsonObjectMembers> members_;
 };
 

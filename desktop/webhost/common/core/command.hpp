@@ -34,7 +34,7 @@ struct CommandCall {
   CallArgs args;
 
   CommandCall(webhost::App& a, webhost::Invocation& i)
-      : app(a), invocation(i), args(i.command, i.payload) {}
+      : app(a), invocation(i), args(i.command, i.payload, &i.byte_members) {}
 };
 
 using CommandBody = std::function<void(CommandCall&)>;

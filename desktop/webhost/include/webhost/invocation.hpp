@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "webhost/byte_members.hpp"
+
 namespace webhost {
 
 class App;
@@ -34,6 +36,9 @@ struct Invocation {
   // Origin of the calling frame as the engine reported it (for example "pollux://localhost").
   std::string origin;
   std::shared_ptr<Reply> reply;
+  // The byte members that the JSON text refers to. A handler that does not read them through
+  // byte_member() gets them written into the text (the router does so for plug-ins).
+  ByteMembers byte_members;
 };
 
 // Returns true when it claims the command (and then answers exactly once, now or later);

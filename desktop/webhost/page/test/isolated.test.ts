@@ -11,11 +11,22 @@ const isolated = read('isolated_bridge.js');
 
 type Message = { cmd: string; origin: string; json?: string; bytes64?: string; marker?: string; blobs?: string[] };
 
-function page(answer: (m: Message) => Promise<unknown>) {
+type Realm = Window & { eval(s: string): unknown; webkit: unknown; Error: ErrorConstructor; DOMException: typeof DOMException };
+
+// The host's stand-in answers with an encoded text (sent the way the host sends it: as the
+// message of the Error the handler's promise rejects with) or settles the promise itself.
+type Answer = string | { settle: (win: Realm) => Promise<unknown> };
+
+function page(answer: (m: Message) => Answer) {
   const dom = new JSDOM('<!doctype html><body></body>', { url: 'https://app.example:8443/x', runScripts: 'outside-only' });
   const received: Message[] = [];
-  const win = dom.window as unknown as Window & { eval(s: string): unknown; webkit: unknown };
-  win.webkit = { messageHandlers: { pollux: { postMessage: (m: Message) => (received.push(m), answer(m)) } } };
+  const win = dom.window as unknown as Realm;
+  const postMessage = (m: Message) => {
+    received.push(m);
+    const a = answer(m);
+    return typeof a === 'string' ? Promise.reject(new win.Error(a)) : a.settle(win);
+  };
+  win.webkit = { messageHandlers: { pollux: { postMessage } } };
   win.eval(isolated);
   win.eval(mainWorld);
   const bridge = (win as unknown as { __POLLUX_BRIDGE__: { invoke(c: string, a?: unknown): Promise<unknown> } })
@@ -25,13 +36,13 @@ function page(answer: (m: Message) => Promise<unknown>) {
 
 describe('isolated half of the bridge', () => {
   it('sends the command with the frame origin and the JSON text', async () => {
-    const { bridge, received } = page(async () => 'J{"a":1}');
+    const { bridge, received } = page(() => 'J{"a":1}');
     await expect(bridge.invoke('app_info', { x: 'y' })).resolves.toEqual({ a: 1 });
     expect(received).toEqual([{ cmd: 'app_info', origin: 'https://app.example:8443', json: '{"x":"y"}' }]);
   });
 
   it('sends byte members beside the text under a marker', async () => {
-    const { win, bridge, received } = page(async () => 'Jnull');
+    const { win, bridge, received } = page(() => 'Jnull');
     const U8 = (win as unknown as { Uint8Array: typeof Uint8Array }).Uint8Array;
     await bridge.invoke('local_write', { path: 'a', data: new U8([1, 2, 3]) });
     const m = received[0];
@@ -41,16 +52,24 @@ describe('isolated half of the bridge', () => {
   });
 
   it('sends a raw byte payload as base64', async () => {
-    const { win, bridge, received } = page(async () => 'Jnull');
+    const { win, bridge, received } = page(() => 'Jnull');
     const U8 = (win as unknown as { Uint8Array: typeof Uint8Array }).Uint8Array;
     await bridge.invoke('raw', new U8([255, 0]));
     expect(received[0]).toEqual({ cmd: 'raw', origin: 'https://app.example:8443', bytes64: '/wA=' });
   });
 
-  it('turns a failed delivery into a rejection with its text', async () => {
-    const { bridge } = page(async () => {
-      throw new Error('handler gone');
-    });
-    await expect(bridge.invoke('x')).rejects.toBe('handler gone');
+  it("passes the host's encoded rejections and bytes through", async () => {
+    const { bridge } = page((m) => (m.cmd === 'bad' ? 'E{"code":"X"}' : 'BAQI='));
+    await expect(bridge.invoke('bad')).rejects.toEqual({ code: 'X' });
+    expect(new Uint8Array((await bridge.invoke('bytes')) as ArrayBuffer)).toEqual(new Uint8Array([1, 2]));
+  });
+
+  it.each([
+    ['an engine failure to deliver', (win: Realm) => Promise.reject(new win.DOMException('handler gone', 'InvalidAccessError')), 'handler gone'],
+    ['a reply with no answer', () => Promise.resolve(undefined), 'IPC failure'],
+    ['an answer that is no encoded text', (win: Realm) => Promise.reject(new win.Error('not encoded')), 'IPC failure'],
+  ])('turns %s into a rejection with a text', async (_name, settle, text) => {
+    const { bridge } = page(() => ({ settle }));
+    await expect(bridge.invoke('x')).rejects.toBe(text);
   });
 });

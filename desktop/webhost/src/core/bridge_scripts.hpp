@@ -20,7 +20,8 @@ std::string isolated_bridge_script();
 
 // Reply encoding from host to the isolated script: a text starting with 'J' (resolved, JSON
 // follows), 'E' (rejected, JSON follows) or 'B' (resolved with bytes, base64 follows; the page
-// gets an ArrayBuffer). Message handlers carry no binary values, so raw byte arguments arrive
+// gets an ArrayBuffer). The text travels as the message of the Error that the handler's
+// promise rejects with, the one answer form that needs no script context in the host. Message handlers carry no binary values, so raw byte arguments arrive
 // as base64 in `bytes64` too.
 inline constexpr char kResolvedTag = 'J';
 inline constexpr char kRejectedTag = 'E';

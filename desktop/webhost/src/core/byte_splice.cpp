@@ -1,5 +1,7 @@
 #include "core/byte_splice.hpp"
 
+#include "webhost/byte_members.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -32,6 +34,23 @@ void append_numbers(std::string& out, const std::vector<std::uint8_t>& bytes) {
   out += ']';
 }
 
+// A reference "<marker><index>" whose opening quote and marker end at `digits`: the index
+// (one to nine digits naming an existing blob) and where the closing quote ends.
+struct Reference {
+  size_t index;
+  size_t end;
+};
+std::optional<Reference> reference_at(std::string_view json, size_t digits, size_t blob_count) {
+  size_t end = digits;
+  while (end < json.size() && std::isdigit(static_cast<unsigned char>(json[end]))) ++end;
+  if (end == digits || end - digits >= 10 || end >= json.size() || json[end] != '"') return std::nullopt;
+  const size_t index = std::stoul(std::string(json.substr(digits, end - digits)));
+  if (index >= blob_count) return std::nullopt;
+  return Reference{index, end + 1};
+}
+
+std::string opening_of(std::string_view marker) { return "\"" + std::string(marker); }
+
 }  // namespace
 
 std::optional<std::string> splice_byte_arrays(std::string_view json, std::string_view marker,
@@ -41,19 +60,16 @@ std::optional<std::string> splice_byte_arrays(std::string_view json, std::string
   for (const auto& b : blobs) extra += b.size() * 4 + 2;
   std::string out;
   out.reserve(json.size() + extra);
-  const std::string opening = "\"" + std::string(marker);
+  const std::string opening = opening_of(marker);
   size_t pos = 0;
   for (;;) {
     size_t hit = json.find(opening, pos);
     if (hit == std::string_view::npos) break;
-    size_t digits = hit + opening.size(), end = digits;
-    while (end < json.size() && std::isdigit(static_cast<unsigned char>(json[end]))) ++end;
-    bool whole = end > digits && end - digits < 10 && end < json.size() && json[end] == '"';
-    size_t index = whole ? std::stoul(std::string(json.substr(digits, end - digits))) : blobs.size();
+    const size_t digits = hit + opening.size();
     out.append(json.substr(pos, hit - pos));
-    if (index < blobs.size()) {
-      append_numbers(out, blobs[index]);
-      pos = end + 1;
+    if (auto ref = reference_at(json, digits, blobs.size())) {
+      append_numbers(out, blobs[ref->index]);
+      pos = ref->end;
     } else {
       out.append(opening);
       pos = digits;
@@ -64,3 +80,21 @@ std::optional<std::string> splice_byte_arrays(std::string_view json, std::string
 }
 
 }  // namespace webhost::core
+
+namespace webhost {
+
+const std::vector<std::uint8_t>* byte_member(std::string_view value, const ByteMembers& members) {
+  if (members.empty() || !core::valid_marker(members.marker)) return nullptr;
+  const std::string opening = core::opening_of(members.marker);
+  if (!value.starts_with(opening)) return nullptr;
+  auto ref = core::reference_at(value, opening.size(), members.blobs.size());
+  return ref && ref->end == value.size() ? &members.blobs[ref->index] : nullptr;
+}
+
+std::string inline_byte_members(std::string_view json, const ByteMembers& members) {
+  if (members.empty()) return std::string(json);
+  // A marker the page bridge never makes leaves the text as sent.
+  return core::splice_byte_arrays(json, members.marker, members.blobs).value_or(std::string(json));
+}
+
+}  // namespace webhost

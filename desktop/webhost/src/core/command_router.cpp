@@ -13,6 +13,18 @@ std::string internal_error_text(std::string_view command) {
   return "Command " + std::string(command) + " failed unexpectedly";
 }
 
+namespace {
+
+// Plug-ins read their arguments from the JSON text alone: byte members go back into it.
+void inline_for_text_readers(Invocation& call) {
+  auto* text = std::get_if<std::string>(&call.payload);
+  if (!text || call.byte_members.empty()) return;
+  *text = inline_byte_members(*text, call.byte_members);
+  call.byte_members = {};
+}
+
+}  // namespace
+
 Result<void> check_plugin_names(const std::vector<std::unique_ptr<Plugin>>& plugins) {
   std::set<std::string> seen;
   for (const auto& p : plugins) {
@@ -33,6 +45,7 @@ bool CommandRouter::route(App& app, Invocation& call) const {
     if (bar == std::string_view::npos) return false;
     std::string_view plugin = name.substr(kPrefix.size(), bar - kPrefix.size());
     std::string command(name.substr(bar + 1));
+    inline_for_text_readers(call);
     for (const auto& p : plugins_) {
       if (p->name() == plugin) return p->handle(app, command, call);
     }

@@ -3,12 +3,21 @@
 #include <atomic>
 
 #include "core/bridge_scripts.hpp"
-#include "core/byte_splice.hpp"
 #include "core/command_authority.hpp"
 #include "core/url_pattern.hpp"
 
 namespace webhost::gtk {
 namespace {
+
+// Every answer goes back through the reply's error-message form, which takes plain text.
+// A JSCValue answer is not usable here: WebKit reads it as a value of its own shared
+// UI-process script context (the one message values are made in), which it drops after
+// ten idle seconds and makes anew on the next message. A value of any other context, our
+// own or a message's context kept past that point, is then read under a foreign VM and
+// corrupts the heap. The isolated bridge script takes the text from the Error's message.
+void send_text(WebKitScriptMessageReply* reply, const std::string& text) {
+  webkit_script_message_reply_return_error_message(reply, text.c_str());
+}
 
 // Answers one page call. Any thread may answer; the answer is handed to WebKit on the main
 // thread, and dropped when the calling view has gone.
@@ -24,13 +33,11 @@ class ScriptReply : public Reply, public std::enable_shared_from_this<ScriptRepl
   void resolve_json(std::string json) override { answer(core::kResolvedTag + std::move(json)); }
   void reject_json(std::string json) override { answer(core::kRejectedTag + std::move(json)); }
   void resolve_bytes(std::vector<std::uint8_t> bytes) override {
-    if (answered_.exchange(true)) return;
-    app_.main_queue().post([self = shared_from_this(), bytes = std::move(bytes)] {
-      gchar* b64 = g_base64_encode(bytes.data(), bytes.size());
-      std::string text = std::string(1, core::kBytesTag) + b64;
-      g_free(b64);
-      self->send(text);
-    });
+    // Encoded on the answering thread, which is often a worker, not on the main thread.
+    gchar* b64 = g_base64_encode(bytes.data(), bytes.size());
+    std::string text = std::string(1, core::kBytesTag) + b64;
+    g_free(b64);
+    answer(std::move(text));
   }
 
  private:
@@ -40,9 +47,7 @@ class ScriptReply : public Reply, public std::enable_shared_from_this<ScriptRepl
   }
   void send(const std::string& text) {
     if (!app_.window_by_id(window_id_)) return;  // the page is gone; nobody waits for this answer
-    JSCValue* value = jsc_value_new_string(app_.reply_context(), text.c_str());
-    webkit_script_message_reply_return_value(reply_, value);
-    g_object_unref(value);
+    send_text(reply_, text);
   }
 
   GtkApp& app_;
@@ -55,19 +60,23 @@ std::optional<std::string> string_member(JSCValue* object, const char* name) {
   JSCValue* v = jsc_value_object_get_property(object, name);
   std::optional<std::string> out;
   if (v && jsc_value_is_string(v)) {
-    char* s = jsc_value_to_string(v);
-    out = s;
-    g_free(s);
+    // Read with its length: a C string would end at an embedded NUL and hand on a shorter text.
+    GBytes* bytes = jsc_value_to_string_as_bytes(v);
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    out = std::string(data ? data : "", size);
+    g_bytes_unref(bytes);
   }
   if (v) g_object_unref(v);
   return out;
 }
 
+// Decoded straight into the vector: no second buffer of the full size.
 std::vector<std::uint8_t> base64_bytes(const std::string& text) {
-  gsize size = 0;
-  guchar* data = g_base64_decode(text.c_str(), &size);
-  std::vector<std::uint8_t> bytes(data, data + size);
-  g_free(data);
+  std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
+  gint state = 0;
+  guint save = 0;
+  bytes.resize(g_base64_decode_step(text.data(), text.size(), bytes.data(), &state, &save));
   return bytes;
 }
 
@@ -92,15 +101,18 @@ std::vector<std::string> string_array_member(JSCValue* object, const char* name)
   return out;
 }
 
-std::variant<std::string, std::vector<std::uint8_t>> payload_of(JSCValue* message) {
-  if (auto b64 = string_member(message, "bytes64")) return base64_bytes(*b64);
-  std::string json = string_member(message, "json").value_or("{}");
+// The arguments as sent: a raw byte payload, or the JSON text with its byte members beside it,
+// decoded but not written into the text (a command reads them directly).
+void read_arguments(JSCValue* message, Invocation& call) {
+  if (auto b64 = string_member(message, "bytes64")) {
+    call.payload = base64_bytes(*b64);
+    return;
+  }
+  call.payload = string_member(message, "json").value_or("{}");
   auto marker = string_member(message, "marker");
-  if (!marker) return json;
-  std::vector<std::vector<std::uint8_t>> blobs;
-  for (const auto& b64 : string_array_member(message, "blobs")) blobs.push_back(base64_bytes(b64));
-  // A marker the page bridge never makes leaves the text as sent.
-  return core::splice_byte_arrays(json, *marker, blobs).value_or(std::move(json));
+  if (!marker) return;
+  call.byte_members.marker = std::move(*marker);
+  for (const auto& b64 : string_array_member(message, "blobs")) call.byte_members.blobs.push_back(base64_bytes(b64));
 }
 
 // The origin the isolated script saw, accepted only while the view still shows a page of
@@ -124,16 +136,14 @@ gboolean on_message(WebKitUserContentManager* content, JSCValue* message, WebKit
     if (!command) return FALSE;
     Invocation call;
     call.command = *command;
-    call.payload = payload_of(message);
+    read_arguments(message, call);
     call.window_label = window->label;
     call.origin = checked_origin(window->view, string_member(message, "origin"));
     call.reply = std::make_shared<ScriptReply>(*app, window->id, reply);
     app->dispatch(call);
     return TRUE;
   } catch (...) {
-    JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), "E\"IPC failure\"");
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
+    send_text(reply, std::string(1, core::kRejectedTag) + "\"IPC failure\"");
     return TRUE;
   }
 }

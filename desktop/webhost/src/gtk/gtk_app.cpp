@@ -80,12 +80,6 @@ GtkApp::~GtkApp() {
   for (auto& [label, w] : windows_) {
     if (w->last_press) gdk_event_free(w->last_press);
   }
-  if (reply_context_) g_object_unref(reply_context_);
-}
-
-JSCContext* GtkApp::reply_context() {
-  if (!reply_context_) reply_context_ = jsc_context_new();
-  return reply_context_;
 }
 
 std::string GtkApp::resolve_url(const std::string& url) {

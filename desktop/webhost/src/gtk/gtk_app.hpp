@@ -63,9 +63,6 @@ class GtkApp : public App {
   const core::AssetServer& assets() const { return assets_; }
   const std::vector<std::unique_ptr<Plugin>>& plugins() const { return router_.plugins(); }
   MainQueue& main_queue() { return *main_queue_; }
-  // The script context that command answers are made in. A message's own context is only
-  // valid while its signal runs, and answers can come much later. Main thread only.
-  JSCContext* reply_context();
   void dispatch(Invocation& call) { router_.dispatch(*this, call); }
   // A new document replaced the page: its listeners are gone.
   void page_committed(WebWindow& w);
@@ -103,7 +100,6 @@ class GtkApp : public App {
   std::function<void(App&)> setup_;
   GtkApplication* gtk_app_ = nullptr;
   WebKitWebContext* web_context_ = nullptr;
-  JSCContext* reply_context_ = nullptr;  // made on first use: never before the web context
   std::uint64_t next_window_id_ = 1;
   int exit_code_ = 0;
   bool automation_ = false;  // started by a WebDriver service

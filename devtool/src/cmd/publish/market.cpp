@@ -102,12 +102,12 @@ Result<Market::UploadTarget> Market::uploadURL(int64_t id, const std::string& ve
   return t;
 }
 
-Result<void> Market::putOSS(const UploadTarget& target, const std::string& bytes) {
+Result<void> Market::putOSS(const UploadTarget& target, const std::filesystem::path& package) {
   net::Request r;
   r.method = target.method;
   r.url = target.url;
   r.headers = {{"Content-Type", target.contentType}};
-  r.body = bytes;
+  r.bodyFile = package;
   r.acceptGzip = false;
   auto reply = http_.send(r);
   if (!reply) return Error{reply.error()};

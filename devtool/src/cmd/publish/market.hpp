@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 // The market requests of publish, each failing with its full message.
 #include <cstdint>
 #include <ostream>
@@ -30,7 +31,8 @@ class Market {
                           const std::string& sha256, size_t size);
   Result<void> submit(int64_t id);
   // Straight to object storage: only Content-Type, no credentials.
-  Result<void> putOSS(const UploadTarget& target, const std::string& bytes);
+  // Streams the package file to the storage URL.
+  Result<void> putOSS(const UploadTarget& target, const std::filesystem::path& package);
 
  private:
   Result<void> syncItemManifest(const LocalDescription& local, const MarketItem& item, const app::AppmgrSpec& spec);

@@ -1,6 +1,8 @@
 #include "cmd/publish/publish.hpp"
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 
 #include "cmd/publish/market.hpp"
@@ -11,6 +13,12 @@
 
 namespace qm::cmd {
 namespace {
+
+uint64_t fileSize(const std::filesystem::path& p) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(p, ec);
+  return ec ? 0 : size;
+}
 
 void defineFlags(cli::FlagSet& flags) {
   flags.addString("dir", ".", "应用源目录");
@@ -50,14 +58,15 @@ cli::Exit publish(cli::Factory& f, const cli::Args& args) {
   const std::vector<std::string> archs =
       spec->runtime == "go" ? publish::splitCSV(flags.str("arch")) : std::vector<std::string>{"any"};
 
-  std::map<std::string, std::string> prebuilt;
+  std::map<std::string, std::filesystem::path> prebuilt;
   if (const std::string& pattern = flags.str("package"); !pattern.empty()) {
     if (archs.size() > 1 && !contains(pattern, "{arch}"))
       return cli::failure("发布多个架构时 --package 路径必须含 {arch}");
     for (const auto& arch : archs) {
-      auto bytes = pkg::readPrebuiltPackage(replaceAll(pattern, "{arch}", arch), arch, *spec);
-      if (!bytes) return cli::failure("安装包(" + arch + ")不可用: " + bytes.error());
-      prebuilt[arch] = std::move(*bytes);
+      const std::string path = replaceAll(pattern, "{arch}", arch);
+      if (auto ok = pkg::checkPrebuiltPackage(path, arch, *spec); !ok)
+        return cli::failure("安装包(" + arch + ")不可用: " + ok.error());
+      prebuilt[arch] = path;
     }
   }
 
@@ -70,24 +79,31 @@ cli::Exit publish(cli::Factory& f, const cli::Args& args) {
 
   for (std::string arch : archs) {
     out << "— arch " << arch << " —\n";
-    std::string bytes;
+    // Built into a temporary file and streamed from there: never held in memory.
+    std::optional<pkg::PackageFile> scratch;
+    std::filesystem::path package;
     if (auto it = prebuilt.find(arch); it != prebuilt.end()) {
-      bytes = it->second;
-      out << "• 使用已打好的安装包 (" << bytes.size() << " bytes)\n";
+      package = it->second;
+      out << "• 使用已打好的安装包 (" << fileSize(package) << " bytes)\n";
     } else {
-      auto built = pkg::buildPackage(out, dir, arch, *spec);
+      auto file = pkg::scratchPackageFile();
+      if (!file) return cli::failure("组包(" + arch + ")失败: " + file.error());
+      scratch.emplace(std::move(*file));
+      auto built = pkg::buildPackage(out, dir, arch, *spec, scratch->path());
       if (!built) return cli::failure("组包(" + arch + ")失败: " + built.error());
-      bytes = std::move(built->bytes);
-      arch = built->arch;
+      package = scratch->path();
+      arch = *built;
     }
-    const std::string digest = sha256Hex(bytes);
+    const auto digest = sha256HexOfFile(package);
+    if (!digest) return cli::failure(digest.error());
+    const uint64_t size = fileSize(package);
     auto target = market.uploadURL(*id, spec->version, arch);
     if (!target) return cli::failure(target.error());
     out << "• 直传 OSS…\n";
-    if (auto r = market.putOSS(*target, bytes); !r) return cli::failure("上传 OSS 失败: " + r.error());
-    if (auto r = market.addVersion(*id, spec->version, arch, target->objectUrl, digest, bytes.size()); !r)
+    if (auto r = market.putOSS(*target, package); !r) return cli::failure("上传 OSS 失败: " + r.error());
+    if (auto r = market.addVersion(*id, spec->version, arch, target->objectUrl, *digest, size); !r)
       return cli::failure(r.error());
-    out << "  ✓ " << arch << " 包已登记 (v" << spec->version << ", " << bytes.size() << " bytes)\n";
+    out << "  ✓ " << arch << " 包已登记 (v" << spec->version << ", " << size << " bytes)\n";
   }
 
   if (!flags.boolean("submit")) {

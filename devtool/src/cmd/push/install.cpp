@@ -19,12 +19,12 @@ Result<std::string> deviceArch(net::Client& http, const config::Config& cfg) {
 }
 
 Result<json::Value> uploadDev(net::Client& http, const config::Config& cfg, const InstallFields& f,
-                              const std::string& packageBytes) {
+                              const std::filesystem::path& package) {
   net::Request r = device::authedRequest("POST", "/api/apps/dev/install", std::nullopt, cfg);
   r.form = {{"slug", f.slug, "", ""},         {"app_id", f.slug, "", ""},     {"name", f.name, "", ""},
             {"icon", f.icon, "", ""},         {"platform", f.platform, "", ""}, {"version", f.version, "", ""}};
   if (!f.manifest.empty()) r.form.push_back({"manifest", f.manifest, "", ""});
-  r.form.push_back({"package", packageBytes, f.slug + ".tar.gz", "application/octet-stream"});
+  r.form.push_back({"package", "", f.slug + ".tar.gz", "application/octet-stream", package});
   if (auto ok = net::checkRequest(r); !ok) return fail("设备地址不可用: " + ok.error());
 
   auto reply = http.send(r);

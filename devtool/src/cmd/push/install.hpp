@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 // The device side of dev push: its processor architecture and the install request.
 #include <string>
 
@@ -17,6 +18,6 @@ struct InstallFields {
 };
 // The reply object on success; the error text otherwise, complete for printing.
 Result<json::Value> uploadDev(net::Client& http, const config::Config& cfg, const InstallFields& fields,
-                              const std::string& packageBytes);
+                              const std::filesystem::path& package);
 
 }  // namespace qm::push

@@ -52,19 +52,22 @@ cli::Exit push(cli::Factory& f, const cli::Args& args) {
     out << "• app.json 缺 manifest.entry_url,已自动补 /app/" << spec->slug
         << "/(客户端靠它在 iframe 里加载应用页面)\n";
 
-  std::string bytes;
+  std::filesystem::path package;
   if (const std::string& prebuilt = flags.str("package"); !prebuilt.empty()) {
-    auto read = pkg::readPrebuiltPackage(prebuilt, arch, *spec);
-    if (!read) return cli::failure("安装包不可用: " + read.error());
-    bytes = std::move(*read);
+    if (auto ok = pkg::checkPrebuiltPackage(prebuilt, arch, *spec); !ok)
+      return cli::failure("安装包不可用: " + ok.error());
+    package = prebuilt;
     out << "• 使用已打好的安装包: " << prebuilt << "\n";
   } else {
-    auto built = pkg::buildPackage(out, dir, arch, *spec);
-    if (!built) return cli::failure("组包失败: " + built.error());
-    auto saved = pkg::persistDevPackage(dir, spec->slug, built->arch, built->bytes);
+    // Built straight into its place in dist/, then uploaded from there: never held in memory.
+    auto file = pkg::devPackageFile(dir, spec->slug, pkg::packageArch(*spec, arch));
+    if (!file) return cli::failure("保存本地安装包失败: " + file.error());
+    if (auto built = pkg::buildPackage(out, dir, arch, *spec, file->path()); !built)
+      return cli::failure("组包失败: " + built.error());
+    auto saved = file->keep();
     if (!saved) return cli::failure("保存本地安装包失败: " + saved.error());
     out << "• 已生成本地安装包: " << saved->string() << "\n";
-    bytes = std::move(built->bytes);
+    package = std::move(*saved);
   }
 
   out << "• 上传到 " << cfg.device << " …\n";
@@ -74,7 +77,7 @@ cli::Exit push(cli::Factory& f, const cli::Args& args) {
                              isBlank(spec->platform) ? manifest.platform : spec->platform,
                              spec->version,
                              entry.bytes};
-  auto reply = push::uploadDev(f.http, cfg, fields, bytes);
+  auto reply = push::uploadDev(f.http, cfg, fields, package);
   if (!reply) return cli::failure(reply.error());
   out << "✓ 已装到设备:slug=" << json::plain(json::findFold(*reply, "slug"))
       << " version=" << json::plain(json::findFold(*reply, "version"))

@@ -2,7 +2,11 @@
 // developer tool uses. Routes other than sign-in need a device session token.
 import { issueToken } from '../state.js';
 import { bearerToken, sendJson } from '../http-util.js';
+import { uiData } from './ui.js';
 import { boundaryOf, parseMultipart } from '../multipart.js';
+
+// Sign-in replies carry the device user, as the interface expects.
+const signedIn = (ctx) => ({ token: issueToken(ctx.state, 'device'), user: uiData(ctx.state).user });
 
 function passwordLogin(ctx) {
   const { username, password } = ctx.json ?? {};
@@ -11,7 +15,7 @@ function passwordLogin(ctx) {
     sendJson(ctx.res, 401, { error: '用户名或密码错误' });
     return;
   }
-  sendJson(ctx.res, 200, { token: issueToken(ctx.state, 'device') });
+  sendJson(ctx.res, 200, signedIn(ctx));
 }
 
 function homeTokenLogin(ctx) {
@@ -20,7 +24,7 @@ function homeTokenLogin(ctx) {
     sendJson(ctx.res, 401, { error: 'home token invalid' });
     return;
   }
-  sendJson(ctx.res, 200, { token: issueToken(ctx.state, 'device') });
+  sendJson(ctx.res, 200, signedIn(ctx));
 }
 
 function arch(ctx) {

@@ -23,9 +23,10 @@ export function relayTarget(path) {
   return m ? { deviceId: decodeURIComponent(m[1]), path: m[2] } : null;
 }
 
-// Whether the relay lets this request through; answers 401 itself otherwise.
+// Whether the relay lets this request through; answers 401 itself otherwise. Pages loaded in
+// frames cannot send headers and carry the token as `mc` in the query instead.
 export function relayAdmits(ctx) {
-  const token = ctx.headers['x-mc-token'] ?? '';
+  const token = ctx.headers['x-mc-token'] ?? ctx.query.get('mc') ?? '';
   if (ctx.state.tokens.hub.has(token) || ctx.state.tokens.home.has(token)) return true;
   sendJson(ctx.res, 401, { error: 'relay: invalid X-MC-Token' });
   return false;

@@ -19,7 +19,9 @@ export function defaultUiData() {
   };
 }
 
-const ui = (ctx) => (ctx.state.ui ??= defaultUiData());
+export const uiData = (state) => (state.ui ??= defaultUiData());
+
+const ui = (ctx) => uiData(ctx.state);
 
 const reply = (pick) => (ctx) => sendJson(ctx.res, 200, pick(ui(ctx), ctx));
 
@@ -53,7 +55,6 @@ export const uiDeviceRoutes = [
   { method: 'GET', path: '/api/stats', handler: reply((d) => d.stats) },
   { method: 'GET', path: '/api/apps/installed', handler: reply((d) => d.installedApps) },
   { method: 'GET', path: /^\/api\/tasks\/([^/]+)$/, handler: task },
-  { method: 'GET', path: '/api/system/update/check', handler: reply(() => ({ configured: false, has_update: false })) },
   // usage batches are kept in the request log, where tests read them
   { method: 'POST', path: '/api/events', handler: reply(() => ({ ok: true })) },
 ];

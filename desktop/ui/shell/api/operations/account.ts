@@ -17,10 +17,11 @@ interface LoginReply {
 }
 
 // Sign-in calls answer a refused password with 401; that is never a case for token recovery.
-async function login(route: string, body: unknown): Promise<DeviceUser> {
+// Some devices send the token without the user.
+async function login(route: string, body: unknown): Promise<DeviceUser | undefined> {
   const reply = await post<LoginReply>(route, body, { bare: true });
   setAuthToken(reply?.token ?? '');
-  return reply?.user as DeviceUser;
+  return reply?.user ?? undefined;
 }
 
 async function register(body: unknown): Promise<DeviceUser> {

@@ -20,7 +20,8 @@ async function modelDetails(route: string): Promise<ModelDetails> {
 export const generationOperations = {
   listModelDetails: () => modelDetails('/api/models'),
   listModels: async () => (await modelDetails('/api/models')).models,
-  getGenModels: () => modelDetails('/api/gen-models'),
+  // The generation models come as lists per capability (`image`, `video`, `embedding`, `audio`, …).
+  getGenModels: async () => (await get<Record<string, unknown>>('/api/gen-models')) ?? {},
 
   listGenerations: (type?: string, topicId?: string) => get(`/api/generations${queryText({ type, topic_id: topicId })}`),
   createGeneration: (record: Record_) => post('/api/generations', record),

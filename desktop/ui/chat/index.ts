@@ -1,0 +1,4 @@
+// The chat area's public face for other areas.
+export { useConversation } from './useConversation';
+export { createPageConversation } from './pageEngine';
+export { STEER_RETURN_ACTIONS, returnAction, type Conversation, type ChatMessage, type EngineInputs, type EngineView, type SteerOutcome } from './engine';

@@ -1,0 +1,2 @@
+export { SettingsScreen } from './SettingsScreen';
+export { useVoiceStore, VOICE_KEY } from './voice/voiceStore';

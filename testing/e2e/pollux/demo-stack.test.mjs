@@ -1,0 +1,83 @@
+// The run command's demo stack: pollux-demo under Xvfb, driven through WebKitWebDriver, loads its
+// brand from the demo services, signs in with the printed demo account and reaches the main layout
+// of the demo device. A screenshot is left for a person to look at.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { startDemoStack } from '../../../scripts/demo/stack.mjs';
+import { privateHome, startPollux } from '../../../desktop/tests/webhost_e2e/webdriver.mjs';
+
+const binary = process.env.POLLUX_DEMO_BINARY;
+const port = Number(process.env.DEMO_PORT);
+const screenshotDir = process.env.SCREENSHOT_DIR || tmpdir();
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+let driver, stack, home;
+
+async function until(script, what, timeout = 30000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await driver.execute(script);
+    if (value) return value;
+    if (Date.now() > deadline) {
+      const screen = await driver.execute('return document.body.innerText;');
+      throw new Error(`timed out waiting for ${what}; the screen shows: ${screen}`);
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+async function type(css, text) {
+  const element = (await driver.findElement(css))[ELEMENT];
+  await driver.request('POST', `${driver.session}/element/${element}/value`, { text });
+}
+
+async function click(css) {
+  const element = (await driver.findElement(css))[ELEMENT];
+  await driver.request('POST', `${driver.session}/element/${element}/click`, {});
+}
+
+before(async () => {
+  assert.ok(binary, 'POLLUX_DEMO_BINARY names the program under test');
+  let env;
+  ({ home, env } = privateHome('pollux-demo-'));
+  stack = await startDemoStack({ port, profile: path.join(home, 'profile'), env });
+  driver = await startPollux(binary, stack.env);
+});
+
+after(async () => {
+  await driver?.stop();
+  await stack?.fake.close();
+  if (home) rmSync(home, { recursive: true, force: true });
+});
+
+test('the demo account signs in and the main layout shows the demo device', async () => {
+  const signIn = await until(
+    'var s = document.querySelector("[data-slot=sign-in]"); return s ? s.innerText : document.body.innerText.indexOf("OEM") >= 0 ? document.body.innerText : "";',
+    'the sign-in screen',
+  );
+  assert.doesNotMatch(signIn, /OEM 配置/);
+  await type('[data-slot=sign-in] input[placeholder="输入手机号"]', stack.account.phone);
+  await type('[data-slot=sign-in] input[placeholder="输入密码"]', stack.account.password);
+  await click('[data-slot=sign-in] button[type=submit]');
+  await until('return !!document.querySelector("[data-testid=main-layout] [data-testid=sidebar]");', 'the main layout');
+  const targets = stack.fake.requests().map((r) => `${r.method} ${r.path}`);
+  for (const step of ['GET /api/v1/oem/manifest', 'POST /api/v1/auth/login/password', 'GET /api/v1/device/my', 'POST /api/auth/login']) {
+    assert.ok(targets.includes(step), `${step} reached the demo services`);
+  }
+  const file = path.join(screenshotDir, 'pollux-demo-main-layout.png');
+  execFileSync('import', ['-display', process.env.DISPLAY, '-window', 'root', file], { timeout: 20000 });
+  console.log(`# screenshot: ${file}`);
+});
+
+// The demo address is built into pollux-demo only; pollux keeps the configured hosts.
+test('only the demo program embeds the demo address', () => {
+  const mentions = (dir) =>
+    readdirSync(dir, { recursive: true })
+      .filter((name) => name.endsWith('.js'))
+      .some((name) => readFileSync(path.join(dir, name), 'utf8').includes(`127.0.0.1:${port}`));
+  assert.equal(mentions(process.env.DEMO_DIST_DIR), true);
+  assert.equal(mentions(process.env.POLLUX_DIST_DIR), false);
+});

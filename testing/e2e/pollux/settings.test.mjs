@@ -1,0 +1,102 @@
+// The settings screen in the real pollux under Xvfb: Ctrl+, opens it, About shows what the
+// framework reports, and the one-click update asks the real host for a client update.
+import assert from 'node:assert/strict';
+import { rmSync } from 'node:fs';
+import { after, before, test } from 'node:test';
+import { startFakeDevice } from '@quillmar/fake-device';
+import { privateHome, startPollux } from '../../../desktop/tests/webhost_e2e/webdriver.mjs';
+
+const binary = process.env.POLLUX_BINARY;
+let driver, fake, home;
+
+async function until(script, what, args = [], timeout = 20000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await driver.execute(script, args);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+const text = (selector) => driver.execute('var e = document.querySelector(arguments[0]); return e ? e.innerText : null;', [selector]);
+
+function clickButton(label) {
+  return driver.execute(
+    `var label = arguments[0];
+     var b = Array.prototype.find.call(document.querySelectorAll('button'), function (x) { return x.textContent.trim() === label; });
+     if (!b) return false; b.click(); return true;`,
+    [label],
+  );
+}
+
+before(async () => {
+  assert.ok(binary, 'POLLUX_BINARY names the program under test');
+  fake = await startFakeDevice();
+  let env;
+  ({ home, env } = privateHome('pollux-settings-'));
+  driver = await startPollux(binary, env);
+  await until('return !!document.querySelector("[data-testid=title-bar]");', 'the entry page');
+  const reply = await fetch(`${fake.url}/api/auth/login`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ username: 'admin', password: 'secret' }),
+  });
+  const { token } = await reply.json();
+  await driver.execute(
+    `localStorage.setItem('oem.manifest::quillmar', JSON.stringify({ code: 'quillmar', name: 'Quillmar AI' }));
+     localStorage.setItem('agent.token', arguments[0]);
+     localStorage.setItem('device.apiBase', arguments[1]);
+     setTimeout(function () { location.reload(); }, 0);`,
+    [token, fake.url],
+  );
+  await until('return !!document.querySelector("[data-testid=main-layout]");', 'the main layout');
+});
+
+after(async () => {
+  await driver?.stop();
+  await fake?.close();
+  if (home) rmSync(home, { recursive: true, force: true });
+});
+
+test('Ctrl+, opens the settings screen', async () => {
+  await driver.request('POST', `${driver.session}/actions`, {
+    actions: [
+      {
+        type: 'key',
+        id: 'keyboard',
+        actions: [
+          { type: 'keyDown', value: '\uE009' },
+          { type: 'keyDown', value: ',' },
+          { type: 'keyUp', value: ',' },
+          { type: 'keyUp', value: '\uE009' },
+        ],
+      },
+    ],
+  });
+  await until('return !!document.querySelector("[data-testid=settings-screen]");', 'the settings screen');
+});
+
+test('About shows the name and version the framework reports', async () => {
+  await driver.execute('document.querySelector("[data-section=about]").click();');
+  await until('return !!document.querySelector("[data-testid=about-version]");', 'the version line');
+  const identity = await driver.executeAsync(`function (done) {
+    Promise.all([window.__POLLUX_BRIDGE__.invoke('plugin:app|name'), window.__POLLUX_BRIDGE__.invoke('plugin:app|version')]).then(done, function (e) { done(String(e)); });
+  }`);
+  assert.ok(Array.isArray(identity), `identity: ${identity}`);
+  assert.equal(await text('[data-testid=about-name]'), identity[0]);
+  assert.equal(await text('[data-testid=about-version]'), `v${identity[1]}`);
+});
+
+test('the one-click update without a device update reaches the host client check', async () => {
+  assert.ok(await clickButton('一键更新'));
+  const status = await until(
+    `var e = document.querySelector('[data-testid=update-status]');
+     var t = e ? e.innerText : '';
+     return t && t !== '正在检查服务端与客户端更新…' ? t : null;`,
+    'the check result',
+  );
+  assert.doesNotMatch(status, /仅桌面端可用/);
+  assert.match(status, /^(服务端与客户端都已是最新版本。|均无可用更新\(检查有失败:.+\)。)$/);
+  assert.ok(fake.requests().some((r) => r.path === '/api/system/update/check'));
+});

@@ -1,0 +1,166 @@
+// Knowledge libraries in Chromium: uploads into a library (files, drops, folders), the parse and
+// search columns.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { addFile } from '@quillmar/fake-device/services/files.js';
+import { addLibrary, knowledgeData } from '@quillmar/fake-device/services/knowledge.js';
+import { waitFor } from '../harness.mjs';
+
+const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
+
+/** A library named 手册 with the given files in its root; the page opened on it. */
+async function openLibrary(h, files = []) {
+  const library = addLibrary(h.fake.state, { name: '手册' });
+  const root = knowledgeData(h.fake.state).folders[library.id][0];
+  for (const file of files) addFile(h.fake.state, { folder_id: root.id, ...file });
+  const { page } = await h.open();
+  await visible(page, '[data-testid="main-layout"]');
+  await page.locator('[data-nav="files"]').click();
+  await page.locator('[data-testid="knowledge-card"]', { hasText: '手册' }).click();
+  await visible(page, '[data-testid="knowledge-files"]');
+  return { page, library, root };
+}
+
+async function dropFiles(page, selector, files) {
+  await page.locator(selector).evaluate((target, list) => {
+    const transfer = new DataTransfer();
+    for (const { name, text } of list) transfer.items.add(new File([text], name));
+    target.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files);
+}
+
+const uploads = (h) => h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/api/files');
+
+export const tests = [
+  {
+    name: 'knowledge: dropping a.txt, b.pdf and c.docx skips one file and uploads two, each parsed',
+    async run(h) {
+      const { page, root } = await openLibrary(h);
+      await page.getByRole('button', { name: '上传', exact: true }).click();
+      await dropFiles(page, '[data-testid="knowledge-drop"]', [
+        { name: 'a.txt', text: 'alpha' },
+        { name: 'b.pdf', text: '%PDF' },
+        { name: 'c.docx', text: 'docx' },
+      ]);
+      await visible(page, 'text=已跳过 1 个不支持的文件；知识库当前仅支持 .txt、.docx、.xlsx');
+      const listed = page.locator('[data-testid="knowledge-upload-list"] li');
+      assert.deepEqual(await listed.allInnerTexts().then((t) => t.map((x) => x.split('\n')[0])), ['a.txt', 'c.docx']);
+      // the same file again is listed once
+      await dropFiles(page, '[data-testid="knowledge-drop"]', [{ name: 'a.txt', text: 'alpha' }]);
+      assert.equal(await listed.count(), 2);
+      await page.getByRole('button', { name: '保存', exact: true }).click();
+      await page.locator('[data-testid="knowledge-upload"]').waitFor({ state: 'detached' });
+      await visible(page, '[data-file="c.docx"]');
+      const stored = h.fake.state.files.list;
+      assert.deepEqual(stored.map((f) => [f.name, f.folder_id, f.lib_id, f.vector_status]), [
+        ['a.txt', root.id, null, 'success'],
+        ['c.docx', root.id, null, 'success'],
+      ]);
+    },
+  },
+  {
+    name: 'knowledge: a folder upload creates docs, then sub, and a failing upload stops the run keeping earlier files',
+    async run(h) {
+      const dir = mkdtempSync(join(tmpdir(), 'kb-folder-'));
+      mkdirSync(join(dir, 'docs', 'sub'), { recursive: true });
+      writeFileSync(join(dir, 'docs', 'a.txt'), 'first');
+      writeFileSync(join(dir, 'docs', 'sub', 'b.txt'), 'second');
+      writeFileSync(join(dir, 'docs', 'sub', 'c.txt'), 'third');
+      h.fake.state.files = { list: [], nextId: 0, failNames: ['c.txt'] };
+      const { page, library, root } = await openLibrary(h);
+      await page.getByRole('button', { name: '上传', exact: true }).click();
+      await page.getByRole('tab', { name: '文件夹' }).click();
+      await page.locator('[data-testid="knowledge-upload-input"]').setInputFiles(join(dir, 'docs'));
+      await visible(page, 'text=docs/sub/b.txt');
+      await page.getByRole('button', { name: '保存', exact: true }).click();
+      await visible(page, '[data-testid="knowledge-upload-message"]:has-text("存储失败: c.txt")');
+      const folders = knowledgeData(h.fake.state).folders[library.id];
+      const docs = folders.find((f) => f.name === 'docs');
+      const sub = folders.find((f) => f.name === 'sub');
+      assert.equal(docs.parent_id, root.id);
+      assert.equal(sub.parent_id, docs.id);
+      const created = h.fake.requests().filter((r) => r.method === 'POST' && r.path.endsWith('/folders')).map((r) => JSON.parse(r.body).name);
+      assert.deepEqual(created, ['docs', 'sub']);
+      assert.deepEqual(h.fake.state.files.list.map((f) => [f.name, f.folder_id, f.vector_status]), [
+        ['a.txt', docs.id, 'success'],
+        ['b.txt', sub.id, 'success'],
+      ]);
+      assert.equal(uploads(h).length, 3);
+    },
+  },
+  {
+    name: 'knowledge: the search switch of a file with 0 chunks is disabled, a failed parse can start again',
+    async run(h) {
+      const { page } = await openLibrary(h, [
+        { name: 'empty.txt', chunks: 0, vector_status: 'failed' },
+        { name: 'ready.txt', chunks: 5, vector_status: 'success' },
+      ]);
+      const off = page.getByRole('switch', { name: 'empty.txt停用检索' });
+      assert.equal(await off.isDisabled(), true);
+      assert.equal(await off.locator('..').getAttribute('title'), '解析完成后才能启用检索');
+      await page.getByRole('switch', { name: 'ready.txt停用检索' }).click();
+      await visible(page, '[role="switch"][aria-label="ready.txt启用检索"]');
+      assert.equal(h.fake.state.files.list[1].vector_status, 'disabled');
+      await page.getByRole('button', { name: 'empty.txt 开始解析' }).click();
+      await waitFor(() => h.fake.state.files.list[0].vector_status === 'success', { what: 'parsed' });
+      await visible(page, '[data-file="empty.txt"] [aria-label="已解析，可问答"]');
+    },
+  },
+  {
+    name: 'knowledge: the settings save button follows real changes only and a trimmed tag is added once',
+    async run(h) {
+      const { page, library } = await openLibrary(h);
+      knowledgeData(h.fake.state).settings[library.id] = { name: '手册', description: '', tags: ['旧'] };
+      await page.getByRole('button', { name: '配置', exact: true }).click();
+      await visible(page, '[data-testid="knowledge-settings"]');
+      const save = page.getByRole('button', { name: '保存配置' });
+      await page.getByRole('textbox', { name: '名称' }).fill('手册二');
+      assert.equal(await save.isEnabled(), true);
+      await page.getByRole('textbox', { name: '名称' }).fill('手册');
+      assert.equal(await save.isEnabled(), false, 'changed back: nothing to save');
+      // an emptied number field never sends null
+      await page.getByRole('spinbutton', { name: 'Top K' }).fill('');
+      await page.getByRole('textbox', { name: '名称' }).fill('手册二');
+      assert.equal(await save.isEnabled(), false);
+      await page.getByRole('spinbutton', { name: 'Top K' }).fill('5');
+      const tagField = page.getByPlaceholder('输入标签后回车');
+      await tagField.fill('  新标签 ');
+      await tagField.press('Enter');
+      await tagField.fill('新标签');
+      await page.getByRole('button', { name: '添加', exact: true }).click();
+      await visible(page, 'button:has-text("新标签 ×")');
+      assert.equal(await page.locator('button:has-text("新标签 ×")').count(), 1);
+      await save.click();
+      await visible(page, 'text=配置已保存');
+      const stored = knowledgeData(h.fake.state).settings[library.id];
+      assert.deepEqual([stored.name, stored.top_k, stored.tags, stored.delimiter], ['手册二', 5, ['旧', '新标签'], '\\n\\n']);
+      assert.equal(await save.isEnabled(), false);
+    },
+  },
+  {
+    name: 'knowledge: the retrieval test shows 0.876 as 88% and writes no setting',
+    async run(h) {
+      const { page, library } = await openLibrary(h);
+      knowledgeData(h.fake.state).hits[library.id] = [
+        { id: 'h1', title: '', content: '第一行\n第二行', similarity: 0.876, source_path: '手册/a.txt' },
+        { id: 'h2', title: 'low.txt', content: 'low', similarity: 0.1, source_path: '手册/low.txt' },
+      ];
+      await page.getByRole('button', { name: '检索测试' }).click();
+      await visible(page, 'text=尚未运行测试，结果会显示在这里');
+      const run = page.getByRole('button', { name: '运行测试' });
+      assert.equal(await run.isDisabled(), true, 'blank query');
+      await page.getByPlaceholder('输入要验证的问题或关键词').fill(' 入职 ');
+      await page.getByPlaceholder('输入要验证的问题或关键词').press('Enter');
+      await visible(page, '[data-testid="knowledge-hit"]');
+      const hit = page.locator('[data-testid="knowledge-hit"]');
+      assert.equal(await hit.count(), 1);
+      assert.match(await hit.innerText(), /未命名文件\s+88%\s+第一行\n第二行\s+手册\/a\.txt/);
+      const search = h.fake.requests().find((r) => r.path.endsWith('/search'));
+      assert.deepEqual(JSON.parse(search.body), { query: '入职', limit: 10, similarity_threshold: 0.2 });
+      assert.equal(h.fake.requests().some((r) => r.method === 'PUT'), false);
+      assert.equal(knowledgeData(h.fake.state).settings[library.id], undefined);
+    },
+  },
+];

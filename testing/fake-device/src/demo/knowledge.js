@@ -1,0 +1,27 @@
+// The knowledge area's demo content: two libraries with folders and files in several parse states.
+import { addFile } from '../services/files.js';
+import { addFolder, addLibrary, knowledgeData } from '../services/knowledge.js';
+
+const text = (value) => Buffer.from(value, 'utf8');
+
+export function seed(state) {
+  const handbook = addLibrary(state, { name: '员工手册', updated_at: '2026-12-15T10:00:00+08:00' });
+  addLibrary(state, { name: '产品资料', updated_at: '2026-12-12T16:30:00+08:00' });
+  const root = knowledgeData(state).folders[handbook.id][0];
+  const policies = addFolder(state, handbook.id, root.id, '制度');
+  addFolder(state, handbook.id, policies.id, '考勤');
+  const files = [
+    { name: '入职指南.txt', chunks: 6, chunk_status: 'success', vector_status: 'success', body: '第一天请到前台领取工牌。\n\n第二天参加新人培训。' },
+    { name: '报销流程.docx', chunks: 4, chunk_status: 'success', vector_status: 'disabled', mime: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document' },
+    { name: '年度预算.xlsx', chunks: 0, chunk_status: '', vector_status: 'failed', mime: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' },
+    { name: '组织架构.pdf', chunks: 0, chunk_status: 'unsupported', vector_status: '', mime: 'application/pdf' },
+  ];
+  for (const { body = '', ...fields } of files) {
+    addFile(state, { mime: 'text/plain', size: body.length || 20480, folder_id: root.id, content: text(body), created_at: '2026-12-14T09:30:00+08:00', ...fields });
+  }
+  knowledgeData(state).hits[handbook.id] = [
+    { id: 'hit-1', title: '入职指南.txt', content: '第一天请到前台领取工牌。\n第二天参加新人培训。', similarity: 0.876, source_path: '员工手册/入职指南.txt' },
+    { id: 'hit-2', title: '考勤制度.txt', content: '每日九点前打卡。', similarity: 0.42, source_path: '员工手册/制度/考勤制度.txt' },
+  ];
+  addFile(state, { name: '考勤制度.txt', size: 512, chunks: 2, chunk_status: 'success', vector_status: 'success', folder_id: policies.id, content: text('每日九点前打卡。') });
+}

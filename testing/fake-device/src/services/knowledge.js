@@ -1,0 +1,107 @@
+// Knowledge libraries: libraries, their folder trees and folder contents (files come from the
+// file store by `folder_id`). Tests seed `state.knowledge` (see knowledgeData).
+import { sendJson } from '../http-util.js';
+import { filesData, publicFile } from './files.js';
+
+export function knowledgeData(state) {
+  return (state.knowledge ??= { libraries: [], folders: {}, settings: {}, hits: {}, nextId: 0 });
+}
+
+const nextId = (state, prefix) => `${prefix}-${++knowledgeData(state).nextId}`;
+
+/** A library with its root folder. */
+export function addLibrary(state, fields) {
+  const data = knowledgeData(state);
+  const library = { id: nextId(state, 'kb'), file_count: 0, updated_at: new Date().toISOString(), ...fields };
+  data.libraries.push(library);
+  data.folders[library.id] = [{ id: nextId(state, 'folder'), name: library.name, parent_id: '', is_root: true, depth: 0 }];
+  return library;
+}
+
+export function addFolder(state, libId, parentId, name) {
+  const folders = knowledgeData(state).folders[libId];
+  const parent = folders.find((f) => f.id === parentId);
+  const folder = { id: nextId(state, 'folder'), name, parent_id: parentId, depth: (parent?.depth ?? 0) + 1 };
+  folders.push(folder);
+  return folder;
+}
+
+function withLibrary(handler) {
+  return (ctx, libId, ...rest) => {
+    const library = knowledgeData(ctx.state).libraries.find((l) => l.id === libId);
+    if (!library) return sendJson(ctx.res, 404, { error: 'library not found' });
+    return handler(ctx, library, ...rest);
+  };
+}
+
+const libraryFiles = (state, libId) => {
+  const ids = new Set(knowledgeData(state).folders[libId].map((f) => f.id));
+  return filesData(state).list.filter((f) => ids.has(f.folder_id));
+};
+
+function listLibraries(ctx) {
+  const { libraries } = knowledgeData(ctx.state);
+  sendJson(ctx.res, 200, libraries.map((l) => ({ ...l, file_count: libraryFiles(ctx.state, l.id).length || l.file_count })));
+}
+
+function createLibrary(ctx) {
+  const name = typeof ctx.json?.name === 'string' ? ctx.json.name.trim() : '';
+  if (!name) return sendJson(ctx.res, 400, { error: 'name is required' });
+  sendJson(ctx.res, 200, addLibrary(ctx.state, { name }));
+}
+
+const listFolders = withLibrary((ctx, library) => sendJson(ctx.res, 200, knowledgeData(ctx.state).folders[library.id]));
+
+const createFolder = withLibrary((ctx, library) => {
+  const { parent_id: parentId, name } = ctx.json ?? {};
+  const folders = knowledgeData(ctx.state).folders[library.id];
+  if (!folders.some((f) => f.id === parentId)) return sendJson(ctx.res, 400, { error: 'parent folder not found' });
+  if (typeof name !== 'string' || !name.trim()) return sendJson(ctx.res, 400, { error: 'name is required' });
+  sendJson(ctx.res, 200, addFolder(ctx.state, library.id, parentId, name.trim()));
+});
+
+const contents = withLibrary((ctx, library, folderId) => {
+  const folders = knowledgeData(ctx.state).folders[library.id];
+  const folder = folders.find((f) => f.id === folderId);
+  if (!folder) return sendJson(ctx.res, 404, { error: 'folder not found' });
+  sendJson(ctx.res, 200, {
+    folder,
+    folders: folders.filter((f) => f.parent_id === folderId),
+    files: filesData(ctx.state).list.filter((f) => f.folder_id === folderId).map(publicFile),
+  });
+});
+
+const getSettings = withLibrary((ctx, library) =>
+  sendJson(ctx.res, 200, knowledgeData(ctx.state).settings[library.id] ?? { name: library.name }),
+);
+
+// Keeps what it is given, as the device does, and answers with it.
+const putSettings = withLibrary((ctx, library) => {
+  if (!ctx.json || typeof ctx.json !== 'object') return sendJson(ctx.res, 400, { error: 'settings record required' });
+  knowledgeData(ctx.state).settings[library.id] = ctx.json;
+  sendJson(ctx.res, 200, ctx.json);
+});
+
+// The seeded hits of the library at or above the threshold, best first, at most `limit`.
+const search = withLibrary((ctx, library) => {
+  const { query, limit = 10, similarity_threshold: threshold = 0 } = ctx.json ?? {};
+  if (typeof query !== 'string' || !query.trim()) return sendJson(ctx.res, 400, { error: 'query is required' });
+  const hits = (knowledgeData(ctx.state).hits[library.id] ?? [])
+    .filter((hit) => hit.similarity >= threshold)
+    .sort((a, b) => b.similarity - a.similarity)
+    .slice(0, limit);
+  sendJson(ctx.res, 200, hits);
+});
+
+const LIB = '/api/knowledge-libraries/([^/]+)';
+
+export const knowledgeRoutes = [
+  { method: 'GET', path: '/api/knowledge-libraries', handler: listLibraries },
+  { method: 'POST', path: '/api/knowledge-libraries', handler: createLibrary },
+  { method: 'GET', path: new RegExp(`^${LIB}/folders$`), handler: listFolders },
+  { method: 'POST', path: new RegExp(`^${LIB}/folders$`), handler: createFolder },
+  { method: 'GET', path: new RegExp(`^${LIB}/folders/([^/]+)/contents$`), handler: contents },
+  { method: 'GET', path: new RegExp(`^${LIB}/settings$`), handler: getSettings },
+  { method: 'PUT', path: new RegExp(`^${LIB}/settings$`), handler: putSettings },
+  { method: 'POST', path: new RegExp(`^${LIB}/search$`), handler: search },
+];
