@@ -107,6 +107,9 @@ std::optional<std::pair<double, double>> point_arg(const json& args) {
   return std::pair{x->get<double>(), y->get<double>()};
 }
 
+// GTK answers gboolean (an int); pages expect true or false.
+json flag(bool value) { return value; }
+
 std::string theme() {
   GtkSettings* settings = gtk_settings_get_default();
   gboolean prefer_dark = FALSE;
@@ -116,8 +119,6 @@ std::string theme() {
   g_free(name);
   return dark ? "dark" : "light";
 }
-
-json bool_json(bool value) { return value; }
 
 using Query = std::function<json(WebWindow&)>;
 
@@ -135,18 +136,18 @@ const std::map<std::string, Query, std::less<>>& queries() {
       {"outer_position", [](WebWindow& w) { auto f = frame_of(w); return point(f.x * scale_of(w), f.y * scale_of(w)); }},
       {"inner_size", inner_size},
       {"outer_size", [](WebWindow& w) { auto f = frame_of(w); return size(f.width * scale_of(w), f.height * scale_of(w)); }},
-      {"is_always_on_top", [](WebWindow& w) { return bool_json(has_state(w, GDK_WINDOW_STATE_ABOVE)); }},
-      {"is_closable", [](WebWindow& w) { return bool_json(gtk_window_get_deletable(w.window)); }},
-      {"is_decorated", [](WebWindow& w) { return bool_json(gtk_window_get_decorated(w.window)); }},
-      {"is_enabled", [](WebWindow& w) { return bool_json(gtk_widget_get_sensitive(GTK_WIDGET(w.window))); }},
-      {"is_focused", [](WebWindow& w) { return bool_json(gtk_window_is_active(w.window)); }},
-      {"is_fullscreen", [](WebWindow& w) { return bool_json(has_state(w, GDK_WINDOW_STATE_FULLSCREEN)); }},
-      {"is_maximizable", [](WebWindow& w) { return bool_json(w.maximizable && gtk_window_get_resizable(w.window)); }},
-      {"is_maximized", [](WebWindow& w) { return bool_json(gtk_window_is_maximized(w.window)); }},
-      {"is_minimizable", [](WebWindow& w) { return bool_json(w.minimizable); }},
-      {"is_minimized", [](WebWindow& w) { return bool_json(has_state(w, GDK_WINDOW_STATE_ICONIFIED)); }},
-      {"is_resizable", [](WebWindow& w) { return bool_json(gtk_window_get_resizable(w.window)); }},
-      {"is_visible", [](WebWindow& w) { return bool_json(gtk_widget_get_visible(GTK_WIDGET(w.window))); }},
+      {"is_always_on_top", [](WebWindow& w) { return flag(has_state(w, GDK_WINDOW_STATE_ABOVE)); }},
+      {"is_closable", [](WebWindow& w) { return flag(gtk_window_get_deletable(w.window)); }},
+      {"is_decorated", [](WebWindow& w) { return flag(gtk_window_get_decorated(w.window)); }},
+      {"is_enabled", [](WebWindow& w) { return flag(gtk_widget_get_sensitive(GTK_WIDGET(w.window))); }},
+      {"is_focused", [](WebWindow& w) { return flag(gtk_window_is_active(w.window)); }},
+      {"is_fullscreen", [](WebWindow& w) { return flag(has_state(w, GDK_WINDOW_STATE_FULLSCREEN)); }},
+      {"is_maximizable", [](WebWindow& w) { return flag(w.maximizable && gtk_window_get_resizable(w.window)); }},
+      {"is_maximized", [](WebWindow& w) { return flag(gtk_window_is_maximized(w.window)); }},
+      {"is_minimizable", [](WebWindow& w) { return flag(w.minimizable); }},
+      {"is_minimized", [](WebWindow& w) { return flag(has_state(w, GDK_WINDOW_STATE_ICONIFIED)); }},
+      {"is_resizable", [](WebWindow& w) { return flag(gtk_window_get_resizable(w.window)); }},
+      {"is_visible", [](WebWindow& w) { return flag(gtk_widget_get_visible(GTK_WIDGET(w.window))); }},
       {"scale_factor", [](WebWindow& w) { return json(scale_of(w)); }},
       {"theme", [](WebWindow&) { return json(theme()); }},
       {"title", [](WebWindow& w) {
