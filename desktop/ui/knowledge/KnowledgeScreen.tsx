@@ -3,7 +3,6 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
 import { queries, recordUsage } from '../shell/api';
-import type { KnowledgeFile } from './common/records';
 import { BackLink } from './common/ui';
 import type { LibraryView } from './libraries/FolderColumn';
 import { LibraryHome, type HomeLink } from './libraries/LibraryHome';
@@ -13,8 +12,7 @@ import { SettingsPage } from './settings/SettingsPage';
 
 type Place =
   | { kind: 'home' }
-  | { kind: 'library'; libId: string; view: LibraryView }
-  | { kind: 'chunks'; libId: string; file: KnowledgeFile };
+  | { kind: 'library'; libId: string; view: LibraryView };
 
 const BUILT_LINKS: readonly HomeLink[] = [];
 
@@ -43,18 +41,15 @@ export function KnowledgeScreen() {
     <div className="flex h-full flex-col p-4" data-testid="knowledge-subpage">
       <BackLink label="返回知识库" onClick={home} />
       <div className="flex min-h-0 flex-1 rounded-lg border border-border bg-card text-card-foreground">
-        {place.kind === 'library' && (
-          <LibraryPage
-            key={place.libId}
-            libId={place.libId}
-            view={place.view}
-            onView={(view) => setPlace({ ...place, view })}
-            onOpenChunks={() => undefined}
-            renderPage={(view, data) =>
-              view === 'test' ? <RetrievalTest libId={place.libId} /> : <SettingsPage libId={place.libId} onSaved={() => void data.reloadFolders()} />
-            }
-          />
-        )}
+        <LibraryPage
+          key={place.libId}
+          libId={place.libId}
+          view={place.view}
+          onView={(view) => setPlace({ ...place, view })}
+          renderPage={(view, data) =>
+            view === 'test' ? <RetrievalTest libId={place.libId} /> : <SettingsPage libId={place.libId} onSaved={() => void data.reloadFolders()} />
+          }
+        />
       </div>
     </div>
   );

@@ -163,4 +163,58 @@ export const tests = [
       assert.equal(knowledgeData(h.fake.state).settings[library.id], undefined);
     },
   },
+  {
+    name: 'knowledge: in the chunk viewer select-all under a filter and a search disables only the visible chunks',
+    async run(h) {
+      const { page } = await openLibrary(h, [{ name: 'notes.txt', chunks: 4, vector_status: 'success', content: Buffer.from('原文 <b>粗体</b>') }]);
+      const fileId = h.fake.state.files.list[0].id;
+      knowledgeData(h.fake.state).chunks[fileId] = [
+        { index: 0, content: '季度报告 一' },
+        { index: 1, content: '季度报告 二', enabled: true, tags: ['财务'] },
+        { index: 2, content: '会议纪要', enabled: true },
+        { index: 3, content: '季度报告 三', enabled: false },
+      ];
+      await page.locator('[data-file="notes.txt"] button', { hasText: 'notes.txt' }).click();
+      await visible(page, '[data-testid="chunk-viewer"]');
+      assert.equal(await page.locator('[data-testid="chunk-badge"]').innerText(), '4 个切片');
+      await visible(page, '[data-testid="chunk-source"] pre');
+      assert.equal(await page.locator('[data-testid="chunk-source"] pre').innerText(), '原文 <b>粗体</b>');
+      await page.getByRole('button', { name: '已启用', exact: true }).first().click();
+      await page.getByPlaceholder('搜索切片内容').fill(' 报告 ');
+      assert.deepEqual(await page.locator('[data-chunk]').evaluateAll((rows) => rows.map((r) => r.dataset.chunk)), ['0', '1']);
+      await page.getByRole('button', { name: '全选' }).click();
+      await visible(page, 'text=已选择 2 段');
+      await page.locator('[data-testid="chunk-bar"]').getByRole('button', { name: '禁用' }).click();
+      await page.locator('[data-testid="chunk-bar"]').waitFor({ state: 'detached' });
+      assert.deepEqual(knowledgeData(h.fake.state).annotations.map(({ indexes, enabled }) => ({ indexes, enabled })), [
+        { indexes: [0, 1], enabled: false },
+      ]);
+      await visible(page, 'text=没有匹配的切片');
+      await page.getByRole('button', { name: '返回文件列表' }).click();
+      await visible(page, '[data-testid="knowledge-files"]');
+    },
+  },
+  {
+    name: 'knowledge: an HTML source shows as text, a PDF shows the no-preview note, an unparsed file offers parsing',
+    async run(h) {
+      const { page } = await openLibrary(h, [
+        { name: 'page.html', mime: 'text/html', chunks: 1, vector_status: 'success', content: Buffer.from('<h1 id="injected">标题</h1><script>window.ran=1</script>') },
+        { name: 'scan.pdf', mime: 'application/pdf', chunks: 0, vector_status: '' },
+      ]);
+      const [html, pdf] = h.fake.state.files.list;
+      knowledgeData(h.fake.state).chunks[html.id] = [{ index: 0, content: '标题' }];
+      await page.locator('[data-file="page.html"] button', { hasText: 'page.html' }).click();
+      await visible(page, '[data-testid="chunk-source"] pre');
+      assert.match(await page.locator('[data-testid="chunk-source"] pre').innerText(), /^<h1 id="injected">标题<\/h1><script>/);
+      assert.equal(await page.locator('#injected').count(), 0);
+      assert.equal(await page.evaluate(() => window.ran), undefined);
+      await page.getByRole('button', { name: '返回文件列表' }).click();
+      await page.locator('[data-file="scan.pdf"] button', { hasText: 'scan.pdf' }).click();
+      await visible(page, 'text=此文件格式暂不支持原文文本预览；右侧仍会显示解析后实际入库的切片。');
+      await visible(page, 'text=请先解析此文件');
+      assert.equal(await page.locator('[data-testid="chunk-badge"]').innerText(), '尚未解析');
+      await page.getByRole('button', { name: '开始解析' }).click();
+      await waitFor(() => h.fake.requests().some((r) => r.method === 'POST' && r.path === `/api/files/${pdf.id}/chunk`), { what: 'parse start' });
+    },
+  },
 ];

@@ -16,9 +16,13 @@ export function seed(state) {
     { name: '年度预算.xlsx', chunks: 0, chunk_status: '', vector_status: 'failed', mime: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' },
     { name: '组织架构.pdf', chunks: 0, chunk_status: 'unsupported', vector_status: '', mime: 'application/pdf' },
   ];
-  for (const { body = '', ...fields } of files) {
-    addFile(state, { mime: 'text/plain', size: body.length || 20480, folder_id: root.id, content: text(body), created_at: '2026-12-14T09:30:00+08:00', ...fields });
-  }
+  const added = files.map(({ body = '', ...fields }) =>
+    addFile(state, { mime: 'text/plain', size: body.length || 20480, folder_id: root.id, content: text(body), created_at: '2026-12-14T09:30:00+08:00', ...fields }),
+  );
+  knowledgeData(state).chunks[added[0].id] = [
+    { index: 0, content: '第一天请到前台领取工牌。', tags: ['入职'] },
+    { index: 1, content: '第二天参加新人培训。', enabled: false },
+  ];
   knowledgeData(state).hits[handbook.id] = [
     { id: 'hit-1', title: '入职指南.txt', content: '第一天请到前台领取工牌。\n第二天参加新人培训。', similarity: 0.876, source_path: '员工手册/入职指南.txt' },
     { id: 'hit-2', title: '考勤制度.txt', content: '每日九点前打卡。', similarity: 0.42, source_path: '员工手册/制度/考勤制度.txt' },

@@ -4,7 +4,7 @@ import { sendJson } from '../http-util.js';
 import { filesData, publicFile } from './files.js';
 
 export function knowledgeData(state) {
-  return (state.knowledge ??= { libraries: [], folders: {}, settings: {}, hits: {}, nextId: 0 });
+  return (state.knowledge ??= { libraries: [], folders: {}, settings: {}, hits: {}, chunks: {}, annotations: [], nextId: 0 });
 }
 
 const nextId = (state, prefix) => `${prefix}-${++knowledgeData(state).nextId}`;
@@ -93,6 +93,27 @@ const search = withLibrary((ctx, library) => {
   sendJson(ctx.res, 200, hits);
 });
 
+// Chunks are seeded per file id; the status is the file's vector status.
+const chunks = withLibrary((ctx, _library, fileId) => {
+  const file = filesData(ctx.state).list.find((f) => f.id === fileId);
+  if (!file) return sendJson(ctx.res, 404, { error: 'file not found' });
+  sendJson(ctx.res, 200, { status: file.vector_status ?? '', chunks: knowledgeData(ctx.state).chunks[fileId] ?? [] });
+});
+
+const annotate = withLibrary((ctx, library, fileId) => {
+  const { indexes, enabled, add_tags: add, remove_tags: remove } = ctx.json ?? {};
+  if (!Array.isArray(indexes)) return sendJson(ctx.res, 400, { error: 'indexes required' });
+  const data = knowledgeData(ctx.state);
+  data.annotations.push({ libId: library.id, fileId, ...ctx.json });
+  for (const chunk of data.chunks[fileId] ?? []) {
+    if (!indexes.includes(chunk.index)) continue;
+    if (typeof enabled === 'boolean') chunk.enabled = enabled;
+    if (Array.isArray(add)) chunk.tags = [...new Set([...(chunk.tags ?? []), ...add])];
+    if (Array.isArray(remove)) chunk.tags = (chunk.tags ?? []).filter((t) => !remove.includes(t));
+  }
+  sendJson(ctx.res, 200, { ok: true });
+});
+
 const LIB = '/api/knowledge-libraries/([^/]+)';
 
 export const knowledgeRoutes = [
@@ -104,4 +125,6 @@ export const knowledgeRoutes = [
   { method: 'GET', path: new RegExp(`^${LIB}/settings$`), handler: getSettings },
   { method: 'PUT', path: new RegExp(`^${LIB}/settings$`), handler: putSettings },
   { method: 'POST', path: new RegExp(`^${LIB}/search$`), handler: search },
+  { method: 'GET', path: new RegExp(`^${LIB}/files/([^/]+)/chunks$`), handler: chunks },
+  { method: 'PUT', path: new RegExp(`^${LIB}/files/([^/]+)/chunks/annotations$`), handler: annotate },
 ];
