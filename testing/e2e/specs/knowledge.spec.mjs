@@ -6,7 +6,16 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { addFile } from '@quillmar/fake-device/services/files.js';
 import { addLibrary, knowledgeData } from '@quillmar/fake-device/services/knowledge.js';
+import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { waitFor } from '../harness.mjs';
+
+async function openHome(h) {
+  const { page } = await h.open();
+  await visible(page, '[data-testid="main-layout"]');
+  await page.locator('[data-nav="files"]').click();
+  await visible(page, '[data-testid="knowledge-home"]');
+  return page;
+}
 
 const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 
@@ -215,6 +224,89 @@ export const tests = [
       assert.equal(await page.locator('[data-testid="chunk-badge"]').innerText(), '尚未解析');
       await page.getByRole('button', { name: '开始解析' }).click();
       await waitFor(() => h.fake.requests().some((r) => r.method === 'POST' && r.path === `/api/files/${pdf.id}/chunk`), { what: 'parse start' });
+    },
+  },
+  {
+    name: 'knowledge: a developer key with a blank name is 默认密钥 and its secret shows once, never stored or sent',
+    async run(h) {
+      const page = await openHome(h);
+      await page.getByRole('button', { name: '获取 Key' }).click();
+      await visible(page, 'text=还没有 API Key。创建一个密钥以开始调用 API。');
+      await page.getByPlaceholder('例如：知识库集成').fill('   ');
+      await page.getByRole('button', { name: '创建新密钥' }).click();
+      const secretBox = page.locator('[data-testid="created-key-text"]');
+      await secretBox.waitFor();
+      const secret = await secretBox.innerText();
+      assert.match(secret, /^qmk_[0-9a-f]{32}$/);
+      const created = h.fake.requests().find((r) => r.method === 'POST' && r.path === '/api/developer-keys');
+      assert.deepEqual(JSON.parse(created.body), { label: '默认密钥' });
+      const row = page.locator('[data-key="默认密钥"]');
+      await row.waitFor();
+      assert.match(await row.innerText(), /qmk_••••••••（完整 Key 仅在创建时显示）/);
+      assert.equal(await page.locator('[data-testid="key-dialog"] input').count(), 1, 'the secret is never in an input');
+      const afterCreation = h.fake.requests().length;
+      await page.getByRole('button', { name: '完成' }).click();
+      await page.locator('[data-testid="key-dialog"]').waitFor({ state: 'detached' });
+      await page.getByRole('button', { name: '获取 Key' }).click();
+      await visible(page, '[data-key="默认密钥"]');
+      assert.equal(await secretBox.count(), 0);
+      assert.equal((await page.content()).includes(secret), false);
+      // leave the workspace and come back, so caches and usage batches get their chance
+      await page.getByRole('button', { name: '关闭' }).click();
+      await page.locator('[data-nav="tasks"]').click();
+      await page.locator('[data-nav="files"]').click();
+      await visible(page, '[data-testid="knowledge-home"]');
+      const later = h.fake.requests().slice(afterCreation);
+      assert.equal(later.some((r) => r.target.includes(secret) || r.body.includes(secret) || JSON.stringify(r.headers).includes(secret)), false);
+      const stored = await page.evaluate(() => JSON.stringify([{ ...localStorage }, { ...sessionStorage }]));
+      assert.equal(stored.includes(secret), false);
+    },
+  },
+  {
+    name: 'knowledge: an app grant for all libraries asks first; selected libraries with none is refused before any call',
+    async run(h) {
+      h.fake.state.ui = { ...defaultUiData(), installedApps: [
+        { id: 'contract-helper', name: '合同助手', manifest: { scopes: ['knowledge:search'] } },
+        { id: 'game', name: '小游戏', manifest: { scopes: ['storage'] } },
+        { id: 'sales-bot', name: 'sales bot', manifest: { scopes: ['knowledge:search'] } },
+      ] };
+      const lib = addLibrary(h.fake.state, { name: '合同库' });
+      addLibrary(h.fake.state, { name: '产品库' });
+      const page = await openHome(h);
+      await page.getByRole('button', { name: '应用授权' }).click();
+      await visible(page, '[data-testid="knowledge-grants"]');
+      await visible(page, 'text=共 2 个可授权应用');
+      const save = page.getByRole('button', { name: '保存更改' });
+      assert.equal(await save.isDisabled(), true);
+      // selected with none: the draft is unchanged, so pick one and drop it again is still unchanged
+      await page.getByRole('checkbox', { name: '合同库' }).check();
+      await page.getByRole('checkbox', { name: '合同库' }).uncheck();
+      assert.equal(await save.isDisabled(), true);
+      // choose all, then cancel the confirmation: nothing is sent
+      await page.getByRole('radio', { name: /全部知识库/ }).click();
+      await visible(page, 'text=此范围会自动包含未来的知识库');
+      await visible(page, '[data-app="contract-helper"] [title="有未保存的修改"]');
+      await save.click();
+      await visible(page, '[data-testid="dialog"]:has-text("允许访问全部知识库？")');
+      await page.locator('[data-testid="dialog"]').getByRole('button', { name: '取消' }).click();
+      assert.equal(h.fake.requests().some((r) => r.method === 'PUT'), false);
+      await save.click();
+      await page.locator('[data-testid="dialog"]').getByRole('button', { name: '确认授权' }).click();
+      await visible(page, 'text=合同助手的知识库访问范围已保存。');
+      const put = h.fake.requests().find((r) => r.method === 'PUT');
+      assert.equal(put.path, '/api/knowledge/app-grants/contract-helper');
+      assert.deepEqual(JSON.parse(put.body), { app_id: 'contract-helper', access_mode: 'all', permissions: ['search'], knowledge_base_ids: [] });
+      await visible(page, '[data-app="contract-helper"]:has-text("全部知识库")');
+      // selected with no library is refused before any call
+      await page.getByRole('radio', { name: /指定知识库/ }).click();
+      await save.click();
+      await visible(page, '[data-testid="dialog"]:has-text("按指定知识库授权时，至少选择一个知识库。")');
+      await page.locator('[data-testid="dialog"]').getByRole('button', { name: '确定' }).click();
+      assert.equal(h.fake.requests().filter((r) => r.method === 'PUT').length, 1);
+      await page.getByRole('checkbox', { name: '合同库' }).check();
+      await save.click();
+      await waitFor(() => h.fake.requests().filter((r) => r.method === 'PUT').length === 2, { what: 'second save' });
+      assert.deepEqual(JSON.parse(h.fake.requests().filter((r) => r.method === 'PUT')[1].body).knowledge_base_ids, [lib.id]);
     },
   },
 ];

@@ -1,10 +1,19 @@
 // The knowledge area's demo content: two libraries with folders and files in several parse states.
 import { addFile } from '../services/files.js';
 import { addFolder, addLibrary, knowledgeData } from '../services/knowledge.js';
+import { uiData } from '../services/ui.js';
 
 const text = (value) => Buffer.from(value, 'utf8');
 
+// Installed apps that declared the search scope, so the grants page has something to grant.
+export const SEARCH_APPS = [
+  { id: 'contract-helper', name: '合同助手', manifest: { scopes: ['knowledge:search'] } },
+  { id: 'sales-bot', name: 'sales bot', manifest: { scopes: ['knowledge:search', 'storage'] } },
+];
+
 export function seed(state) {
+  const ui = uiData(state);
+  ui.installedApps = [...ui.installedApps, ...SEARCH_APPS];
   const handbook = addLibrary(state, { name: '员工手册', updated_at: '2026-12-15T10:00:00+08:00' });
   addLibrary(state, { name: '产品资料', updated_at: '2026-12-12T16:30:00+08:00' });
   const root = knowledgeData(state).folders[handbook.id][0];
@@ -23,6 +32,8 @@ export function seed(state) {
     { index: 0, content: '第一天请到前台领取工牌。', tags: ['入职'] },
     { index: 1, content: '第二天参加新人培训。', enabled: false },
   ];
+  knowledgeData(state).grants = [{ app_id: 'contract-helper', access_mode: 'selected', permissions: ['search'], knowledge_base_ids: [handbook.id] }];
+  knowledgeData(state).keys = [{ id: 'key-demo', label: '默认密钥', prefix: 'qmk_', created_at: '2026-12-10T09:00:00+08:00' }];
   knowledgeData(state).hits[handbook.id] = [
     { id: 'hit-1', title: '入职指南.txt', content: '第一天请到前台领取工牌。\n第二天参加新人培训。', similarity: 0.876, source_path: '员工手册/入职指南.txt' },
     { id: 'hit-2', title: '考勤制度.txt', content: '每日九点前打卡。', similarity: 0.42, source_path: '员工手册/制度/考勤制度.txt' },
