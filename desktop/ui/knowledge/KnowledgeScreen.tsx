@@ -7,6 +7,8 @@ import { ApiDocsPage } from './access/ApiDocsPage';
 import { GrantsPage } from './access/GrantsPage';
 import { KeyDialog } from './access/KeyDialog';
 import { BackLink } from './common/ui';
+import { DataSourcesPage } from './models/DataSourcesPage';
+import { ModelsPage } from './models/ModelsPage';
 import type { LibraryView } from './libraries/FolderColumn';
 import { LibraryHome, type HomeLink } from './libraries/LibraryHome';
 import { LibraryPage } from './libraries/LibraryPage';
@@ -17,12 +19,12 @@ type SubPage = Exclude<HomeLink, 'keys'>;
 
 type Place = { kind: 'home' } | { kind: 'library'; libId: string; view: LibraryView } | { kind: SubPage };
 
-const PAGES: Partial<Record<SubPage, () => ReactNode>> = {
+const PAGES: Record<SubPage, () => ReactNode> = {
   grants: () => <GrantsPage />,
   docs: () => <ApiDocsPage />,
+  models: () => <ModelsPage />,
+  sources: () => <DataSourcesPage />,
 };
-
-const BUILT_LINKS: readonly HomeLink[] = ['keys', ...(Object.keys(PAGES) as SubPage[])];
 
 export function KnowledgeScreen() {
   const client = useQueryClient();
@@ -38,7 +40,6 @@ export function KnowledgeScreen() {
     return (
       <>
         <LibraryHome
-          links={BUILT_LINKS}
           onLink={(link) => (link === 'keys' ? setKeysOpen(true) : setPlace({ kind: link }))}
           onOpen={(library) => {
             recordUsage('knowledge.open', { kb_id: library.id });
@@ -64,7 +65,7 @@ export function KnowledgeScreen() {
             }
           />
         ) : (
-          PAGES[place.kind]?.()
+          PAGES[place.kind]()
         )}
       </div>
     </div>

@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { addFile } from '@quillmar/fake-device/services/files.js';
 import { addLibrary, knowledgeData } from '@quillmar/fake-device/services/knowledge.js';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
+import { modelsData } from '@quillmar/fake-device/services/models.js';
 import { waitFor } from '../harness.mjs';
 
 async function openHome(h) {
@@ -307,6 +308,59 @@ export const tests = [
       await save.click();
       await waitFor(() => h.fake.requests().filter((r) => r.method === 'PUT').length === 2, { what: 'second save' });
       assert.deepEqual(JSON.parse(h.fake.requests().filter((r) => r.method === 'PUT')[1].body).knowledge_base_ids, [lib.id]);
+    },
+  },
+  {
+    name: 'knowledge: a default model that is no longer offered reads 未配置; a failed model list clears nothing',
+    async run(h) {
+      const seedModels = () =>
+        Object.assign(modelsData(h.fake.state), {
+          chat: ['qwen-max'],
+          gen: { image: [], video: [], embedding: [{ id: 'bge-m3', label: 'BGE' }], audio: [{ id: 'tts-new', label: 'TTS' }], realtime_voice: [] },
+          providerSettings: { llm: { provider: 'cloud', model: 'qwen-max' }, embedding: { provider: 'cloud', model: 'bge-m3' }, tts: { provider: 'cloud', model: 'tts-old' } },
+        });
+      seedModels();
+      let page = await openHome(h);
+      await page.getByRole('button', { name: '模型供应商' }).click();
+      await visible(page, '[data-testid="knowledge-models"]');
+      await visible(page, '[data-slot="tts"]:has-text("未配置")');
+      assert.match(await page.locator('[data-slot="tts"]').innerText(), /请选择模型/);
+      assert.match(await page.locator('[data-slot="llm"]').innerText(), /LLM\*\s+qwen-max\s+cloud/);
+      await page.locator('[data-slot="tts"]').click();
+      await visible(page, 'text=正在为 TTS 选择模型');
+      await page.getByRole('button', { name: 'TTS 1' }).click();
+      await page.locator('[data-candidate="tts-new"]').getByRole('button', { name: '选择' }).click();
+      await page.getByRole('button', { name: '保存', exact: true }).click();
+      await visible(page, '[data-testid="models-message"]:has-text("已保存")');
+      const saved = modelsData(h.fake.state).providerSettings;
+      assert.deepEqual([saved.llm, saved.tts], [{ provider: 'cloud', model: 'qwen-max' }, { provider: 'cloud', model: 'tts-new' }]);
+
+      // the chat model list fails: the LLM slot keeps its model and so does the next save
+      await page.close();
+      h.fake.script({ method: 'GET', path: '/api/models', reply: { status: 500, json: { error: 'down' } }, times: 5 });
+      page = await openHome(h);
+      await page.getByRole('button', { name: '模型供应商' }).click();
+      await visible(page, '[data-slot="llm"]:has-text("qwen-max")');
+      await waitFor(() => h.fake.requests().filter((r) => r.path === '/api/gen-models').length >= 2, { what: 'gen models read' });
+      await page.getByRole('button', { name: '保存', exact: true }).click();
+      await waitFor(() => h.fake.requests().filter((r) => r.method === 'PUT').length === 2, { what: 'second save' });
+      assert.deepEqual(modelsData(h.fake.state).providerSettings.llm, { provider: 'cloud', model: 'qwen-max' });
+    },
+  },
+  {
+    name: 'knowledge: the data source catalogue lists the planned sources and does nothing',
+    async run(h) {
+      const page = await openHome(h);
+      await page.getByRole('button', { name: '数据源' }).click();
+      await visible(page, 'text=暂未添加任何数据源');
+      assert.deepEqual(await page.locator('[data-source]').evaluateAll((cards) => cards.map((c) => c.dataset.source)), [
+        'notion', 'feishu', 'tencent_docs', 'dingtalk', 'huawei_cloud', 'mysql', 'elasticsearch',
+      ]);
+      const before = h.fake.requests().length;
+      await page.locator('[data-source="mysql"]').click();
+      assert.equal(h.fake.requests().length, before);
+      await page.getByRole('button', { name: '返回知识库' }).click();
+      await visible(page, '[data-testid="knowledge-home"]');
     },
   },
 ];

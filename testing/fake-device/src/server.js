@@ -18,6 +18,7 @@ import { attachLiveSocket } from './live-socket.js';
 import { uiDeviceRoutes, uiHomeRoutes } from './services/ui.js';
 import { fileRoutes } from './services/files.js';
 import { knowledgeRoutes } from './services/knowledge.js';
+import { modelRoutes } from './services/models.js';
 
 function logEntry(req, url, body, viaProxy) {
   const headers = [];
@@ -49,7 +50,7 @@ function route(ctx) {
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes, ...fileRoutes, ...knowledgeRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes, ...fileRoutes, ...knowledgeRoutes, ...modelRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);

@@ -1,6 +1,7 @@
 // The knowledge area's demo content: two libraries with folders and files in several parse states.
 import { addFile } from '../services/files.js';
 import { addFolder, addLibrary, knowledgeData } from '../services/knowledge.js';
+import { modelsData } from '../services/models.js';
 import { uiData } from '../services/ui.js';
 
 const text = (value) => Buffer.from(value, 'utf8');
@@ -12,6 +13,12 @@ export const SEARCH_APPS = [
 ];
 
 export function seed(state) {
+  Object.assign(modelsData(state), {
+    chat: ['qwen-max', 'deepseek-v3'],
+    labels: { 'qwen-max': '通义千问 Max', 'deepseek-v3': 'DeepSeek V3' },
+    gen: { image: [], video: [], embedding: [{ id: 'bge-m3', label: 'BGE M3' }], audio: [{ id: 'cosyvoice', label: '语音合成' }], realtime_voice: [] },
+    providerSettings: { llm: { provider: 'cloud', model: 'qwen-max' }, embedding: { provider: 'cloud', model: 'bge-m3' } },
+  });
   const ui = uiData(state);
   ui.installedApps = [...ui.installedApps, ...SEARCH_APPS];
   const handbook = addLibrary(state, { name: '员工手册', updated_at: '2026-12-15T10:00:00+08:00' });
