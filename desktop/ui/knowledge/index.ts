@@ -1,1 +1,2 @@
 export { KnowledgeScreen } from './KnowledgeScreen';
+export { DocumentsScreen } from './documents/DocumentsScreen';

@@ -19,6 +19,7 @@ import { uiDeviceRoutes, uiHomeRoutes } from './services/ui.js';
 import { fileRoutes } from './services/files.js';
 import { knowledgeRoutes } from './services/knowledge.js';
 import { modelRoutes } from './services/models.js';
+import { documentRoutes } from './services/documents.js';
 
 function logEntry(req, url, body, viaProxy) {
   const headers = [];
@@ -50,7 +51,7 @@ function route(ctx) {
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes, ...fileRoutes, ...knowledgeRoutes, ...modelRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes, ...fileRoutes, ...knowledgeRoutes, ...modelRoutes, ...documentRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);

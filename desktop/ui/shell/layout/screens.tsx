@@ -5,13 +5,16 @@ import type { Tab } from '../state';
 import { Spinner } from '../root/Spinner';
 
 const KnowledgeScreen = lazy(() => import('../../knowledge').then((m) => ({ default: m.KnowledgeScreen })));
+const DocumentsScreen = lazy(() => import('../../knowledge').then((m) => ({ default: m.DocumentsScreen })));
 
-function FilesScreen() {
-  return (
-    <Suspense fallback={<Spinner label="screen-loading" />}>
-      <KnowledgeScreen />
-    </Suspense>
-  );
+function lazyScreen(Screen: ComponentType): ComponentType {
+  return function LazyScreen() {
+    return (
+      <Suspense fallback={<Spinner label="screen-loading" />}>
+        <Screen />
+      </Suspense>
+    );
+  };
 }
 
 function OfficeScreen() {
@@ -48,5 +51,6 @@ function placeholder(tab: Tab): ComponentType {
 export const SCREENS: Record<Tab, ComponentType> = {
   ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
   office: OfficeScreen,
-  files: FilesScreen,
+  files: lazyScreen(KnowledgeScreen),
+  pages: lazyScreen(DocumentsScreen),
 };

@@ -1,4 +1,5 @@
 // The knowledge area's demo content: two libraries with folders and files in several parse states.
+import { addPage, addVersion } from '../services/documents.js';
 import { addFile } from '../services/files.js';
 import { addFolder, addLibrary, knowledgeData } from '../services/knowledge.js';
 import { modelsData } from '../services/models.js';
@@ -12,7 +13,20 @@ export const SEARCH_APPS = [
   { id: 'sales-bot', name: 'sales bot', manifest: { scopes: ['knowledge:search', 'storage'] } },
 ];
 
+function seedDocuments(state) {
+  const plan = addPage(state, {
+    title: '年度工作计划',
+    content: '<h2>目标</h2><ul><li><p>完成新品发布</p></li><li><p>客户满意度提升到 95%</p></li></ul><p>详见 <a href="https://example.com/plan">计划书</a>。</p>',
+    vector_status: 'success',
+    updated_at: '2026-12-16T14:00:00+08:00',
+  });
+  addVersion(state, plan.id, 'auto', { created_at: '2026-12-15T10:00:00+08:00' });
+  addVersion(state, plan.id, 'manual', { created_at: '2026-12-16T14:00:00+08:00' });
+  addPage(state, { title: '会议纪要模板', content: '<p>时间：</p><p>参会人：</p>', vector_status: 'failed' });
+}
+
 export function seed(state) {
+  seedDocuments(state);
   Object.assign(modelsData(state), {
     chat: ['qwen-max', 'deepseek-v3'],
     labels: { 'qwen-max': '通义千问 Max', 'deepseek-v3': 'DeepSeek V3' },
