@@ -4,7 +4,7 @@ import { lazy, Suspense, type ComponentType } from 'react';
 import type { Tab } from '../state';
 import { Spinner } from '../root/Spinner';
 
-const KnowledgeScreen = lazy(() => import('../../knowledge').then((m) => ({ default: m.KnowledgeScreen })));
+const ResourceSpace = lazy(() => import('../../knowledge').then((m) => ({ default: m.ResourceSpace })));
 const DocumentsScreen = lazy(() => import('../../knowledge').then((m) => ({ default: m.DocumentsScreen })));
 
 function lazyScreen(Screen: ComponentType): ComponentType {
@@ -51,6 +51,6 @@ function placeholder(tab: Tab): ComponentType {
 export const SCREENS: Record<Tab, ComponentType> = {
   ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
   office: OfficeScreen,
-  files: lazyScreen(KnowledgeScreen),
+  files: lazyScreen(ResourceSpace),
   pages: lazyScreen(DocumentsScreen),
 };

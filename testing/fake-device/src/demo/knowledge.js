@@ -1,5 +1,5 @@
 // The knowledge area's demo content: two libraries with folders and files in several parse states.
-import { addPage, addVersion } from '../services/documents.js';
+import { addMeeting, addPage, addVersion, documentsData } from '../services/documents.js';
 import { addFile } from '../services/files.js';
 import { addFolder, addLibrary, knowledgeData } from '../services/knowledge.js';
 import { modelsData } from '../services/models.js';
@@ -23,6 +23,14 @@ function seedDocuments(state) {
   addVersion(state, plan.id, 'auto', { created_at: '2026-12-15T10:00:00+08:00' });
   addVersion(state, plan.id, 'manual', { created_at: '2026-12-16T14:00:00+08:00' });
   addPage(state, { title: '会议纪要模板', content: '<p>时间：</p><p>参会人：</p>', vector_status: 'failed' });
+  const weekly = addMeeting(state, { title: '周例会', status: 'ended', created_at: '2026-12-15T09:30:00+08:00', summary: '概览：回顾本周进度。\n待办：周五前提交报表。' });
+  const data = documentsData(state);
+  data.segments[weekly.id] = [
+    { id: 'seg-demo-1', speaker_key: 'spk_0', text: '本周新品发布会筹备进展顺利。' },
+    { id: 'seg-demo-2', speaker_key: 'spk_1', text: '报表还差两个门店的数据。' },
+  ];
+  data.speakers[weekly.id] = [{ speaker_key: 'spk_0', name: '主管' }];
+  addMeeting(state, { title: '客户回访', status: 'draft', created_at: '2026-12-17T14:00:00+08:00' });
 }
 
 export function seed(state) {

@@ -1,8 +1,20 @@
 // Documents (pages) with versions, kept in `state.documents` (see documentsData).
 import { sendJson } from '../http-util.js';
+import { boundaryOf, parseMultipart } from '../multipart.js';
 
 export function documentsData(state) {
-  return (state.documents ??= { pages: [], versions: {}, nextId: 0 });
+  return (state.documents ??= {
+    pages: [],
+    versions: {},
+    meetings: [],
+    segments: {},
+    speakers: {},
+    // every transcribe request: meeting id, start_ms, file name and byte size
+    pieces: [],
+    // 1-based numbers of transcribe requests that fail
+    failPieces: [],
+    nextId: 0,
+  });
 }
 
 const nextId = (state, prefix) => `${prefix}-${++documentsData(state).nextId}`;
@@ -62,7 +74,76 @@ const restore = withPage((ctx, page, versionId) => {
   sendJson(ctx.res, 200, page);
 });
 
+export function addMeeting(state, fields) {
+  const meeting = { id: nextId(state, 'meeting'), title: '', status: 'draft', created_at: new Date().toISOString(), summary: '', ...fields };
+  documentsData(state).meetings.push(meeting);
+  return meeting;
+}
+
+function withMeeting(handler) {
+  return (ctx, id, ...rest) => {
+    const meeting = documentsData(ctx.state).meetings.find((m) => m.id === id);
+    if (!meeting) return sendJson(ctx.res, 404, { error: 'meeting not found' });
+    return handler(ctx, meeting, ...rest);
+  };
+}
+
+const updateMeeting = withMeeting((ctx, meeting) => {
+  const { title, status } = ctx.json ?? {};
+  if (typeof title === 'string') meeting.title = title;
+  if (typeof status === 'string') meeting.status = status;
+  sendJson(ctx.res, 200, meeting);
+});
+
+function deleteMeeting(ctx, id) {
+  const data = documentsData(ctx.state);
+  if (!data.meetings.some((m) => m.id === id)) return sendJson(ctx.res, 404, { error: 'meeting not found' });
+  data.meetings = data.meetings.filter((m) => m.id !== id);
+  sendJson(ctx.res, 200, { ok: true });
+}
+
+// Each accepted piece becomes one segment; speakers alternate.
+const transcribe = withMeeting((ctx, meeting) => {
+  const data = documentsData(ctx.state);
+  const boundary = boundaryOf(ctx.headers['content-type']);
+  const parts = boundary ? parseMultipart(ctx.body, boundary) : [];
+  const file = parts.find((p) => p.name === 'file');
+  const startMs = parts.find((p) => p.name === 'start_ms')?.data.toString('utf8');
+  data.pieces.push({ meetingId: meeting.id, start_ms: startMs === undefined ? undefined : Number(startMs), filename: file?.filename, size: file?.data.length ?? 0 });
+  if (data.failPieces.includes(data.pieces.length)) return sendJson(ctx.res, 502, { error: { message: '转写服务繁忙' } });
+  if (!file) return sendJson(ctx.res, 400, { error: 'file is required' });
+  const list = (data.segments[meeting.id] ??= []);
+  list.push({ id: nextId(ctx.state, 'seg'), speaker_key: `spk_${list.length % 2}`, text: `第 ${list.length + 1} 段发言（${startMs} ms 起）` });
+  sendJson(ctx.res, 200, { ok: true, segments: list.length });
+});
+
+const setSpeaker = withMeeting((ctx, meeting, key) => {
+  const name = ctx.json?.name;
+  if (typeof name !== 'string' || !name) return sendJson(ctx.res, 400, { error: 'name is required' });
+  const list = (documentsData(ctx.state).speakers[meeting.id] ??= []);
+  const found = list.find((s) => s.speaker_key === key);
+  if (found) found.name = name;
+  else list.push({ speaker_key: key, name });
+  sendJson(ctx.res, 200, { ok: true });
+});
+
+const summarize = withMeeting((ctx, meeting) => {
+  const count = (documentsData(ctx.state).segments[meeting.id] ?? []).length;
+  meeting.summary = `概览：共 ${count} 段发言。\n待办：整理会议结论。`;
+  sendJson(ctx.res, 200, meeting);
+});
+
 export const documentRoutes = [
+  { method: 'GET', path: '/api/meetings', handler: (ctx) => sendJson(ctx.res, 200, documentsData(ctx.state).meetings) },
+  { method: 'POST', path: '/api/meetings', handler: (ctx) => sendJson(ctx.res, 200, addMeeting(ctx.state, { title: ctx.json?.title ?? '' })) },
+  { method: 'GET', path: /^\/api\/meetings\/([^/]+)$/, handler: withMeeting((ctx, meeting) => sendJson(ctx.res, 200, meeting)) },
+  { method: 'PUT', path: /^\/api\/meetings\/([^/]+)$/, handler: updateMeeting },
+  { method: 'DELETE', path: /^\/api\/meetings\/([^/]+)$/, handler: deleteMeeting },
+  { method: 'GET', path: /^\/api\/meetings\/([^/]+)\/segments$/, handler: withMeeting((ctx, m) => sendJson(ctx.res, 200, documentsData(ctx.state).segments[m.id] ?? [])) },
+  { method: 'GET', path: /^\/api\/meetings\/([^/]+)\/speakers$/, handler: withMeeting((ctx, m) => sendJson(ctx.res, 200, documentsData(ctx.state).speakers[m.id] ?? [])) },
+  { method: 'PUT', path: /^\/api\/meetings\/([^/]+)\/speakers\/([^/]+)$/, handler: setSpeaker },
+  { method: 'POST', path: /^\/api\/meetings\/([^/]+)\/summarize$/, handler: summarize },
+  { method: 'POST', path: /^\/api\/meetings\/([^/]+)\/transcribe$/, handler: transcribe },
   { method: 'GET', path: '/api/pages', handler: (ctx) => sendJson(ctx.res, 200, documentsData(ctx.state).pages.map(({ content, ...p }) => p)) },
   { method: 'POST', path: '/api/pages', handler: create },
   { method: 'GET', path: /^\/api\/pages\/([^/]+)$/, handler: withPage((ctx, page) => sendJson(ctx.res, 200, page)) },
