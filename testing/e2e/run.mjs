@@ -7,9 +7,10 @@ import { tests as accountTests } from './specs/accounts.spec.mjs';
 import { tests as knowledgeTests } from './specs/knowledge.spec.mjs';
 import { tests as documentTests } from './specs/documents.spec.mjs';
 import { tests as meetingTests } from './specs/meetings.spec.mjs';
+import { tests as resourceTests } from './specs/resources.spec.mjs';
 
 const TEST_TIMEOUT_MS = 45000;
-const all = [...shellTests, ...liveTests, ...usageTests, ...accountTests, ...knowledgeTests, ...documentTests, ...meetingTests];
+const all = [...shellTests, ...liveTests, ...usageTests, ...accountTests, ...knowledgeTests, ...documentTests, ...meetingTests, ...resourceTests];
 const only = process.env.E2E_ONLY;
 const selected = only ? all.filter((t) => t.name.includes(only)) : all;
 

@@ -14,6 +14,7 @@ async function openHome(h) {
   const { page } = await h.open();
   await visible(page, '[data-testid="main-layout"]');
   await page.locator('[data-nav="files"]').click();
+  await page.getByRole('tab', { name: '知识库' }).click();
   await visible(page, '[data-testid="knowledge-home"]');
   return page;
 }
@@ -28,6 +29,7 @@ async function openLibrary(h, files = []) {
   const { page } = await h.open();
   await visible(page, '[data-testid="main-layout"]');
   await page.locator('[data-nav="files"]').click();
+  await page.getByRole('tab', { name: '知识库' }).click();
   await page.locator('[data-testid="knowledge-card"]', { hasText: '手册' }).click();
   await visible(page, '[data-testid="knowledge-files"]');
   return { page, library, root };
@@ -256,6 +258,7 @@ export const tests = [
       await page.getByRole('button', { name: '关闭' }).click();
       await page.locator('[data-nav="tasks"]').click();
       await page.locator('[data-nav="files"]').click();
+  await page.getByRole('tab', { name: '知识库' }).click();
       await visible(page, '[data-testid="knowledge-home"]');
       const later = h.fake.requests().slice(afterCreation);
       assert.equal(later.some((r) => r.target.includes(secret) || r.body.includes(secret) || JSON.stringify(r.headers).includes(secret)), false);

@@ -3,6 +3,7 @@ import { addScript, patchState, resetState } from './control.js';
 import { createServer } from './server.js';
 import { DEMO_ACCOUNT, seedDemo } from './demo/index.js';
 import { defaultState } from './state.js';
+import { startForeignOrigin } from './foreign-origin.js';
 
 export { relayTarget } from './services/hub.js';
 export { DEMO_ACCOUNT };
@@ -19,8 +20,11 @@ export async function startFakeDevice({ host = '127.0.0.1', port = 0, demo = fal
   const address = server.address();
   const url = `http://${host}:${address.port}`;
   if (demo) seedDemo(state, { url });
+  const foreign = await startForeignOrigin(host);
   return {
     url,
+    // another origin on loopback, for addresses that must never get device credentials
+    foreign,
     port: address.port,
     state,
     live: server.live,
@@ -31,10 +35,12 @@ export async function startFakeDevice({ host = '127.0.0.1', port = 0, demo = fal
     script: (entry) => addScript(state, entry),
     patch: (patch) => patchState(state, patch),
     reset: () => resetState(state),
-    close: () =>
-      new Promise((resolve) => {
+    close: async () => {
+      await foreign.close();
+      await new Promise((resolve) => {
         server.closeAllConnections?.();
         server.close(() => resolve());
-      }),
+      });
+    },
   };
 }

@@ -1,5 +1,6 @@
 // Opening and downloading one device file. The full viewer and the save routine come with the file
-// viewer; until then a download is the browser's own, from the file's raw address.
+// viewer; until then opening shows the raw file in a new window and a download is the browser's
+// own, both from the file's raw address.
 import { fileRawUrl } from '../../shell/api';
 
 export interface DeviceFileRef {
@@ -15,4 +16,8 @@ export function downloadDeviceFile(file: DeviceFileRef): void {
   document.body.append(link);
   link.click();
   link.remove();
+}
+
+export function openDeviceFile(file: DeviceFileRef): void {
+  window.open(fileRawUrl(file.id), '_blank', 'noopener,noreferrer');
 }

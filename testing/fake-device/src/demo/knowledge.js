@@ -1,6 +1,6 @@
 // The knowledge area's demo content: two libraries with folders and files in several parse states.
 import { addMeeting, addPage, addVersion, documentsData } from '../services/documents.js';
-import { addFile } from '../services/files.js';
+import { addFile, addFileLibrary } from '../services/files.js';
 import { addFolder, addLibrary, knowledgeData } from '../services/knowledge.js';
 import { modelsData } from '../services/models.js';
 import { uiData } from '../services/ui.js';
@@ -33,7 +33,15 @@ function seedDocuments(state) {
   addMeeting(state, { title: '客户回访', status: 'draft', created_at: '2026-12-17T14:00:00+08:00' });
 }
 
+function seedFileLibraries(state) {
+  const library = addFileLibrary(state, { name: '市场素材', description: '宣传图片与视频' });
+  addFile(state, { name: '新品海报.svg', mime: 'image/svg+xml', size: 230, lib_id: library.id, content: Buffer.from('<svg xmlns="http://www.w3.org/2000/svg" width="160" height="120"><rect width="160" height="120" fill="#3b82f6"/></svg>') });
+  addFile(state, { name: '发布会录音.mp3', mime: 'audio/mpeg', size: 3_400_000, lib_id: library.id });
+  addFile(state, { name: '季度报告.pdf', mime: 'application/pdf', size: 1_250_000, chunk_status: 'success', vector_status: 'processing' });
+}
+
 export function seed(state) {
+  seedFileLibraries(state);
   seedDocuments(state);
   Object.assign(modelsData(state), {
     chat: ['qwen-max', 'deepseek-v3'],

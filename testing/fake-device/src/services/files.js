@@ -6,7 +6,7 @@ import { boundaryOf, parseMultipart } from '../multipart.js';
 const PARSABLE = /\.(txt|docx|xlsx)$/i;
 
 export function filesData(state) {
-  return (state.files ??= { list: [], nextId: 0, failNames: [] });
+  return (state.files ??= { list: [], libraries: [], nextId: 0, failNames: [] });
 }
 
 /** A file record as the device stores it; `content` is kept apart from the replies. */
@@ -96,7 +96,52 @@ const raw = withFile((ctx, file) => sendText(ctx.res, 200, file.content ?? Buffe
 
 const one = withFile((ctx, file) => sendJson(ctx.res, 200, publicFile(file)));
 
+// File libraries (the device calls them knowledge bases).
+export function addFileLibrary(state, fields) {
+  const data = filesData(state);
+  const library = { id: `lib-${++data.nextId}`, name: '', description: '', ...fields };
+  (data.libraries ??= []).push(library);
+  return library;
+}
+
+function createLibrary(ctx) {
+  const { name, description } = ctx.json ?? {};
+  if (typeof name !== 'string' || !name.trim()) return sendJson(ctx.res, 400, { error: 'name is required' });
+  sendJson(ctx.res, 200, addFileLibrary(ctx.state, { name, ...(typeof description === 'string' ? { description } : {}) }));
+}
+
+function withLibrary(handler) {
+  return (ctx, id) => {
+    const library = (filesData(ctx.state).libraries ?? []).find((l) => l.id === id);
+    if (!library) return sendJson(ctx.res, 404, { error: 'library not found' });
+    return handler(ctx, library);
+  };
+}
+
+const renameLibrary = withLibrary((ctx, library) => {
+  if (typeof ctx.json?.name === 'string') library.name = ctx.json.name;
+  sendJson(ctx.res, 200, library);
+});
+
+const deleteLibrary = withLibrary((ctx, library) => {
+  const data = filesData(ctx.state);
+  data.libraries = data.libraries.filter((l) => l !== library);
+  for (const file of data.list) if (file.lib_id === library.id) file.lib_id = null;
+  sendJson(ctx.res, 200, { ok: true });
+});
+
+const attach = withLibrary((ctx, library) => {
+  const ids = Array.isArray(ctx.json?.file_ids) ? ctx.json.file_ids : [];
+  for (const file of filesData(ctx.state).list) if (ids.includes(file.id)) file.lib_id = library.id;
+  sendJson(ctx.res, 200, { ok: true });
+});
+
 export const fileRoutes = [
+  { method: 'GET', path: '/api/knowledge-bases', handler: (ctx) => sendJson(ctx.res, 200, filesData(ctx.state).libraries ?? []) },
+  { method: 'POST', path: '/api/knowledge-bases', handler: createLibrary },
+  { method: 'PUT', path: /^\/api\/knowledge-bases\/([^/]+)$/, handler: renameLibrary },
+  { method: 'DELETE', path: /^\/api\/knowledge-bases\/([^/]+)$/, handler: deleteLibrary },
+  { method: 'POST', path: /^\/api\/knowledge-bases\/([^/]+)\/files$/, handler: attach },
   { method: 'POST', path: '/api/files', handler: upload },
   { method: 'GET', path: '/api/files', handler: list },
   { method: 'GET', path: /^\/api\/files\/([^/]+)$/, handler: one },
