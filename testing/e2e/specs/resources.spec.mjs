@@ -108,4 +108,22 @@ export const tests = [
       assert.equal(filesData(h.fake.state).list[0].lib_id, null);
     },
   },
+  {
+    name: 'resources: a video thumbnail is fetched once and then served from the browser cache',
+    async run(h) {
+      addFile(h.fake.state, { name: '发布会.mp4', mime: 'video/mp4', size: 2048, updated_at: '2026-12-01T00:00:00Z' });
+      const { page } = await h.open();
+      await visible(page, '[data-testid="main-layout"]');
+      await page.locator('[data-nav="files"]').click();
+      await visible(page, '[data-file="发布会.mp4"] [data-thumb="loaded"]');
+      const media = () => h.fake.requests().filter((r) => /\/(thumb|poster)$/.test(r.path)).map((r) => r.path.split('/').pop());
+      assert.deepEqual(media(), ['thumb', 'poster']);
+      const poster = h.fake.requests().find((r) => r.path.endsWith('/poster'));
+      assert.ok(poster.headers.some(([name]) => name.toLowerCase() === 'authorization'), 'the device address gets its credentials');
+      await page.reload();
+      await page.locator('[data-nav="files"]').click();
+      await visible(page, '[data-file="发布会.mp4"] [data-thumb="loaded"]');
+      assert.deepEqual(media(), ['thumb', 'poster']);
+    },
+  },
 ];

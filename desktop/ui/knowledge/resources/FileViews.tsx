@@ -5,6 +5,7 @@ import { useEffect, useRef, useState, type MouseEvent } from 'react';
 import { fileRawUrl } from '../../shell/api';
 import type { KnowledgeFile } from '../common/records';
 import { dateOnly, fileKind, formatSize, isPdf, vectorBadge, type FileKind } from './fileRules';
+import { VideoThumb } from './VideoThumb';
 
 export interface ViewProps {
   files: KnowledgeFile[];
@@ -40,6 +41,7 @@ const menuAt = (event: MouseEvent) => ({ x: event.clientX, y: event.clientY });
 function Preview({ file }: { file: KnowledgeFile }) {
   const [source, setSource] = useState(0);
   const kind = fileKind(file);
+  if (kind === 'video') return <VideoThumb file={file} />;
   const sources = kind === 'image' ? [fileRawUrl(file.id), file.oss_url].filter((s): s is string => !!s) : [];
   if (source < sources.length) {
     return <img src={sources[source]} alt="" loading="lazy" className="h-full w-full object-cover" onError={() => setSource((s) => s + 1)} />;

@@ -94,6 +94,15 @@ function remove(ctx, id) {
 
 const raw = withFile((ctx, file) => sendText(ctx.res, 200, file.content ?? Buffer.alloc(0), { 'Content-Type': file.mime }));
 
+// A 1×1 PNG stands in for every video poster; thumbnails exist only where a test sets `thumb`.
+const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==', 'base64');
+
+const thumb = withFile((ctx, file) =>
+  file.thumb ? sendText(ctx.res, 200, PNG, { 'Content-Type': 'image/png' }) : sendJson(ctx.res, 404, { error: 'no thumbnail' }),
+);
+
+const poster = withFile((ctx) => sendText(ctx.res, 200, PNG, { 'Content-Type': 'image/png' }));
+
 const one = withFile((ctx, file) => sendJson(ctx.res, 200, publicFile(file)));
 
 // File libraries (the device calls them knowledge bases).
@@ -150,4 +159,6 @@ export const fileRoutes = [
   { method: 'POST', path: /^\/api\/files\/([^/]+)\/chunk$/, handler: chunk },
   { method: 'POST', path: /^\/api\/files\/([^/]+)\/search-enabled$/, handler: searchEnabled },
   { method: 'GET', path: /^\/api\/files\/([^/]+)\/raw$/, handler: raw },
+  { method: 'GET', path: /^\/api\/files\/([^/]+)\/thumb$/, handler: thumb },
+  { method: 'GET', path: /^\/api\/files\/([^/]+)\/poster$/, handler: poster },
 ];
