@@ -16,12 +16,20 @@ import { takeScript } from './state.js';
 import { applyCors } from './cors.js';
 import { attachLiveSocket } from './live-socket.js';
 import { uiDeviceRoutes, uiHomeRoutes } from './services/ui.js';
+import { boundaryOf } from './multipart.js';
+import { readMultipartStream } from './multipart-stream.js';
 import { fileRoutes } from './services/files.js';
 import { knowledgeRoutes } from './services/knowledge.js';
 import { modelRoutes } from './services/models.js';
 import { documentRoutes } from './services/documents.js';
 
-function logEntry(req, url, body, viaProxy) {
+// Uploads stream: their bodies may be far larger than the log should hold.
+const isUpload = (method, path) => method === 'POST' && /\/api\/files$/.test(path);
+
+const multipartSummary = (multipart) =>
+  multipart && { fields: multipart.fields, files: multipart.files.map(({ name, filename, size }) => ({ name, filename, size })) };
+
+function logEntry(req, url, body, viaProxy, multipart) {
   const headers = [];
   for (let i = 0; i < req.rawHeaders.length; i += 2) headers.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
   return {
@@ -34,6 +42,7 @@ function logEntry(req, url, body, viaProxy) {
     headers,
     body: body.toString('utf8'),
     bodyBase64: body.toString('base64'),
+    multipart: multipartSummary(multipart),
   };
 }
 
@@ -61,10 +70,12 @@ export function createServer(state) {
   const server = http.createServer(async (req, res) => {
     try {
       if (applyCors(req, res)) return;
-      const body = await readBody(req);
       // A request in absolute form arrived through us as a proxy.
       const viaProxy = /^https?:\/\//.test(req.url);
       const url = new URL(req.url, 'http://fake.invalid');
+      const streamed = isUpload(req.method, url.pathname);
+      const multipart = streamed ? await readMultipartStream(req, boundaryOf(req.headers['content-type'])) : null;
+      const body = streamed ? Buffer.alloc(0) : await readBody(req);
       const ctx = {
         req,
         res,
@@ -77,9 +88,10 @@ export function createServer(state) {
         json: jsonOf(body),
         token: bearerToken(req.headers),
         relayId: null,
+        multipart,
       };
       if (ctx.path.startsWith('/__control/')) return handleControl(ctx);
-      state.requests.push(logEntry(req, url, body, viaProxy));
+      state.requests.push(logEntry(req, url, body, viaProxy, multipart));
       const scripted = takeScript(state, req.method, url.pathname, req.url);
       if (scripted) return sendScripted(res, scripted);
       return route(ctx);

@@ -1,7 +1,6 @@
 // The device's file store: multipart uploads, listing, rename, delete, parsing and the retrieval
 // switch. Tests seed `state.files` (see filesData) and may name files whose upload fails.
 import { sendJson, sendText } from '../http-util.js';
-import { boundaryOf, parseMultipart } from '../multipart.js';
 
 const PARSABLE = /\.(txt|docx|xlsx)$/i;
 
@@ -40,21 +39,26 @@ function withFile(handler) {
   };
 }
 
-function upload(ctx) {
-  const boundary = boundaryOf(ctx.headers['content-type']);
-  const parts = boundary ? parseMultipart(ctx.body, boundary) : [];
-  const filePart = parts.find((p) => p.name === 'file');
-  if (!filePart) return sendJson(ctx.res, 400, { error: 'file is required' });
-  const field = (name) => parts.find((p) => p.name === name)?.data.toString('utf8');
-  const name = filePart.filename ?? 'file';
-  if (filesData(ctx.state).failNames.includes(name)) return sendJson(ctx.res, 500, { error: `存储失败: ${name}` });
+// Uploads arrive streamed (see server.js): the file's bytes are counted, and kept when small.
+// `failNames` and `failAt` (1-based upload numbers) make uploads fail; `delayMs` answers slowly.
+async function upload(ctx) {
+  const data = filesData(ctx.state);
+  const { fields = {}, files = [] } = ctx.multipart ?? {};
+  const part = files.find((p) => p.name === 'file');
+  data.uploads = (data.uploads ?? 0) + 1;
+  if (data.delayMs) await new Promise((resolve) => setTimeout(resolve, data.delayMs));
+  if (!part) return sendJson(ctx.res, 400, { error: 'file is required' });
+  const name = part.filename ?? 'file';
+  if (data.failNames.includes(name) || (data.failAt ?? []).includes(data.uploads)) {
+    return sendJson(ctx.res, 500, { error: `存储失败: ${name}` });
+  }
   const file = addFile(ctx.state, {
     name,
-    mime: filePart.contentType || 'application/octet-stream',
-    size: filePart.data.length,
-    folder_id: field('folder_id') ?? null,
-    lib_id: field('lib_id') ?? null,
-    content: filePart.data,
+    mime: part.contentType || 'application/octet-stream',
+    size: part.size,
+    folder_id: fields.folder_id ?? null,
+    lib_id: fields.lib_id ?? null,
+    content: part.data ?? undefined,
   });
   sendJson(ctx.res, 200, publicFile(file));
 }
