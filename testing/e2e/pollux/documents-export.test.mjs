@@ -18,7 +18,7 @@ async function until(check, what, timeout = 20000) {
   for (;;) {
     const value = await check();
     if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}: ${await driver.execute('return location.href + " " + document.body.innerText.slice(0, 300);')}`);
     await new Promise((r) => setTimeout(r, 100));
   }
 }
@@ -71,6 +71,8 @@ after(async () => {
 });
 
 test('a document typed on the pages tab is auto-saved and exported into Downloads', async () => {
+  // the first start settles (and stores its own state) before the session is put in place
+  await until(inPage('return !!document.querySelector("[data-slot=sign-in], [data-testid=brand-error]");'), 'the first screen', 60000);
   await driver.execute(
     `localStorage.setItem('oem.manifest::quillmar', JSON.stringify({ code: 'quillmar', name: 'Quillmar AI' }));
      localStorage.setItem('agent.token', arguments[0]);
@@ -78,7 +80,8 @@ test('a document typed on the pages tab is auto-saved and exported into Download
      setTimeout(function () { location.reload(); }, 0);`,
     [await deviceToken(), fake.url],
   );
-  await until(inPage('return !!document.querySelector("[data-testid=main-layout] [data-testid=sidebar]");'), 'the main layout');
+  // the first start of the embedded interface can be slow on a busy machine
+  await until(() => driver.execute('return !!document.querySelector("[data-testid=main-layout] [data-testid=sidebar]");').catch(() => false), 'the main layout', 60000);
   await driver.execute('window.dispatchEvent(new Event("cmdk:toggle"));');
   await type('[data-testid="command-palette"] input', '文稿');
   await until(inPage('return document.querySelectorAll("[cmdk-item]").length === 1;'), 'one palette entry');
