@@ -36,7 +36,8 @@ export class Harness {
     const harness = new Harness();
     harness.fake = await startFakeDevice();
     harness.web = await startStaticServer(DIST_DIR);
-    harness.browser = await launchBrowser();
+    // a fake microphone that needs no permission prompt, for the recording screens
+    harness.browser = await launchBrowser({ extraArgs: ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'] });
     return harness;
   }
 

@@ -20,7 +20,8 @@ function areaScreen(load: () => Promise<{ default: ComponentType }>, label: stri
 }
 
 const SettingsScreen = areaScreen(() => import('../../settings').then((m) => ({ default: m.SettingsScreen })), 'settings-loading');
-const FilesScreen = areaScreen(() => import('../../knowledge').then((m) => ({ default: m.KnowledgeScreen })), 'screen-loading');
+const FilesScreen = areaScreen(() => import('../../knowledge').then((m) => ({ default: m.ResourceSpace })), 'screen-loading');
+const DocumentsScreen = areaScreen(() => import('../../knowledge').then((m) => ({ default: m.DocumentsScreen })), 'screen-loading');
 const AppsScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppsScreen })), 'screen-loading');
 const WorkPlanScreen = areaScreen(() => import('../../accounts').then((m) => m.loadWorkPlanScreen()), 'screen-loading');
 const AppMarketScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppMarketSection })), 'screen-loading');
@@ -66,6 +67,7 @@ export const SCREENS: Record<Tab, ComponentType> = {
   office: OfficeScreen,
   settings: SettingsScreen,
   files: FilesScreen,
+  pages: DocumentsScreen,
   apps: AppsScreen,
   workplan: WorkPlanScreen,
   // until the community market arrives, its tab shows the app section alone
