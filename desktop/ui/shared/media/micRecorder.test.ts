@@ -77,5 +77,5 @@ describe('chunked microphone recorder', () => {
     [['audio/webm;codecs=opus', 'audio/webm'], 'audio/webm;codecs=opus'],
     [['audio/mp4', 'audio/ogg;codecs=opus'], 'audio/mp4'],
     [[], undefined],
-  ])('supported %j → %s', (supported, mime) => expect(pickMime((t) => supported.includes(t))).toBe(mime));
+  ] as [string[], string | undefined][])('supported %j → %s', (supported, mime) => expect(pickMime((t) => supported.includes(t))).toBe(mime));
 });
