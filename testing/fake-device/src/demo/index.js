@@ -3,8 +3,9 @@
 // that area's content (`url` is the fake's own origin). To add an area, write `<area>.js`
 // beside this file and list it in `areas`.
 import * as shell from './shell.js';
+import * as tasks from './tasks.js';
 
-const areas = [shell];
+const areas = [shell, tasks];
 
 export { DEMO_ACCOUNT } from './shell.js';
 
