@@ -1,7 +1,18 @@
 // The screen of each tab. Feature areas replace their entry here as they arrive; until then a
 // tab shows its name.
-import type { ComponentType } from 'react';
+import { lazy, Suspense, type ComponentType, type LazyExoticComponent } from 'react';
 import type { Tab } from '../state';
+
+/** An area's screen, loaded when first shown. */
+function lazyScreen(Screen: LazyExoticComponent<ComponentType>, tab: Tab): ComponentType {
+  const Loaded = () => (
+    <Suspense fallback={<div className="h-full" />}>
+      <Screen />
+    </Suspense>
+  );
+  Loaded.displayName = `${tab}Screen`;
+  return Loaded;
+}
 
 function OfficeScreen() {
   return <video className="h-full w-full object-cover" src="/app.mov" autoPlay muted loop playsInline />;
@@ -37,4 +48,8 @@ function placeholder(tab: Tab): ComponentType {
 export const SCREENS: Record<Tab, ComponentType> = {
   ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
   office: OfficeScreen,
+  tasks: lazyScreen(
+    lazy(() => import('../../tasks/TasksScreen')),
+    'tasks',
+  ),
 };

@@ -64,14 +64,14 @@ export function needsExecutor(task: TaskRecord, mode: AutomationMode): boolean {
   return mode !== '' && kind !== 'plan' && kind !== 'note' && !(task.agent_id ?? '').trim();
 }
 
-export interface AutomationBody {
+export type AutomationBody = {
   automation_mode: AutomationMode;
   schedule_cron: string;
   schedule_at: string;
   schedule_tz: string;
   heartbeat_interval_s: number;
   heartbeat_timeout_s: number;
-}
+};
 
 const wholeIn = (text: string, max: number) => /^\d+$/.test(text.trim()) && Number(text) <= max;
 
