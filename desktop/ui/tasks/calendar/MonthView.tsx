@@ -4,7 +4,7 @@ import { calendarWord, groupStyle, calendarGroup } from '../model/vocabulary';
 import { slashDate, todayText } from './dates';
 import { DayPreview, type PreviewTarget } from './Preview';
 import { WEEKDAYS } from './labels';
-import { entryColor, planRow, plansOnDay, type CalendarPlan, type DayEntry, type Segment, type WeekLayout } from './layout';
+import { entryColor, planRow, plansOnDay, rowCapacity, type CalendarPlan, type DayEntry, type Segment, type WeekLayout } from './layout';
 
 interface Props {
   month: string;
@@ -132,7 +132,7 @@ function WeekRow({ week, barRef, height, today, month, selected, onDay, onPrevie
   const row = planRow(week, height);
   const { tier } = row;
   return (
-    <div className="relative grid min-h-0 grid-cols-7 border-b border-border" data-testid="week-row" onScroll={() => onPreview(null)}>
+    <div className="relative grid min-h-0 grid-cols-7 border-b border-border" data-testid="week-row" data-capacity={rowCapacity(height)} onScroll={() => onPreview(null)}>
       {week.dates.map((date, column) => {
         const inMonth = date.startsWith(month);
         const label = slashDate(date);

@@ -2,7 +2,7 @@
 // each operation recorded in `calls` for tests to read. Tests replace parts through `taskData(state)`.
 import { sendJson } from '../http-util.js';
 
-const job = (id, fields = {}) => ({ id, kind: 'job', status: 'backlog', name: id, input: '', agent_id: 'boss', sort_order: 0, queued_at: '2024-06-01T08:00:00Z', ...fields });
+const job = (id, fields = {}) => ({ id, kind: 'job', status: 'backlog', name: id, input: '', agent_id: 'boss', sort_order: 0, queued_at: '2024-06-01T08:00:00Z', updated_at: '2024-06-10T08:00:00Z', ...fields });
 const plan = (id, fields = {}) => job(id, { kind: 'plan', agent_id: '', ...fields });
 
 const ASK = JSON.stringify({
@@ -83,6 +83,7 @@ export function defaultTaskData() {
     tasks: fixtureTasks(),
     calendar: fixtureCalendar(),
     runs: {
+      'task-deps': [{ id: 'r0', seq: 1, status: 'done_warn', started_at: '2024-06-02 03:00:00', finished_at: '2024-06-02 03:20:00', handoff: '已汇总' }],
       'job-outline': [{ id: 'r1', seq: 1, status: 'done', started_at: '2024-06-04T01:00:00Z', finished_at: '2024-06-04T02:30:00Z', handoff: '大纲见 file:f1' }],
     },
     deps: { 'dep-c': ['dep-a'], 'dep-b': ['dep-c'] },
