@@ -5,9 +5,10 @@ import { tests as liveTests } from './specs/live.spec.mjs';
 import { tests as usageTests } from './specs/usage.spec.mjs';
 import { tests as accountTests } from './specs/accounts.spec.mjs';
 import { tests as taskTests } from './specs/tasks.spec.mjs';
+import { tests as memoryTests } from './specs/memory.spec.mjs';
 
 const TEST_TIMEOUT_MS = 45000;
-const all = [...shellTests, ...liveTests, ...usageTests, ...accountTests, ...taskTests];
+const all = [...shellTests, ...liveTests, ...usageTests, ...accountTests, ...taskTests, ...memoryTests];
 const only = process.env.E2E_ONLY;
 const selected = only ? all.filter((t) => t.name.includes(only)) : all;
 

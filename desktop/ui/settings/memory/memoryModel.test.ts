@@ -15,6 +15,8 @@ import {
   type Memory,
 } from './memoryModel';
 import { sessionTitle } from '../../shared/chat/handOver';
+import { ApiError } from '../../shell/api';
+import { editFailure } from './MemoryCard';
 
 const NOW = Date.parse('2024-06-12T20:00:00Z'); // 13 June 04:00 in Beijing, 12 June 16:00 in New York
 
@@ -93,4 +95,12 @@ describe('memory lists', () => {
     expect(sessionTitle('我想让你更了解我。请围绕「身份」「经验」问我几个问题')).toBe('我想让你更了解我。请围绕「身份」「经验」问我几个');
     expect(sessionTitle('  ')).toBe('语音对话');
   });
+});
+
+describe('edit failures', () => {
+  it.each([
+    [new ApiError(400, '内容过长'), '内容过长'],
+    [new ApiError(500, 'boom'), '请稍后再试'],
+    [new Error('offline'), '请稍后再试'],
+  ])('%s', (error, text) => expect(editFailure(error)).toBe(text));
 });

@@ -52,4 +52,8 @@ export const SCREENS: Record<Tab, ComponentType> = {
     lazy(() => import('../../tasks/TasksScreen')),
     'tasks',
   ),
+  memory: lazyScreen(
+    lazy(() => import('../../settings/memory/MemoryScreen')),
+    'memory',
+  ),
 };
