@@ -1,12 +1,12 @@
 // Sidebar and the active tab's screen; some screens fill the window, two are kept once visited.
-import { useEffect, useRef, useState } from 'react';
+import { Suspense, useEffect, useRef, useState } from 'react';
 import { api, markStale } from '../api';
 import { useBrandStore, useSessionStore } from '../session';
 import { recordEvent, setActivePageReader } from '../track';
 import { useUiStore, type Tab } from '../state';
 import { DeviceManagerSlot } from '../root/slots';
 import { installEmployeeTransitions } from './employeeTransition';
-import { SCREENS } from './screens';
+import { SCREENS, VoiceSlot } from './screens';
 import { Sidebar } from './Sidebar';
 import { KEPT_SCREENS, QUILLMAR_CODE, fillsWindow, screenOf } from './tabs';
 
@@ -105,6 +105,9 @@ export function MainLayout() {
         )}
       </section>
       <DeviceManagerSlot open={managingDevices} onOpenChange={setManagingDevices} />
+      <Suspense fallback={null}>
+        <VoiceSlot />
+      </Suspense>
     </div>
   );
 }

@@ -45,6 +45,9 @@ function placeholder(tab: Tab): ComponentType {
   return Screen;
 }
 
+/** The floating voice assistant, loaded apart from the main chunk. */
+export const VoiceSlot = lazy(() => import('../../settings/voice/VoiceSlot'));
+
 export const SCREENS: Record<Tab, ComponentType> = {
   ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
   office: OfficeScreen,
