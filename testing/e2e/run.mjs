@@ -6,9 +6,10 @@ import { tests as usageTests } from './specs/usage.spec.mjs';
 import { tests as accountTests } from './specs/accounts.spec.mjs';
 import { tests as taskTests } from './specs/tasks.spec.mjs';
 import { tests as memoryTests } from './specs/memory.spec.mjs';
+import { tests as voiceTests } from './specs/voice.spec.mjs';
 
 const TEST_TIMEOUT_MS = 45000;
-const all = [...shellTests, ...liveTests, ...usageTests, ...accountTests, ...taskTests, ...memoryTests];
+const all = [...shellTests, ...liveTests, ...usageTests, ...accountTests, ...taskTests, ...memoryTests, ...voiceTests];
 const only = process.env.E2E_ONLY;
 const selected = only ? all.filter((t) => t.name.includes(only)) : all;
 
