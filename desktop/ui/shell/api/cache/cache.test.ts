@@ -5,6 +5,7 @@ import { installFakeFetch, json } from '../testing/fakeFetch';
 import { setUsageRecorder } from '../usageHook';
 import { changes, saveMemorySettings } from './changes';
 import { queries } from './queries';
+import { collectBelow } from './taskTrees';
 import { DEFAULT_STALE_MS, queryClient } from './queryClient';
 
 let fake: ReturnType<typeof installFakeFetch>;
@@ -129,5 +130,24 @@ describe('task changes and trees', () => {
     expect(below.map((task) => task.id)).toEqual(['x']);
     expect(queries.planTree([{ id: 'b' }, { id: 'a' }]).queryKey).toEqual(['tasks', 'plan-tree', 'a', 'b']);
     expect(fake.calls.every((call) => call.url.includes('limit=500'))).toBe(true);
+  });
+});
+
+describe('large task trees', () => {
+  it('lists children a few at a time and keeps their order', async () => {
+    let running = 0;
+    let peak = 0;
+    const kids = Array.from({ length: 40 }, (_, index) => ({ id: `k${index}` }));
+    const listChildren = async (id: string) => {
+      running++;
+      peak = Math.max(peak, running);
+      await Promise.resolve();
+      running--;
+      return id === 'root' ? kids : id.endsWith('-leaf') ? [] : [{ id: `${id}-leaf` }];
+    };
+    const found = await collectBelow([{ id: 'root' }], listChildren, false);
+    expect(found.slice(40, 43).map((task) => task.id)).toEqual(['k0-leaf', 'k1-leaf', 'k2-leaf']);
+    expect(found).toHaveLength(80);
+    expect(peak).toBeLessThanOrEqual(8);
   });
 });

@@ -1,14 +1,15 @@
 import { useQuery } from '@tanstack/react-query';
-import { useEffect, useState } from 'react';
+import { useVirtualizer } from '@tanstack/react-virtual';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { queries } from '../../../shell/api';
 import type { AgentRecord } from '../../../shell/state';
 import { inspectorOperation, NO_OPERATION, OPERATION_LABELS } from '../../model/operations';
-import { sortSiblings } from '../../model/order';
 import { displayStatus, fileReferences, taskTitle, type RunRecord, type TaskRecord } from '../../model/record';
 import { chipWord, executorName } from '../../model/vocabulary';
 import { localTime } from '../localTime';
 import { MarkdownText } from '../MarkdownText';
 import { confirmAndDelete, runOperation } from '../taskActions';
+import { flattenTree } from '../tree/flatTree';
 
 const TABS = ['操作', '概览', '运行记录', '执行结果'] as const;
 type InspectorTab = (typeof TABS)[number];
@@ -173,37 +174,43 @@ function Overview({ task, agents, descendants, onOpen }: { task: TaskRecord; age
       <h3 className="mt-3 font-medium">任务说明</h3>
       {description ? <MarkdownText text={description} /> : <div className="text-muted-foreground">暂无任务说明。</div>}
       <h3 className="mt-3 font-medium">{`子任务 ${descendants.length}`}</h3>
-      <SubtaskTree parentId={task.id} tasks={descendants} depth={0} seen={new Set([task.id])} onOpen={onOpen} />
+      <SubtaskTree rootId={task.id} tasks={descendants} onOpen={onOpen} />
     </div>
   );
 }
 
-function SubtaskTree({ parentId, tasks, depth, seen, onOpen }: { parentId: string; tasks: TaskRecord[]; depth: number; seen: Set<string>; onOpen(id: string): void }) {
-  const children = sortSiblings(tasks.filter((task) => task.parent_task_id === parentId && !seen.has(task.id)));
-  return (
-    <>
-      {children.map((child) => (
-        <SubtaskRow key={child.id} task={child} tasks={tasks} depth={depth} seen={new Set(seen).add(child.id)} onOpen={onOpen} />
-      ))}
-    </>
-  );
-}
+const TREE_ROW = 28;
 
-function SubtaskRow({ task, tasks, depth, seen, onOpen }: { task: TaskRecord; tasks: TaskRecord[]; depth: number; seen: Set<string>; onOpen(id: string): void }) {
-  const [expanded, setExpanded] = useState(false);
-  const hasChildren = tasks.some((entry) => entry.parent_task_id === task.id && !seen.has(entry.id));
+/** The descendants as an expandable tree, 20 px per level, drawn as a virtual list. */
+function SubtaskTree({ rootId, tasks, onOpen }: { rootId: string; tasks: TaskRecord[]; onOpen(id: string): void }) {
+  const [expanded, setExpanded] = useState<Set<string>>(() => new Set());
+  const rows = useMemo(() => flattenTree(rootId, tasks, expanded), [rootId, tasks, expanded]);
+  const scroller = useRef<HTMLDivElement | null>(null);
+  const virtual = useVirtualizer({ count: rows.length, getScrollElement: () => scroller.current, estimateSize: () => TREE_ROW, overscan: 10 });
+  const toggle = (id: string) =>
+    setExpanded((current) => {
+      const next = new Set(current);
+      if (!next.delete(id)) next.add(id);
+      return next;
+    });
   return (
-    <div>
-      <div className="flex items-center gap-1 py-0.5" style={{ paddingLeft: depth * 20 }}>
-        <button type="button" className="w-4 text-xs" disabled={!hasChildren} onClick={() => setExpanded(!expanded)}>
-          {hasChildren ? (expanded ? '▾' : '▸') : ''}
-        </button>
-        <button type="button" className="flex-1 truncate text-left" onClick={() => onOpen(task.id)}>
-          {taskTitle(task)}
-        </button>
-        <span className="rounded-full bg-accent px-2 text-xs">{chipWord(displayStatus(task))}</span>
+    <div ref={scroller} className="max-h-96 overflow-y-auto" data-testid="subtask-tree">
+      <div className="relative" style={{ height: virtual.getTotalSize() }}>
+        {virtual.getVirtualItems().map((item) => {
+          const { task, depth, hasChildren } = rows[item.index];
+          return (
+            <div key={`${task.id}-${item.index}`} data-testid="subtask-row" className="absolute inset-x-0 flex items-center gap-1" style={{ top: item.start, height: TREE_ROW, paddingLeft: depth * 20 }}>
+              <button type="button" className="w-4 text-xs" disabled={!hasChildren} onClick={() => toggle(task.id)}>
+                {hasChildren ? (expanded.has(task.id) ? '▾' : '▸') : ''}
+              </button>
+              <button type="button" className="flex-1 truncate text-left" onClick={() => onOpen(task.id)}>
+                {taskTitle(task)}
+              </button>
+              <span className="rounded-full bg-accent px-2 text-xs">{chipWord(displayStatus(task))}</span>
+            </div>
+          );
+        })}
       </div>
-      {expanded && <SubtaskTree parentId={task.id} tasks={tasks} depth={depth + 1} seen={seen} onOpen={onOpen} />}
     </div>
   );
 }
