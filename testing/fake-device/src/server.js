@@ -20,6 +20,7 @@ import { taskRoutes } from './services/tasks.js';
 import { memoryRoutes } from './services/memories.js';
 import { sessionRoutes } from './services/sessions.js';
 import { voiceRoutes } from './services/voice.js';
+import { connectionRoutes } from './services/connections.js';
 
 function logEntry(req, url, body, viaProxy) {
   const headers = [];
@@ -51,7 +52,7 @@ function route(ctx) {
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...taskRoutes, ...memoryRoutes, ...sessionRoutes, ...voiceRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...taskRoutes, ...memoryRoutes, ...sessionRoutes, ...voiceRoutes, ...connectionRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);

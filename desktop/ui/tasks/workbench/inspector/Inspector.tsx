@@ -10,6 +10,8 @@ import { localTime } from '../localTime';
 import { MarkdownText } from '../MarkdownText';
 import { confirmAndDelete, runOperation } from '../taskActions';
 import { flattenTree } from '../tree/flatTree';
+import { BoundAccounts } from '../accounts/BoundAccounts';
+import { AutomationEditor } from '../automation/AutomationEditor';
 
 const TABS = ['操作', '概览', '运行记录', '执行结果'] as const;
 type InspectorTab = (typeof TABS)[number];
@@ -138,6 +140,8 @@ function InspectorBody({ id, tab, onTab, agents, onOpen, onClose, onFullPage }: 
             ) : (
               <div className="text-muted-foreground">{NO_OPERATION}</div>
             )}
+            <BoundAccounts task={task} compact />
+            <AutomationEditor task={task} compact />
           </div>
         )}
         {tab === '概览' && <Overview task={task} agents={agents} descendants={descendants} onOpen={onOpen} />}

@@ -9,6 +9,7 @@ import { displayStatus, readConfig, taskTitle, type RunRecord, type TaskRecord }
 import { badgeWord, executorName, priorityName, runWord } from '../../model/vocabulary';
 import { deviceTimeText } from '../../time/deviceTime';
 import { AutomationEditor } from '../automation/AutomationEditor';
+import { BoundAccounts } from '../accounts/BoundAccounts';
 import { MarkdownText } from '../MarkdownText';
 import { confirmAndDelete, runOperation } from '../taskActions';
 import { Dependencies } from './Dependencies';
@@ -145,6 +146,7 @@ function Page({ task, agents, onNavigate, onBack }: { task: TaskRecord; agents: 
             <pre className="overflow-x-auto rounded-md bg-accent/50 p-2 text-xs">{reindent(task.context_json)}</pre>
           </section>
         )}
+        <BoundAccounts task={task} compact={false} />
         <AutomationEditor task={task} compact={false} />
         <section>
           <h2 className="font-medium">{`子任务 ${children.length}`}</h2>
