@@ -15,6 +15,9 @@ import { confirmAndDelete, runOperation } from '../taskActions';
 import { Dependencies } from './Dependencies';
 import { orderChildren, readDeps, type DepRecord } from './dependencyModel';
 import { Drawer } from './Drawer';
+import { activityLines, childSummary, creatorLine, skillNames, subagentScopeWord, subagentStatusWord, todayChildren } from './pageModel';
+import { useRunQueueStore } from '../../../shell/live/runQueue';
+import { referenceTime, rewriteTimes } from '../../time/rewriteTimes';
 
 interface Props {
   id: string;
@@ -67,6 +70,9 @@ function Page({ task, agents, onNavigate, onBack }: { task: TaskRecord; agents: 
     if (firstRecord.current !== task && (status === 'running' || status === 'waiting')) setDrawer(true);
   }, [task, status]);
 
+  const today = todayChildren(ordered);
+  const progressCount = useRunQueueStore((state) => state.progress[task.id]?.length ?? 0);
+  const user = useSessionStore((state) => state.user) as { display_name?: string; username?: string } | null;
   const button = taskPageButton(task, children.length > 0);
   const press = async () => {
     if (!button) return;
@@ -146,6 +152,7 @@ function Page({ task, agents, onNavigate, onBack }: { task: TaskRecord; agents: 
             <pre className="overflow-x-auto rounded-md bg-accent/50 p-2 text-xs">{reindent(task.context_json)}</pre>
           </section>
         )}
+        {task.subagent && <Subagent task={task} />}
         <BoundAccounts task={task} compact={false} />
         <AutomationEditor task={task} compact={false} />
         <section>
@@ -168,6 +175,15 @@ function Page({ task, agents, onNavigate, onBack }: { task: TaskRecord; agents: 
         </section>
         <Dependencies task={task} siblings={siblings} onOpen={onNavigate} />
         <section>
+          <h2 className="font-medium">{`今日子任务 ${today.length}`}</h2>
+          {today.map((child) => (
+            <button key={child.id} type="button" className="block truncate py-0.5 text-left" onClick={() => onNavigate(child.id)}>
+              {taskTitle(child)}
+            </button>
+          ))}
+        </section>
+        <Summaries children={ordered} onOpen={onNavigate} />
+        <section>
           <h2 className="font-medium">运行记录</h2>
           {(listOf(runs.data) as unknown as RunRecord[]).map((run) => (
             <div key={run.id} className="border-b border-border py-1">
@@ -187,6 +203,15 @@ function Page({ task, agents, onNavigate, onBack }: { task: TaskRecord; agents: 
               )}
             </div>
           ))}
+        </section>
+        <section data-testid="activity">
+          <h2 className="font-medium">活动</h2>
+          <ul className="mt-1 space-y-0.5 text-xs">
+            {activityLines(task, progressCount).map((line) => (
+              <li key={line}>{line}</li>
+            ))}
+          </ul>
+          <div className="mt-1 text-xs text-muted-foreground">{creatorLine(task, user)}</div>
         </section>
       </main>
       {drawer && <Drawer task={task} onClose={() => setDrawer(false)} />}
@@ -250,5 +275,62 @@ function SubtaskInput({ parent, model, connectionIds }: { parent: TaskRecord; mo
         子任务
       </button>
     </div>
+  );
+}
+
+function Subagent({ task }: { task: TaskRecord }) {
+  const subagent = task.subagent!;
+  return (
+    <section className="rounded-md border border-border p-3">
+      <h2 className="font-medium">执行子助理</h2>
+      <div className="mt-1 flex flex-wrap items-center gap-2 text-xs">
+        <span className="text-sm font-medium">{subagent.name}</span>
+        <span className="rounded-full bg-accent px-2">{subagentStatusWord(subagent.status)}</span>
+        <span className="rounded-full bg-accent px-2">{subagentScopeWord(subagent.scope)}</span>
+      </div>
+      {subagent.description && <div className="mt-1 text-muted-foreground">{subagent.description}</div>}
+      <div className="mt-1 flex flex-wrap gap-1">
+        {skillNames(subagent.skills).map((skill) => (
+          <span key={skill} className="rounded-full border border-border px-2 text-xs">
+            {skill}
+          </span>
+        ))}
+      </div>
+    </section>
+  );
+}
+
+/** "任务总结": each child's latest handoff, result or error, times in Beijing time. */
+function Summaries({ children, onOpen }: { children: TaskRecord[]; onOpen(id: string): void }) {
+  const runs = useQueries({ queries: children.map((child) => queries.taskRuns(child.id, ACTIVE.includes(displayStatus(child)))) });
+  const summaries = children.map((child, index) => childSummary(child, listOf(runs[index].data) as unknown as RunRecord[]));
+  return (
+    <section>
+      <h2 className="font-medium">{`任务总结 ${summaries.filter(Boolean).length}`}</h2>
+      {children.map((child, index) => {
+        const summary = summaries[index];
+        return (
+          <div key={child.id} className="border-b border-border py-1">
+            <button type="button" className="text-left font-medium" onClick={() => onOpen(child.id)}>
+              {taskTitle(child)}
+            </button>
+            {runs[index].isLoading ? (
+              <div className="text-muted-foreground">正在读取该子任务的执行总结…</div>
+            ) : !summary ? (
+              <div className="text-muted-foreground">该子任务暂无执行总结</div>
+            ) : (
+              <>
+                <div className="text-xs text-muted-foreground">{deviceTimeText(summary.time, child.server_time_offset_minutes)}</div>
+                {summary.error ? (
+                  <div className="text-red-600 dark:text-red-400">{summary.text}</div>
+                ) : (
+                  <MarkdownText text={rewriteTimes(summary.text, child.server_time_offset_minutes, referenceTime(child))} />
+                )}
+              </>
+            )}
+          </div>
+        );
+      })}
+    </section>
   );
 }
