@@ -63,6 +63,7 @@ try {
     empty.push(await timeMonthSwitch(page, '下一个月份', false));
     busy.push(await timeMonthSwitch(page, '上一个月份', true));
   }
+  // after the first round both months come from the query cache, so the medians measure drawing
   console.log(`month view, empty month:        median ${median(empty).toFixed(1)} ms`);
   console.log(`month view, 2,000 day entries:  median ${median(busy).toFixed(1)} ms (over empty: ${(median(busy) - median(empty)).toFixed(1)} ms; goal 100 ms)`);
 
