@@ -16,6 +16,7 @@ interface Props {
   overviews: PlanOverview[];
   calendarPlans: CalendarPlan[];
   loading: boolean;
+  inspectorOpen: boolean;
   onOpen(taskId: string): void;
   onCreate(): void;
   onDate(date: string): void;
@@ -27,7 +28,7 @@ const shiftMonth = (date: string, by: number) => {
   return `${Math.floor(index / 12)}-${String((index % 12) + 1).padStart(2, '0')}-01`;
 };
 
-export function CalendarView({ treeTasks, overviews, calendarPlans, loading, onOpen, onCreate, onDate }: Props) {
+export function CalendarView({ treeTasks, overviews, calendarPlans, loading, inspectorOpen, onOpen, onCreate, onDate }: Props) {
   const [view, setView] = useState<'month' | 'day'>('month');
   const [date, setDate] = useState(todayText);
   const [selected, setSelected] = useState(todayText);
@@ -95,6 +96,7 @@ export function CalendarView({ treeTasks, overviews, calendarPlans, loading, onO
             treeTasks={treeTasks}
             selected={selected}
             loading={loading}
+            inspectorOpen={inspectorOpen}
             onOpen={onOpen}
             onDay={(day) => {
               setSelected(day);

@@ -14,6 +14,7 @@ interface Props {
   treeTasks: TaskRecord[];
   selected: string;
   loading: boolean;
+  inspectorOpen: boolean;
   onOpen(taskId: string): void;
   onDay(date: string): void;
 }
@@ -49,6 +50,10 @@ export function MonthView(props: Props) {
     closing.current = setTimeout(() => setPreview((current) => (current?.pinned ? current : null)), 120);
   };
   useEffect(() => () => clearTimeout(closing.current), []);
+  // closing the inspector closes the previews with it
+  useEffect(() => {
+    if (!props.inspectorOpen) setPreview(null);
+  }, [props.inspectorOpen]);
   const [dayList, setDayList] = useState<{ week: number; column: number } | null>(null);
   const today = todayText();
 

@@ -87,6 +87,7 @@ export default function Workbench() {
             overviews={data.overviews}
             calendarPlans={data.calendarPlans}
             loading={data.loading}
+            inspectorOpen={!!inspected}
             onOpen={open}
             onCreate={() =>
               void startNewTask({

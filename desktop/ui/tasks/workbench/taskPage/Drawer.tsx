@@ -1,12 +1,27 @@
 import { useState } from 'react';
 import { changes } from '../../../shell/api';
 import { mapErrorText } from '../../../shell/errors';
+import { isDesktop, openUrl } from '../../../shell/host';
 import { useRunQueueStore } from '../../../shell/live/runQueue';
 import { displayStatus, readContext, type TaskRecord } from '../../model/record';
 import { badgeWord } from '../../model/vocabulary';
 import { referenceTime, rewriteTimes } from '../../time/rewriteTimes';
 import { MarkdownText } from '../MarkdownText';
 import { acceptsFreeReply, freeAnswer, optionAnswer, waitingQuestion } from './waitingQuestion';
+
+/** Only web addresses are followed from a question the device relays. */
+export function safeLink(url: string): boolean {
+  try {
+    return ['http:', 'https:'].includes(new URL(url).protocol);
+  } catch {
+    return false;
+  }
+}
+
+async function openLink(url: string) {
+  if (isDesktop()) await openUrl(url).catch(() => undefined);
+  else window.open(url, '_blank', 'noopener,noreferrer');
+}
 
 /** "执行情况": progress, the waiting question with its answers, the result or error. */
 export function Drawer({ task, onClose }: { task: TaskRecord; onClose(): void }) {
@@ -48,10 +63,10 @@ export function Drawer({ task, onClose }: { task: TaskRecord; onClose(): void })
             <div className="rounded-md border border-amber-500/50 bg-amber-500/10 p-3" data-testid="waiting-box">
               <div className="font-medium">{question?.header || '需要你的输入'}</div>
               <div className="mt-1 whitespace-pre-wrap">{question?.question || 'Agent 正在等待你的回复以继续。'}</div>
-              {question?.link && (
-                <a className="mt-1 inline-block text-primary underline" href={question.link.url} target="_blank" rel="noopener noreferrer">
+              {question?.link && safeLink(question.link.url) && (
+                <button type="button" className="mt-1 text-primary underline" onClick={() => void openLink(question.link!.url)}>
                   {question.link.label}
-                </a>
+                </button>
               )}
               <div className="mt-2 flex flex-wrap gap-2">
                 {question?.options?.map((option) => (

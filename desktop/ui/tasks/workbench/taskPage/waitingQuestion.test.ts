@@ -32,3 +32,16 @@ describe('waiting question', () => {
     expect(acceptsFreeReply({ question: 'q', options: [{ label: 'a' }], allow_other: false })).toBe(false);
   });
 });
+
+describe('question links', () => {
+  it.each([
+    ['https://example.com/a', true],
+    ['http://127.0.0.1:8080/', true],
+    ['javascript:alert(1)', false],
+    ['file:///etc/passwd', false],
+    ['not a url', false],
+  ])('%s', async (url, safe) => {
+    const { safeLink } = await import('./Drawer');
+    expect(safeLink(url)).toBe(safe);
+  });
+});
