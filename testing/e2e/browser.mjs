@@ -17,6 +17,9 @@ export function launchBrowser({ extraArgs = [] } = {}) {
       '--disable-sync',
       '--no-first-run',
       ...extraArgs,
+      // a fake microphone for the voice assistant, granted without a prompt
+      '--use-fake-device-for-media-stream',
+      '--use-fake-ui-for-media-stream',
     ],
   });
 }

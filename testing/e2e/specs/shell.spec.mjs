@@ -106,6 +106,8 @@ export const tests = [
   {
     name: 'the palette lists the agents in order, and a failed opening shows the alert',
     async run(h) {
+      // the agent has no conversation yet and creating one fails
+      h.fake.script({ method: 'POST', path: '/api/sessions', reply: { status: 500, json: { error: 'down' } } });
       const { page } = await h.open();
       await visible(page, '[data-testid="main-layout"]');
       await page.keyboard.press('Control+k');

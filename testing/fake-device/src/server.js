@@ -28,6 +28,10 @@ import { readMultipartStream } from './multipart-stream.js';
 import { fileRoutes } from './services/files.js';
 import { knowledgeRoutes } from './services/knowledge.js';
 import { documentRoutes } from './services/documents.js';
+import { taskRoutes } from './services/tasks.js';
+import { memoryRoutes } from './services/memories.js';
+import { sessionRoutes } from './services/sessions.js';
+import { voiceRoutes } from './services/voice.js';
 
 // Uploads stream: their bodies may be far larger than the log should hold.
 const isUpload = (method, path) => method === 'POST' && /\/api\/files$/.test(path);
@@ -66,7 +70,7 @@ function route(ctx) {
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...messageRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...knowledgeRoutes, ...documentRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...taskRoutes, ...memoryRoutes, ...sessionRoutes, ...voiceRoutes, ...messageRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...knowledgeRoutes, ...documentRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);

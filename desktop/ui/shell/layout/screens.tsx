@@ -25,6 +25,8 @@ const DocumentsScreen = areaScreen(() => import('../../knowledge').then((m) => (
 const AppsScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppsScreen })), 'screen-loading');
 const WorkPlanScreen = areaScreen(() => import('../../accounts').then((m) => m.loadWorkPlanScreen()), 'screen-loading');
 const AppMarketScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppMarketSection })), 'screen-loading');
+const TasksScreen = areaScreen(() => import('../../tasks/TasksScreen'), 'screen-loading');
+const MemoryScreen = areaScreen(() => import('../../settings/memory/MemoryScreen'), 'screen-loading');
 
 function OfficeScreen() {
   const shipped = useShippedVideo(OFFICE_VIDEO);
@@ -62,6 +64,9 @@ function placeholder(tab: Tab): ComponentType {
   return Screen;
 }
 
+/** The floating voice assistant, loaded apart from the main chunk. */
+export const VoiceSlot = lazy(() => import('../../settings/voice/VoiceSlot'));
+
 export const SCREENS: Record<Tab, ComponentType> = {
   ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
   office: OfficeScreen,
@@ -72,4 +77,6 @@ export const SCREENS: Record<Tab, ComponentType> = {
   workplan: WorkPlanScreen,
   // until the community market arrives, its tab shows the app section alone
   community: AppMarketScreen,
+  tasks: TasksScreen,
+  memory: MemoryScreen,
 };

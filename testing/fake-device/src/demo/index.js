@@ -7,8 +7,9 @@ import * as knowledge from './knowledge.js';
 import * as settings from './settings.js';
 import * as apps from './apps.js';
 import * as chat from './chat.js';
+import * as tasks from './tasks.js';
 
-const areas = [shell, knowledge, settings, apps, chat];
+const areas = [shell, knowledge, settings, apps, chat, tasks];
 
 export { DEMO_ACCOUNT } from './shell.js';
 
