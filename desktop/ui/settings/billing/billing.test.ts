@@ -57,7 +57,11 @@ describe('dates', () => {
     expect(expiryText(null)).toBe('永久');
     expect(expiryText(local.toISOString())).toBe('2026-01-02 03:04');
     expect(secondsText(local.getTime() / 1000)).toBe('2026-01-02 03:04:05');
-    expect(secondsText(0)).toBe('1970-01-01 ' + secondsText(0)!.slice(11));
+    // the epoch is a time like any other, shown in the local zone
+    const epoch = new Date(0);
+    const two = (n: number) => String(n).padStart(2, '0');
+    const epochDay = `${epoch.getFullYear()}-${two(epoch.getMonth() + 1)}-${two(epoch.getDate())}`;
+    expect(secondsText(0)).toBe(`${epochDay} ${two(epoch.getHours())}:${two(epoch.getMinutes())}:${two(epoch.getSeconds())}`);
     expect(secondsText(undefined)).toBeNull();
   });
 });

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { acceptsFreeReply, freeAnswer, optionAnswer, waitingQuestion } from './waitingQuestion';
+import { safeLink } from './Drawer';
 
 const ask = JSON.stringify({
   questions: [
@@ -40,8 +41,7 @@ describe('question links', () => {
     ['javascript:alert(1)', false],
     ['file:///etc/passwd', false],
     ['not a url', false],
-  ])('%s', async (url, safe) => {
-    const { safeLink } = await import('./Drawer');
+  ])('%s', (url, safe) => {
     expect(safeLink(url)).toBe(safe);
   });
 });
