@@ -11,11 +11,12 @@ import { tests as appTests } from './specs/apps.spec.mjs';
 import { tests as workplanTests } from './specs/workplan.spec.mjs';
 import { tests as miniAppTests } from './specs/miniapps.spec.mjs';
 import { tests as knowledgeTests } from './specs/knowledge.spec.mjs';
+import { tests as chatTests } from './specs/chat.spec.mjs';
 
 const TEST_TIMEOUT_MS = 45000;
 const all = [
   ...shellTests, ...liveTests, ...usageTests, ...accountTests, ...looksTests, ...settingsTests,
-  ...traceTests, ...appTests, ...workplanTests, ...miniAppTests, ...knowledgeTests,
+  ...traceTests, ...appTests, ...workplanTests, ...miniAppTests, ...knowledgeTests, ...chatTests,
 ];
 const only = process.env.E2E_ONLY;
 const selected = only ? all.filter((t) => t.name.includes(only)) : all;

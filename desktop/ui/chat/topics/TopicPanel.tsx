@@ -82,7 +82,7 @@ export function TopicPanel({ sessions, agentId }: { sessions: SessionRow[]; agen
           const rows = folded ? section.sessions.filter((s) => s.id === activeSessionId) : section.sessions;
           return (
             <section key={section.key} data-section={section.key} className={`mb-2 ${section.key === 'awaiting' ? 'rounded-md bg-amber-500/10' : ''}`}>
-              <button type="button" onClick={() => toggle(section.key)} className="w-full px-2 py-1 text-left text-xs text-muted-foreground">
+              <button type="button" data-testid="topic-section" onClick={() => toggle(section.key)} className="w-full px-2 py-1 text-left text-xs text-muted-foreground">
                 {`${section.label} · ${section.sessions.length}`}
               </button>
               {rows.map((session) => (

@@ -1,0 +1,129 @@
+// The chat tab in Chromium against the fake device: the first turn of a new conversation, a
+// failed save and its retry, stop, and the topic panel's sections.
+import assert from 'node:assert/strict';
+import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
+import { waitFor } from '../harness.mjs';
+
+const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
+
+const SESSION = { id: 'session-designer', agent_id: 'image-designer', title: '图片设计师', created_at: '2026-12-10T01:00:00Z', updated_at: '2026-12-10T01:00:00Z' };
+
+function useChat(h, ui = {}) {
+  h.fake.state.ui = { ...defaultUiData(), sessions: [SESSION], topics: [], ...ui };
+}
+
+/** Opens the designer's chat from the sidebar's search. */
+async function openDesignerChat(page) {
+  await visible(page, '[data-testid="sidebar"]');
+  await page.locator('[data-testid="sidebar-search"]').click();
+  await page.locator('[cmdk-item]:has-text("图片设计师")').first().click();
+  await visible(page, '[data-testid="chat-screen"]');
+}
+
+/** Requests and socket frames of the page in the order the page issued them. */
+function recordOrder(page) {
+  const order = [];
+  page.on('request', (request) => {
+    if (request.method() === 'POST' && new URL(request.url()).pathname === '/api/messages') order.push(`post:${JSON.parse(request.postData()).role}`);
+  });
+  page.on('websocket', (ws) =>
+    ws.on('framesent', ({ payload }) => {
+      const frame = JSON.parse(String(payload));
+      if (frame.type === 'chat' || frame.type === 'chat.cancel') order.push(frame.type);
+    }),
+  );
+  return order;
+}
+
+const chatFrames = (h, type = 'chat') => h.fake.live.received.filter((f) => f.type === type);
+const messageText = (page, role) => page.locator(`[data-testid="chat-message"][data-role="${role}"]`).last();
+
+async function send(page, text) {
+  await page.locator('[data-testid="chat-input"]').fill(text);
+  await page.locator('[data-testid="chat-input"]').press('Enter');
+}
+
+export const tests = [
+  {
+    name: 'chat: the first turn creates the primary topic, streams the reply and survives a reload',
+    async run(h) {
+      useChat(h);
+      const { page } = await h.open({ beforeLoad: ({ page }) => (page.order = recordOrder(page)) });
+      await openDesignerChat(page);
+      const topic = await waitFor(() => h.fake.state.ui.topics.find((t) => t.session_id === SESSION.id), { what: 'the primary topic' });
+      assert.equal(topic.title, '图片设计师');
+      await visible(page, 'text=你好，我是 图片设计师，今天想做什么？');
+      await send(page, '你好');
+      await waitFor(async () => /你好，世界/.test(await messageText(page, 'assistant').innerText()), { what: 'the streamed reply' });
+      const [frame] = chatFrames(h);
+      const user = h.fake.state.messages.find((m) => m.role === 'user');
+      assert.equal(frame.conv_id, topic.id);
+      assert.equal(frame.deep_thinking, true);
+      assert.equal(typeof frame.model, 'string');
+      assert.ok(Array.isArray(frame.skills));
+      assert.equal(typeof frame.workdir, 'string');
+      assert.equal(user.topic_id, topic.id);
+      assert.deepEqual(page.order.slice(0, 2), ['post:user', 'chat']);
+      const reply = await waitFor(() => h.fake.state.messages.find((m) => m.id === frame.reply_message_id), { what: 'the stored reply' });
+      assert.equal(reply.role, 'assistant');
+      assert.equal(await page.locator('[data-testid="chat-input"]').inputValue(), '');
+
+      await page.reload();
+      await openDesignerChat(page);
+      await visible(page, '[data-testid="chat-message"][data-role="user"]:has-text("你好")');
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"]:has-text("你好，世界")');
+      assert.equal(await page.locator('text=未保存').count(), 0);
+    },
+  },
+  {
+    name: 'chat: a failed save shows 未保存 and 重试保存 stores it',
+    async run(h) {
+      useChat(h, { topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }] });
+      h.fake.script({ method: 'POST', path: '/api/messages', times: 1, reply: { status: 500, json: { error: { message: '磁盘已满' } } } });
+      const { page } = await h.open();
+      await openDesignerChat(page);
+      await send(page, '画一张海报');
+      await visible(page, 'text=未保存');
+      await page.locator('button:has-text("重试保存")').first().click();
+      await waitFor(() => h.fake.state.messages.some((m) => m.role === 'user' && m.topic_id === 'topic-d'), { what: 'the retried save' });
+      await page.locator('text=未保存').first().waitFor({ state: 'detached', timeout: 10000 });
+    },
+  },
+  {
+    name: 'chat: the stop button cancels the run',
+    async run(h) {
+      useChat(h, { topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }] });
+      h.fake.state.chat.scenarios.push({ match: { input: '慢慢来' }, steps: [{ afterMs: 0, frame: { type: 'heartbeat' } }, { afterMs: 5, frame: { type: 'assistant.delta', text: '正在' } }] });
+      const { page } = await h.open({ beforeLoad: ({ page }) => (page.order = recordOrder(page)) });
+      await openDesignerChat(page);
+      await send(page, '慢慢来');
+      await page.locator('button:has-text("停止")').click();
+      await waitFor(() => page.order.includes('chat.cancel'), { what: 'chat.cancel' });
+      await visible(page, 'button:has-text("发送")');
+    },
+  },
+  {
+    name: 'chat: the topic panel groups sessions and a new topic opens',
+    async run(h) {
+      const today = new Date().toISOString();
+      const old = '2020-01-02T03:04:00Z';
+      useChat(h, {
+        sessions: [
+          { ...SESSION, updated_at: today },
+          { id: 's-old', agent_id: 'image-designer', title: '旧海报', updated_at: old },
+          { id: 's-wait', agent_id: 'image-designer', title: '等确认', awaiting_input: true, updated_at: old },
+        ],
+        topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }],
+      });
+      const { page } = await h.open();
+      await openDesignerChat(page);
+      await visible(page, '[data-testid="topic-panel"]');
+      const headers = await page.locator('[data-testid="topic-section"]').allInnerTexts();
+      assert.deepEqual(headers, ['等你确认 · 1', '今天 · 1', '更早 · 1']);
+      await visible(page, '[data-session-id="s-old"]:has-text("2020/1/2")');
+      await page.locator('[data-testid="topic-panel"] button[title="新话题"]').click();
+      await waitFor(() => h.fake.state.ui.sessions.some((s) => s.title === '未命名话题'), { what: 'the new session' });
+      await visible(page, '[data-testid="topic-row"][aria-current="true"]:has-text("未命名话题")');
+    },
+  },
+];
