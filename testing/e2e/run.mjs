@@ -12,11 +12,12 @@ import { tests as workplanTests } from './specs/workplan.spec.mjs';
 import { tests as miniAppTests } from './specs/miniapps.spec.mjs';
 import { tests as knowledgeTests } from './specs/knowledge.spec.mjs';
 import { tests as chatTests } from './specs/chat.spec.mjs';
+import { tests as workspaceTests } from './specs/workspace.spec.mjs';
 
 const TEST_TIMEOUT_MS = 45000;
 const all = [
   ...shellTests, ...liveTests, ...usageTests, ...accountTests, ...looksTests, ...settingsTests,
-  ...traceTests, ...appTests, ...workplanTests, ...miniAppTests, ...knowledgeTests, ...chatTests,
+  ...traceTests, ...appTests, ...workplanTests, ...miniAppTests, ...knowledgeTests, ...chatTests, ...workspaceTests,
 ];
 const only = process.env.E2E_ONLY;
 const selected = only ? all.filter((t) => t.name.includes(only)) : all;

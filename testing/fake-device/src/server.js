@@ -22,6 +22,7 @@ import { attachLiveSocket } from './live-socket.js';
 import { uiDeviceRoutes, uiHomeRoutes } from './services/ui.js';
 import { messageRoutes } from './services/messages.js';
 import { conversationRoutes } from './services/conversations.js';
+import { workspaceRoutes } from './services/workspaces.js';
 import { appsRoutes } from './services/apps.js';
 import { homeMarketRoutes } from './services/home-market.js';
 import { fileRoutes } from './services/files.js';
@@ -57,7 +58,7 @@ function route(ctx) {
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...messageRoutes, ...conversationRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...knowledgeRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...messageRoutes, ...conversationRoutes, ...workspaceRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...knowledgeRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);

@@ -4,6 +4,7 @@ import { Brain, Send, Square } from 'lucide-react';
 import { useRef, useState, type KeyboardEvent } from 'react';
 import { useUiStore } from '../../shell/state';
 import type { Conversation } from '..';
+import { WorkspaceMenu } from '../workspace/WorkspaceMenu';
 
 export const COMPOSER_PLACEHOLDER = '输入消息，Enter 发送 / Shift+Enter 换行';
 const MAX_HEIGHT = 160;
@@ -74,16 +75,19 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
         className="w-full resize-none bg-transparent px-2 py-1 text-sm text-foreground outline-none placeholder:text-muted-foreground"
       />
       <div className="flex items-center justify-between">
-        <button
-          type="button"
-          aria-pressed={deepThinking}
-          title={deepThinkingTitle(deepThinking)}
-          onClick={() => useUiStore.getState().toggleDeepThinking()}
-          className={`flex items-center gap-1 rounded-md px-2 py-1 text-xs ${deepThinking ? 'bg-primary/10 text-primary' : 'text-muted-foreground'}`}
-        >
-          <Brain className="h-3.5 w-3.5" />
-          深度思考
-        </button>
+        <div className="flex items-center gap-1">
+          <button
+            type="button"
+            aria-pressed={deepThinking}
+            title={deepThinkingTitle(deepThinking)}
+            onClick={() => useUiStore.getState().toggleDeepThinking()}
+            className={`flex items-center gap-1 rounded-md px-2 py-1 text-xs ${deepThinking ? 'bg-primary/10 text-primary' : 'text-muted-foreground'}`}
+          >
+            <Brain className="h-3.5 w-3.5" />
+            深度思考
+          </button>
+          <WorkspaceMenu />
+        </div>
         {running ? (
           <button type="button" onClick={() => void conversation?.stop()} className="flex items-center gap-1 rounded-md bg-destructive px-3 py-1 text-sm text-destructive-foreground">
             <Square className="h-3.5 w-3.5" />

@@ -1,7 +1,7 @@
 // Runs a workspace sync against the two folders: the host's folder commands on the PC side and
 // the device's workspace calls on the other. Calls run one after another (the first two scans
 // together); any failure ends the sync with its error and leaves the snapshot as it was.
-import { nextSnapshot, planSync, withoutGit, type ScanEntry } from './syncPlan';
+import { nextSnapshot, planSync, plannedPaths, withoutGit, type ScanEntry } from './syncPlan';
 
 export interface Workspace {
   id: string;
@@ -66,7 +66,8 @@ async function runSync(workspace: Workspace, ports: SyncPorts): Promise<SyncOutc
   if (!workspace.enabled || !root) return { text: NOT_READY };
   const { id } = workspace;
   const [local, device] = await scanBoth(workspace, root, ports);
-  const plan = planSync({ local, device, snapshot: ports.readSnapshot(id), mode: workspace.sync_mode, deleteSync: !!workspace.delete_sync });
+  const input = { local, device, snapshot: ports.readSnapshot(id), mode: workspace.sync_mode, deleteSync: !!workspace.delete_sync };
+  const plan = planSync(input);
   for (const folder of plan.folders) {
     if (folder.on === 'device') await ports.deviceMkdir(id, folder.path);
     else await ports.localMkdir(root, folder.path);
@@ -83,7 +84,7 @@ async function runSync(workspace: Workspace, ports: SyncPorts): Promise<SyncOutc
   }
   if (!plan.skippedDeletes) {
     const [localAfter, deviceAfter] = await scanBoth(workspace, root, ports);
-    ports.writeSnapshot(id, nextSnapshot(localAfter, deviceAfter));
+    ports.writeSnapshot(id, nextSnapshot(localAfter, deviceAfter, plannedPaths(input)));
   }
   await ports.markSynced(id).catch(() => undefined);
   const text = `上传 ${count.uploaded}，下载 ${count.downloaded}，删除 ${count.deleted}`;

@@ -53,7 +53,13 @@ describe('workspace sync plan', () => {
     expect(actions({ local, snapshot: ['.git/index'] })).toEqual(['upload:a.txt']);
     expect(actions({ device: [file('.git/config')], snapshot: ['.git/config'] })).toEqual([]);
     expect(plan({ local }).folders).toEqual([]);
-    expect(nextSnapshot(local, [file('b'), file('a.txt'), dir('d')])).toEqual(['a.txt', 'b']);
+    expect(nextSnapshot(local, [file('b'), file('a.txt'), dir('d')], ['b'])).toEqual(['a.txt', 'b']);
+  });
+
+  it('a file that appeared on one side during the sync stays out of the snapshot', () => {
+    // in the snapshot it would read as deleted on the other side and be deleted at the next sync
+    expect(nextSnapshot([file('a'), file('left')], [file('a'), file('late'), file('both')], ['a', 'left'])).toEqual(['a', 'left']);
+    expect(nextSnapshot([file('both')], [file('both')], [])).toEqual(['both']);
   });
 
   const many = (n: number) => Array.from({ length: n }, (_, i) => `f${String(i).padStart(3, '0')}`);

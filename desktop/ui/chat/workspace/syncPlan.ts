@@ -98,8 +98,19 @@ export function planSync(input: PlanInput): SyncPlan {
   return { folders, files, skippedDeletes };
 }
 
-/** The snapshot after a completed sync: every file path on either side, sorted, once. */
-export function nextSnapshot(local: ScanEntry[], device: ScanEntry[]): string[] {
-  const paths = [...withoutGit(local), ...withoutGit(device)].filter((e) => !e.is_dir).map((e) => e.path);
-  return [...new Set(paths)].sort(byCodeUnits);
+/**
+ * The snapshot after a completed sync: every file path on either side, sorted, once. A file that
+ * appeared on one side while the sync ran was never copied: listing it would read as a deletion on
+ * the other side next time, so it enters only once both sides have it.
+ */
+export function nextSnapshot(local: ScanEntry[], device: ScanEntry[], knownBefore: Iterable<string>): string[] {
+  const files = (entries: ScanEntry[]) => new Set(withoutGit(entries).filter((e) => !e.is_dir).map((e) => e.path));
+  const [onPc, onDevice] = [files(local), files(device)];
+  const known = new Set(knownBefore);
+  const kept = [...new Set([...onPc, ...onDevice])].filter((path) => (onPc.has(path) && onDevice.has(path)) || known.has(path));
+  return kept.sort(byCodeUnits);
 }
+
+/** Every path a plan was made from: both scans and the snapshot. */
+export const plannedPaths = (input: Pick<PlanInput, 'local' | 'device' | 'snapshot'>): Set<string> =>
+  new Set([...input.local.map((e) => e.path), ...input.device.map((e) => e.path), ...input.snapshot]);
