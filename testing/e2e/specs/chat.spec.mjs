@@ -67,6 +67,8 @@ export const tests = [
       const reply = await waitFor(() => h.fake.state.messages.find((m) => m.id === frame.reply_message_id), { what: 'the stored reply' });
       assert.equal(reply.role, 'assistant');
       assert.equal(await page.locator('[data-testid="chat-input"]').inputValue(), '');
+      // the conversation still carried its agent's name: the first message names it
+      await waitFor(() => h.fake.state.ui.sessions[0].title === '你好', { what: 'the auto title' });
 
       await page.reload();
       await openDesignerChat(page);
@@ -124,6 +126,22 @@ export const tests = [
       await page.locator('[data-testid="topic-panel"] button[title="新话题"]').click();
       await waitFor(() => h.fake.state.ui.sessions.some((s) => s.title === '未命名话题'), { what: 'the new session' });
       await visible(page, '[data-testid="topic-row"][aria-current="true"]:has-text("未命名话题")');
+    },
+  },
+  {
+    name: 'chat: a WeChat channel session is read-only with its notice',
+    async run(h) {
+      useChat(h, {
+        sessions: [{ ...SESSION, entry_key: 'channel:weixin', title: '老板微信' }],
+        topics: [{ id: 'topic-w', session_id: SESSION.id, title: '微信' }],
+      });
+      h.fake.state.messages.push({ id: 'w1', topic_id: 'topic-w', thread_id: '', role: 'user', content: [{ type: 'text', text: '在吗' }], created_at: '2026-12-10T01:00:00Z' });
+      const { page } = await h.open();
+      await openDesignerChat(page);
+      await visible(page, 'text=这里显示你在微信里和 BOSS 的对话，要继续聊请在微信里发消息。');
+      await visible(page, '[data-testid="chat-message"]:has-text("在吗")');
+      assert.equal(await page.locator('[data-testid="chat-input"]').count(), 0);
+      await visible(page, '[data-section="pinned"] [data-session-id="session-designer"]');
     },
   },
 ];

@@ -15,7 +15,8 @@ export interface ComposerProps {
   running: boolean;
   disabled?: boolean;
   placeholder?: string;
-  onSent(): void;
+  /** Called with the text just before it goes to the engine. */
+  onSent(text: string): void;
 }
 
 const deepThinkingTitle = (on: boolean) => (on ? '深度思考:开(点击关闭→快答)' : '深度思考:关(点击开启→模型推理)');
@@ -44,7 +45,7 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
     if (!conversation || disabled || sending || running || !text.trim()) return;
     const sent = useUiStore.getState().chatComposerDrafts[draftKey];
     setSending(true);
-    onSent();
+    onSent(text);
     try {
       if (await conversation.send(text)) useUiStore.getState().clearChatComposerDraft(draftKey, sent);
     } finally {

@@ -1,6 +1,7 @@
 // One conversation: header, thread and composer, with the engine mounted for the active topic.
+import { useQuery } from '@tanstack/react-query';
 import { useMemo, useState } from 'react';
-import { markStale } from '../../shell/api';
+import { markStale, queries } from '../../shell/api';
 import { useBrandStore } from '../../shell/session';
 import { agentDisplayName, useUiStore } from '../../shell/state';
 import { QUILLMAR_CODE } from '../../shell/layout/tabs';
@@ -12,6 +13,11 @@ import { isChannelSession, isWeChatSession, type SessionRow } from '../topics/se
 import type { TopicRow } from '../topics/primaryTopic';
 import { ChatHeader } from './ChatHeader';
 import { ChatThread } from './ChatThread';
+import { recordList } from './records';
+import { RunningIndicator, showsRunningIndicator } from './RunningIndicator';
+import { ThreadStrip } from './ThreadStrip';
+import { useChatTitles } from './useChatTitles';
+import { usePendingDraft } from './usePendingDraft';
 import { composerPlaceholder, headerTitle } from './chatTitles';
 import { agentSkills, useAgents, useGroupSettings, useSessionAgent, useTopicMembers } from './useChatData';
 
@@ -32,7 +38,8 @@ export function ChatScreen({ session, topics, MessageView = PlainMessageView }: 
   const model = useUiStore((s) => s.model);
   const brandCode = useBrandStore((s) => s.brand.code);
   const agents = useAgents();
-  const { agent } = useSessionAgent(session.agent_id);
+  const { agent, known: agentKnown } = useSessionAgent(session.agent_id);
+  const threads = recordList<{ id: string; title?: string }>(useQuery(queries.threads(topicId)).data, 'threads');
   const topicMembers = useTopicMembers(topicId);
   const groups = useGroupSettings();
   const [bottomRequest, setBottomRequest] = useState(0);
@@ -66,11 +73,19 @@ export function ChatScreen({ session, topics, MessageView = PlainMessageView }: 
   const topic = topics.find((t) => t.id === topicId);
   const title = headerTitle({ multi, agent, sessionTitle: session.title, topicTitle: topic?.title });
   const agentName = agent ? agentDisplayName(agent) : title;
+  const beforeSend = useChatTitles({ session, topic, multi, agent }, view.messages, !!threadId);
+  const sendingFromComposer = (text: string) => {
+    beforeSend(text);
+    setBottomRequest((n) => n + 1);
+  };
+  usePendingDraft({ sessionId: session.id, topicId, running: view.isRunning, agentKnown: agentKnown || multi, conversation, beforeSend: sendingFromComposer });
+  const thread = threads.find((t) => t.id === threadId);
   const viewOnly = isChannelSession(session) ? (isWeChatSession(session) ? WECHAT_VIEW_ONLY : CHANNEL_VIEW_ONLY) : '';
 
   return (
     <div data-testid="chat-screen" className="flex h-full min-w-0 flex-1 flex-col bg-background text-foreground">
       <ChatHeader title={title} session={session} />
+      {threadId && <ThreadStrip title={thread?.title} />}
       <ChatThread
         conversationKey={`${session.id}:${topicId ?? ''}:${threadId ?? ''}`}
         view={view}
@@ -79,6 +94,7 @@ export function ChatScreen({ session, topics, MessageView = PlainMessageView }: 
         MessageView={MessageView}
         bottomRequest={bottomRequest}
       />
+      {showsRunningIndicator(view.isRunning, view.messages) && <RunningIndicator name={multi ? '' : agentName} messages={view.messages} />}
       {viewOnly ? (
         <p data-testid="chat-view-only" className="mx-4 mb-3 rounded-lg bg-muted p-3 text-sm text-muted-foreground">
           {viewOnly}
@@ -90,7 +106,7 @@ export function ChatScreen({ session, topics, MessageView = PlainMessageView }: 
           running={view.isRunning}
           disabled={!topicId}
           placeholder={composerPlaceholder(brandCode === QUILLMAR_CODE, agent, agents.length)}
-          onSent={() => setBottomRequest((n) => n + 1)}
+          onSent={sendingFromComposer}
         />
       )}
       {view.isRunning && (
