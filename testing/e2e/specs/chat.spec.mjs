@@ -144,4 +144,60 @@ export const tests = [
       await visible(page, '[data-section="pinned"] [data-session-id="session-designer"]');
     },
   },
+  {
+    name: 'chat: topic rows rename, pin, auto-name, copy, open in a tab and delete the only one',
+    async run(h) {
+      useChat(h, { topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }] });
+      h.fake.state.messages.push({ id: 'u1', topic_id: 'topic-d', thread_id: '', role: 'user', content: [{ type: 'text', text: '夏季新品海报' }], created_at: '2026-12-10T01:00:00Z' });
+      const { page, context } = await h.open();
+      await openDesignerChat(page);
+      const row = page.locator(`[data-testid="topic-row"][data-session-id="${SESSION.id}"]`);
+      const menu = async (item) => {
+        await row.hover();
+        await row.locator('button[title="更多操作"]').click();
+        await page.locator(`[role="menuitem"]:has-text("${item}")`).click();
+      };
+      const session = () => h.fake.state.ui.sessions.find((s) => s.id === SESSION.id);
+
+      await menu('重命名');
+      await page.locator('[data-testid="dialog-prompt-input"]').fill('  夏季海报  ');
+      await page.locator('[role="dialog"] button:has-text("确定")').click();
+      await waitFor(() => session().title === '夏季海报', { what: 'the rename' });
+
+      await menu('置顶');
+      await waitFor(() => session().pinned === true, { what: 'the pin' });
+      await visible(page, `[data-section="pinned"] [data-session-id="${SESSION.id}"]`);
+
+      await menu('智能命名');
+      await waitFor(() => session().title === '夏季新品海报', { what: 'the auto name' });
+
+      const opened = context.waitForEvent('page');
+      await menu('独立窗口打开');
+      const popup = await opened;
+      const address = new URL(popup.url());
+      assert.equal(address.searchParams.get('topic'), 'topic-d');
+      assert.equal(address.searchParams.get('popup'), '1');
+      await popup.close();
+
+      await menu('创建副本');
+      await waitFor(() => h.fake.state.ui.sessions.length === 2, { what: 'the copy' });
+      const copyId = h.fake.state.ui.sessions.find((s) => s.id !== SESSION.id).id;
+      await visible(page, `[data-testid="topic-row"][aria-current="true"][data-session-id="${copyId}"]`);
+
+      const remove = async (id) => {
+        const target = page.locator(`[data-testid="topic-row"][data-session-id="${id}"]`);
+        await target.hover();
+        await target.locator('button[title="删除话题"]').click();
+        await visible(page, 'text=会话里的话题和消息会一并删除，无法恢复。');
+        await page.locator('[role="alertdialog"] button:has-text("删除")').click();
+      };
+      // the active copy goes: its neighbour opens
+      await remove(copyId);
+      await visible(page, `[data-testid="topic-row"][aria-current="true"][data-session-id="${SESSION.id}"]`);
+      // the only one goes: a fresh one is made and opened
+      await remove(SESSION.id);
+      await waitFor(() => h.fake.state.ui.sessions.length === 1 && h.fake.state.ui.sessions[0].title === '未命名话题', { what: 'the fresh session' });
+      await visible(page, '[data-testid="topic-row"][aria-current="true"]:has-text("未命名话题")');
+    },
+  },
 ];

@@ -1,6 +1,6 @@
 // One conversation: header, thread and composer, with the engine mounted for the active topic.
 import { useQuery } from '@tanstack/react-query';
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { markStale, queries } from '../../shell/api';
 import { useBrandStore } from '../../shell/session';
 import { agentDisplayName, useUiStore } from '../../shell/state';
@@ -30,9 +30,10 @@ export interface ChatScreenProps {
   topics: TopicRow[];
   /** The message drawing; the full reply view swaps in here. */
   MessageView?: MessageView;
+  onRunningChange?(running: boolean): void;
 }
 
-export function ChatScreen({ session, topics, MessageView = PlainMessageView }: ChatScreenProps) {
+export function ChatScreen({ session, topics, MessageView = PlainMessageView, onRunningChange }: ChatScreenProps) {
   const topicId = useUiStore((s) => s.activeTopicId);
   const threadId = useUiStore((s) => s.activeThreadId);
   const model = useUiStore((s) => s.model);
@@ -70,6 +71,7 @@ export function ChatScreen({ session, topics, MessageView = PlainMessageView }: 
 
   const { conversation, view } = useConversation(inputs);
   const multi = inputs.kind !== 'single';
+  useEffect(() => onRunningChange?.(view.isRunning), [view.isRunning, onRunningChange]);
   const topic = topics.find((t) => t.id === topicId);
   const title = headerTitle({ multi, agent, sessionTitle: session.title, topicTitle: topic?.title });
   const agentName = agent ? agentDisplayName(agent) : title;

@@ -1,5 +1,5 @@
 // The chat tab: the conversation of the active session and, beside it, the topic panel.
-import { useEffect } from 'react';
+import { useEffect, useState } from 'react';
 import { useUiStore } from '../../shell/state';
 import { TopicPanel } from '../topics/TopicPanel';
 import { listedSessions } from '../topics/sections';
@@ -27,6 +27,7 @@ export default function ChatWorkspace() {
   const groups = useGroupSettings();
   const session = sessions.find((s) => s.id === activeSessionId);
   const topics = useTopicSelection(session);
+  const [running, setRunning] = useState(false);
 
   // no active session: the first of the list; the active agent follows the session
   useEffect(() => {
@@ -43,8 +44,8 @@ export default function ChatWorkspace() {
 
   return (
     <div data-testid="chat-workspace" className="flex h-full min-h-0">
-      <ChatScreen session={session} topics={topics} />
-      {showPanel && <TopicPanel sessions={listedSessions(sessions, agentId, isGroup)} agentId={agentId} />}
+      <ChatScreen session={session} topics={topics} onRunningChange={setRunning} />
+      {showPanel && <TopicPanel sessions={listedSessions(sessions, agentId, isGroup)} agentId={agentId} running={running} />}
     </div>
   );
 }

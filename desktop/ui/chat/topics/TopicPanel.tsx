@@ -1,10 +1,13 @@
 // The conversations with the active agent, grouped by urgency and age, beside the chat screen.
-import { Crown, Plus } from 'lucide-react';
+import { Plus } from 'lucide-react';
 import { useState } from 'react';
 import { api, markStale } from '../../shell/api';
 import { useUiStore } from '../../shell/state';
 import { UNTITLED_TOPIC } from '../../shell/state/agents';
-import { COLLAPSED_KEY, groupSessions, isWeChatSession, readCollapsed, rowTimeText, type SectionKey, type SessionRow } from './sections';
+import { COLLAPSED_KEY, groupSessions, readCollapsed, type SectionKey, type SessionRow } from './sections';
+import { deleteSessionRow } from './sessionActions';
+import { SubTopics } from './SubTopics';
+import { TopicRow } from './TopicRow';
 
 export const TOPIC_PANEL_TITLE = '话题';
 export const NEW_TOPIC_LABEL = '新话题';
@@ -18,30 +21,22 @@ function storedCollapsed(): Set<SectionKey> {
   }
 }
 
-function TopicRowView({ session, active, showTime, now }: { session: SessionRow; active: boolean; showTime: boolean; now: number }) {
-  const title = session.title || UNTITLED_TOPIC;
-  return (
-    <button
-      type="button"
-      data-testid="topic-row"
-      data-session-id={session.id}
-      aria-current={active || undefined}
-      onClick={() => useUiStore.getState().setActiveSession(session.id)}
-      className={`flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-left text-sm ${active ? 'bg-muted font-medium' : 'hover:bg-muted/60'}`}
-    >
-      {session.awaiting_input && <span aria-label="待确认" className="h-2 w-2 shrink-0 rounded-full bg-amber-500" />}
-      <span className="min-w-0 flex-1 truncate">{title}</span>
-      {isWeChatSession(session) && <span className="text-xs text-green-600">微信</span>}
-      {title.trim().toUpperCase() === 'BOSS' && <Crown aria-label="BOSS" className="h-3.5 w-3.5 text-primary" />}
-      {showTime && <span className="shrink-0 text-xs text-muted-foreground">{rowTimeText(session.updated_at, now)}</span>}
-    </button>
-  );
-}
-
-export function TopicPanel({ sessions, agentId }: { sessions: SessionRow[]; agentId: string }) {
+export function TopicPanel({ sessions, agentId, running }: { sessions: SessionRow[]; agentId: string; running: boolean }) {
   const activeSessionId = useUiStore((s) => s.activeSessionId);
   const [collapsed, setCollapsed] = useState(storedCollapsed);
+  const [deleting, setDeleting] = useState(false);
   const now = Date.now();
+  const sections = groupSessions(sessions, now);
+  const shownOrder = sections.flatMap((section) => section.sessions);
+
+  const remove = async (session: SessionRow) => {
+    setDeleting(true);
+    try {
+      await deleteSessionRow(session, shownOrder, agentId);
+    } finally {
+      setDeleting(false);
+    }
+  };
 
   const toggle = (key: SectionKey) => {
     if (key === 'awaiting') return;
@@ -77,7 +72,7 @@ export function TopicPanel({ sessions, agentId }: { sessions: SessionRow[]; agen
       </div>
       <div className="min-h-0 flex-1 overflow-y-auto p-2">
         {sessions.length === 0 && <p className="p-3 text-xs text-muted-foreground">{NO_TOPICS}</p>}
-        {groupSessions(sessions, now).map((section) => {
+        {sections.map((section) => {
           const folded = collapsed.has(section.key);
           const rows = folded ? section.sessions.filter((s) => s.id === activeSessionId) : section.sessions;
           return (
@@ -86,18 +81,22 @@ export function TopicPanel({ sessions, agentId }: { sessions: SessionRow[]; agen
                 {`${section.label} · ${section.sessions.length}`}
               </button>
               {rows.map((session) => (
-                <TopicRowView
+                <TopicRow
                   key={session.id}
                   session={session}
                   active={session.id === activeSessionId}
                   showTime={section.key !== 'awaiting' && section.key !== 'pinned'}
                   now={now}
+                  running={running}
+                  deleting={deleting}
+                  onDelete={remove}
                 />
               ))}
             </section>
           );
         })}
       </div>
+      <SubTopics />
     </aside>
   );
 }

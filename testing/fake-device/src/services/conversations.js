@@ -32,6 +32,25 @@ function deleteSession(ctx, id) {
   sendJson(ctx.res, 200, { ok: true });
 }
 
+function duplicateSession(ctx, id) {
+  const data = uiData(ctx.state);
+  const original = data.sessions.find((s) => s.id === id);
+  if (!original) return notFound(ctx, '会话');
+  const copy = { ...original, id: newId('session'), title: `${original.title ?? ''} 副本`, created_at: now(), updated_at: now() };
+  data.sessions.unshift(copy);
+  sendJson(ctx.res, 200, copy);
+}
+
+// names a topic after its first user message, the way the device's naming model would summarise it
+function autoNameTopic(ctx, id) {
+  const topic = uiData(ctx.state).topics.find((t) => t.id === id);
+  if (!topic) return notFound(ctx, '话题');
+  const first = ctx.state.messages.find((m) => m.topic_id === id && m.role === 'user');
+  const text = Array.isArray(first?.content) ? first.content.map((part) => part.text ?? '').join('') : String(first?.content ?? '');
+  topic.title = text.slice(0, 12) || '新的话题';
+  sendJson(ctx.res, 200, topic);
+}
+
 function createTopic(ctx) {
   const body = ctx.json ?? {};
   if (typeof body.session_id !== 'string' || !body.session_id) return sendJson(ctx.res, 400, { error: { message: '缺少 session_id' } });
@@ -52,7 +71,9 @@ export const conversationRoutes = [
   { method: 'POST', path: '/api/sessions', handler: createSession },
   { method: 'PUT', path: /^\/api\/sessions\/([^/]+)$/, handler: updateSession },
   { method: 'DELETE', path: /^\/api\/sessions\/([^/]+)$/, handler: deleteSession },
+  { method: 'POST', path: /^\/api\/sessions\/([^/]+)\/duplicate$/, handler: duplicateSession },
   { method: 'POST', path: '/api/topics', handler: createTopic },
+  { method: 'POST', path: /^\/api\/topics\/([^/]+)\/auto-name$/, handler: autoNameTopic },
   { method: 'GET', path: /^\/api\/topics\/([^/]+)\/members$/, handler: listOf('topicMembers') },
   { method: 'GET', path: '/api/threads', handler: listOf('threads') },
   { method: 'GET', path: /^\/api\/agents\/([^/]+)$/, handler: agent },
