@@ -200,4 +200,34 @@ export const tests = [
       await visible(page, '[data-testid="topic-row"][aria-current="true"]:has-text("未命名话题")');
     },
   },
+  {
+    name: 'chat: the chosen model and deep thinking off reach the frame; voice-enrollment models are never offered',
+    async run(h) {
+      useChat(h, { topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }] });
+      h.fake.state.models = { models: { models: ['qwen-max', 'voice-enrollment', 'deepseek-chat'], model_labels: { 'qwen-max': '通义千问 Max' } }, genModels: {} };
+      const { page } = await h.open();
+      await openDesignerChat(page);
+      await page.locator('[data-testid="model-trigger"]').click();
+      const offered = await page.locator('[data-testid="model-menu"] [role="menuitemradio"]').allInnerTexts();
+      assert.deepEqual(offered, ['通义千问 Max', 'deepseek-chat']);
+      await page.locator('[role="menuitemradio"]:has-text("deepseek-chat")').click();
+      await page.locator('button[title^="深度思考:开"]').click();
+      await visible(page, 'button[title^="深度思考:关"]');
+      await send(page, '你好');
+      const [frame] = await waitFor(() => chatFrames(h).length && chatFrames(h), { what: 'the chat frame' });
+      assert.equal(frame.model, 'deepseek-chat');
+      assert.equal(frame.deep_thinking, false);
+    },
+  },
+  {
+    name: 'chat: a failed model list shows its failure text',
+    async run(h) {
+      useChat(h, { topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }] });
+      h.fake.state.models = { models: { models: [], error: '渠道未配置' }, genModels: {} };
+      const { page } = await h.open({ beforeLoad: ({ context }) => context.addInitScript(() => localStorage.removeItem('agent.model')) });
+      await openDesignerChat(page);
+      await page.locator('[data-testid="model-trigger"]').click();
+      await visible(page, '[data-testid="model-menu"]:has-text("模型列表加载失败：")');
+    },
+  },
 ];

@@ -5,6 +5,7 @@ import { useRef, useState, type KeyboardEvent } from 'react';
 import { useUiStore } from '../../shell/state';
 import type { Conversation } from '..';
 import { WorkspaceMenu } from '../workspace/WorkspaceMenu';
+import { ModelMenu } from './ModelMenu';
 
 export const COMPOSER_PLACEHOLDER = '输入消息，Enter 发送 / Shift+Enter 换行';
 const MAX_HEIGHT = 160;
@@ -77,6 +78,7 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
       />
       <div className="flex items-center justify-between">
         <div className="flex items-center gap-1">
+          <ModelMenu />
           <button
             type="button"
             aria-pressed={deepThinking}
