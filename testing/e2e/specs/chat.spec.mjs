@@ -1,6 +1,7 @@
 // The chat tab in Chromium against the fake device: the first turn of a new conversation, a
 // failed save and its retry, stop, and the topic panel's sections.
 import assert from 'node:assert/strict';
+import { strToU8, zipSync } from 'fflate';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { waitFor } from '../harness.mjs';
 
@@ -230,4 +231,42 @@ export const tests = [
       await visible(page, '[data-testid="model-menu"]:has-text("模型列表加载失败：")');
     },
   },
+  {
+    name: 'chat: composer limits: 10 images keep 9, a 21 MB PNG is refused, a PDF beside an image is refused, a docx gives its text',
+    async run(h) {
+      useChat(h, { topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }] });
+      const { page } = await h.open();
+      await openDesignerChat(page);
+      const input = page.locator('[data-testid="composer-file-input"]');
+      const attached = page.locator('[data-testid="composer-attachment"]');
+      const png = Buffer.from(PIXEL_PNG, 'base64');
+
+      await input.setInputFiles(Array.from({ length: 10 }, (_, i) => ({ name: `p${i}.png`, mimeType: 'image/png', buffer: png })));
+      await visible(page, 'text=图片最多可添加 9 张，超出的未添加。');
+      await waitFor(async () => (await attached.count()) === 9, { what: 'nine images' });
+
+      await input.setInputFiles([{ name: 'a.pdf', mimeType: 'application/pdf', buffer: Buffer.from('%PDF-1.4') }]);
+      await visible(page, 'text=文档不能和图片、视频一起添加，请先移除图片和视频，或单独发送文档。');
+      assert.equal(await attached.count(), 9);
+      for (let i = 0; i < 9; i++) await attached.first().locator('button').click();
+      assert.equal(await attached.count(), 0);
+
+      await input.setInputFiles([{ name: 'big.png', mimeType: 'image/png', buffer: Buffer.alloc(21 * 1024 * 1024) }]);
+      await visible(page, 'text=图片单个不能超过 20MB，其他文件单个不能超过 50MB，超出的文件未添加。');
+      assert.equal(await attached.count(), 0);
+
+      const docx = zipSync({ 'word/document.xml': strToU8('<w:document xmlns:w="w"><w:body><w:p><w:r><w:t>季度目标</w:t></w:r></w:p></w:body></w:document>') });
+      await input.setInputFiles([{ name: 'plan.docx', mimeType: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document', buffer: Buffer.from(docx) }]);
+      await waitFor(async () => (await attached.count()) === 1, { what: 'the docx' });
+      await page.locator('[data-testid="chat-input"]').press('Enter');
+      const [frame] = await waitFor(() => chatFrames(h).length && chatFrames(h), { what: 'the chat frame' });
+      assert.equal(frame.file_contexts.length, 1);
+      assert.equal(frame.file_contexts[0].text, '季度目标');
+      assert.equal(frame.attachments[0].name, 'plan.docx');
+      assert.equal(frame.attachments[0].context_id, frame.file_contexts[0].id);
+    },
+  },
 ];
+
+// a 1×1 transparent PNG
+const PIXEL_PNG = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==';

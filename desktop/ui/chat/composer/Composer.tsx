@@ -1,9 +1,11 @@
 // The input under a conversation: text box, deep thinking, send and stop. The draft of each
 // session lives in the store, so switching away or a failed send never loses what was typed.
-import { Brain, Send, Square } from 'lucide-react';
-import { useRef, useState, type KeyboardEvent } from 'react';
+import { Brain, Paperclip, Send, Square, X } from 'lucide-react';
+import { useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
 import { useUiStore } from '../../shell/state';
 import type { Conversation } from '..';
+import type { AttachmentRef } from '../engine';
+import { useAttachments } from './useAttachments';
 import { WorkspaceMenu } from '../workspace/WorkspaceMenu';
 import { ModelMenu } from './ModelMenu';
 
@@ -28,11 +30,23 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
   const [sending, setSending] = useState(false);
   const box = useRef<HTMLTextAreaElement>(null);
   const text = draft?.text ?? '';
+  const attachments = (draft?.attachments ?? []) as AttachmentRef[];
+  const { add, remove, reading } = useAttachments(draftKey, running);
+  const picker = useRef<HTMLInputElement>(null);
+  const hasContent = !!text.trim() || attachments.length > 0;
 
   const setText = (value: string) => {
     const store = useUiStore.getState();
-    if (value) store.setChatComposerDraft(draftKey, { ...draft, text: value });
+    const current = store.chatComposerDrafts[draftKey];
+    if (value || current?.attachments?.length) store.setChatComposerDraft(draftKey, { ...current, text: value });
     else store.clearChatComposerDraft(draftKey);
+  };
+
+  const onPaste = (event: ClipboardEvent<HTMLTextAreaElement>) => {
+    const images = Array.from(event.clipboardData.files).filter((file) => file.type.startsWith('image/'));
+    if (images.length === 0) return;
+    event.preventDefault();
+    void add(images);
   };
 
   const grow = () => {
@@ -43,12 +57,13 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
   };
 
   const send = async () => {
-    if (!conversation || disabled || sending || running || !text.trim()) return;
+    if (!conversation || disabled || sending || running || reading || !hasContent) return;
     const sent = useUiStore.getState().chatComposerDrafts[draftKey];
     setSending(true);
     onSent(text);
     try {
-      if (await conversation.send(text)) useUiStore.getState().clearChatComposerDraft(draftKey, sent);
+      const options = { images: sent?.images as string[] | undefined, attachments: sent?.attachments as AttachmentRef[] | undefined, fileContexts: sent?.file_contexts };
+      if (await conversation.send(text, options)) useUiStore.getState().clearChatComposerDraft(draftKey, sent);
     } finally {
       setSending(false);
     }
@@ -62,6 +77,30 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
 
   return (
     <div className="mx-4 mb-3 rounded-xl border border-border bg-background p-2">
+      {attachments.length > 0 && (
+        <ul className="mb-1 flex flex-wrap gap-1">
+          {attachments.map((a) => (
+            <li key={a.id} data-testid="composer-attachment" data-kind={a.kind} className="flex max-w-48 items-center gap-1 rounded-md bg-muted px-2 py-1 text-xs">
+              {a.data_url && <img src={a.data_url} alt="" className="h-6 w-6 rounded object-cover" />}
+              <span className="truncate">{a.name}</span>
+              <button type="button" aria-label={`移除 ${a.name}`} onClick={() => remove(a.id!)} className="text-muted-foreground hover:text-foreground">
+                <X className="h-3 w-3" />
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+      <input
+        ref={picker}
+        type="file"
+        multiple
+        hidden
+        data-testid="composer-file-input"
+        onChange={(event) => {
+          void add(Array.from(event.target.files ?? []));
+          event.target.value = '';
+        }}
+      />
       <textarea
         ref={box}
         data-testid="chat-input"
@@ -74,10 +113,14 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
           grow();
         }}
         onKeyDown={onKeyDown}
+        onPaste={onPaste}
         className="w-full resize-none bg-transparent px-2 py-1 text-sm text-foreground outline-none placeholder:text-muted-foreground"
       />
       <div className="flex items-center justify-between">
         <div className="flex items-center gap-1">
+          <button type="button" title="上传文件" aria-label="上传文件" disabled={running} onClick={() => picker.current?.click()} className="rounded-md p-1 text-muted-foreground hover:bg-muted disabled:opacity-50">
+            <Paperclip className="h-3.5 w-3.5" />
+          </button>
           <ModelMenu />
           <button
             type="button"
@@ -99,7 +142,7 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
         ) : (
           <button
             type="button"
-            disabled={disabled || sending || !text.trim()}
+            disabled={disabled || sending || reading || !hasContent}
             onClick={() => void send()}
             className="flex items-center gap-1 rounded-md bg-primary px-3 py-1 text-sm text-primary-foreground disabled:opacity-50"
           >

@@ -25,6 +25,8 @@ const xlsx = zip({
 describe('document text', () => {
   it.each([
     ['a.docx', '', docx, '第一段 续\nA & B'],
+    ['upload', 'application/vnd.openxmlformats-officedocument.wordprocessingml.document', docx, '第一段 续\nA & B'],
+    ['upload', 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', xlsx, '# 销售\n名称,,3\n"a,b",x\n\n# 库存\n7'],
     ['deck.pptx', '', pptx, '一 <b> "q" \'s\'\n\n九 <b> "q" \'s\'\n\n十 <b> "q" \'s\''],
     ['book.xlsx', '', xlsx, '# 销售\n名称,,3\n"a,b",x\n\n# 库存\n7'],
     ['notes.md', '', strToU8('# 标题\r\n正文\u0001'), '# 标题\n正文'],

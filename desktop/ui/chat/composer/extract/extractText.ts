@@ -11,11 +11,12 @@ type Extractor = (bytes: Uint8Array) => string | Promise<string>;
 
 function extractorFor(name: string, mime: string): Extractor | undefined {
   const ext = extensionOf(name);
-  if (PLAIN_EXT.includes(ext) || mime.startsWith('text/') || PLAIN_MIME.some((part) => mime.includes(part))) return (b) => new TextDecoder().decode(b);
   const office = () => import('./documentText');
   if (ext === 'docx' || mime.includes('wordprocessingml')) return async (b) => (await office()).docxText(b);
   if (ext === 'pptx' || mime.includes('presentationml')) return async (b) => (await office()).pptxText(b);
   if (ext === 'xlsx' || ext === 'xlsm' || mime.includes('spreadsheetml')) return async (b) => (await office()).xlsxText(b);
+  // office MIME types carry "xml" too: they are matched first
+  if (PLAIN_EXT.includes(ext) || mime.startsWith('text/') || PLAIN_MIME.some((part) => mime.includes(part))) return (b) => new TextDecoder().decode(b);
   return undefined;
 }
 
