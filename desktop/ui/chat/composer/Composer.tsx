@@ -1,12 +1,11 @@
 // The input under a conversation: text box, deep thinking, send and stop. The draft of each
 // session lives in the store, so switching away or a failed send never loses what was typed.
-import { Brain, Paperclip, Send, Square, X } from 'lucide-react';
+import { Brain, Globe, Paperclip, Send, Square, X } from 'lucide-react';
 import { useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
 import { useUiStore } from '../../shell/state';
 import type { Conversation } from '..';
 import type { AttachmentRef } from '../engine';
 import { useAttachments } from './useAttachments';
-import { WorkspaceMenu } from '../workspace/WorkspaceMenu';
 import { ModelMenu } from './ModelMenu';
 
 export const COMPOSER_PLACEHOLDER = '输入消息，Enter 发送 / Shift+Enter 换行';
@@ -27,6 +26,7 @@ const deepThinkingTitle = (on: boolean) => (on ? '深度思考:开(点击关闭�
 export function Composer({ draftKey, conversation, running, disabled, placeholder, onSent }: ComposerProps) {
   const draft = useUiStore((s) => s.chatComposerDrafts[draftKey]);
   const deepThinking = useUiStore((s) => s.deepThinking);
+  const webSearch = useUiStore((s) => s.webSearch);
   const [sending, setSending] = useState(false);
   const box = useRef<HTMLTextAreaElement>(null);
   const text = draft?.text ?? '';
@@ -124,6 +124,16 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
           <ModelMenu />
           <button
             type="button"
+            aria-pressed={webSearch}
+            title={webSearch ? '智能联网：在需要时自动搜索网络。' : '关闭联网：禁用网络访问。'}
+            onClick={() => useUiStore.getState().toggleWebSearch()}
+            className={`flex items-center gap-1 rounded-md px-2 py-1 text-xs ${webSearch ? 'bg-primary/10 text-primary' : 'text-muted-foreground'}`}
+          >
+            <Globe className="h-3.5 w-3.5" />
+            联网
+          </button>
+          <button
+            type="button"
             aria-pressed={deepThinking}
             title={deepThinkingTitle(deepThinking)}
             onClick={() => useUiStore.getState().toggleDeepThinking()}
@@ -132,7 +142,6 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
             <Brain className="h-3.5 w-3.5" />
             深度思考
           </button>
-          <WorkspaceMenu />
         </div>
         {running ? (
           <button type="button" onClick={() => void conversation?.stop()} className="flex items-center gap-1 rounded-md bg-destructive px-3 py-1 text-sm text-destructive-foreground">

@@ -7,6 +7,7 @@ import { agentDisplayName, useUiStore } from '../../shell/state';
 import { QUILLMAR_CODE } from '../../shell/layout/tabs';
 import { useConversation } from '../useConversation';
 import { Composer } from '../composer/Composer';
+import { StatusBar } from '../composer/StatusBar';
 import { deriveEngineInputs } from '../members/engineInputs';
 import { PlainMessageView, type MessageView } from '../messages/PlainMessageView';
 import { isChannelSession, isWeChatSession, type SessionRow } from '../topics/sections';
@@ -111,12 +112,7 @@ export function ChatScreen({ session, topics, MessageView = PlainMessageView, on
           onSent={sendingFromComposer}
         />
       )}
-      {view.isRunning && (
-        <div className="mx-4 mb-2 flex items-center gap-2 text-xs text-muted-foreground" title="当前任务正在执行">
-          <span className="h-2 w-2 animate-pulse rounded-full bg-primary" />
-          进行中
-        </div>
-      )}
+      {!viewOnly && <StatusBar running={view.isRunning} topicId={topicId} messages={view.messages} />}
     </div>
   );
 }
