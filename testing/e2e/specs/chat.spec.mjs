@@ -266,6 +266,27 @@ export const tests = [
       assert.equal(frame.attachments[0].context_id, frame.file_contexts[0].id);
     },
   },
+  {
+    name: 'chat: the employee bar switches employees and the waiting strip opens the asking one',
+    async run(h) {
+      useChat(h, {
+        sessions: [SESSION, { id: 'session-boss', agent_id: 'boss', title: '主管', awaiting_input: true, updated_at: '2026-12-10T02:00:00Z' }],
+        topics: [
+          { id: 'topic-d', session_id: SESSION.id, title: '海报' },
+          { id: 'topic-b', session_id: 'session-boss', title: '计划' },
+        ],
+      });
+      const { page } = await h.open();
+      await openDesignerChat(page);
+      await visible(page, '[data-testid="employee-item"][data-agent-id="boss"][title="BOSS，在等你回答"]');
+      await visible(page, '[data-testid="awaiting-strip"]:has-text("BOSS 有个问题在等你回答")');
+      await page.locator('[data-testid="awaiting-strip"] button:has-text("去回答")').click();
+      await visible(page, '[data-testid="chat-title"]:has-text("BOSS")');
+      await visible(page, '[data-testid="employee-item"][data-agent-id="boss"][aria-current="true"]');
+      await page.locator('[data-testid="employee-item"][data-agent-id="image-designer"]:visible').click();
+      await visible(page, '[data-testid="chat-title"]:has-text("图片设计师")');
+    },
+  },
 ];
 
 // a 1×1 transparent PNG

@@ -13,6 +13,7 @@ import { PlainMessageView, type MessageView } from '../messages/PlainMessageView
 import { isChannelSession, isWeChatSession, type SessionRow } from '../topics/sections';
 import type { TopicRow } from '../topics/primaryTopic';
 import { ChatHeader } from './ChatHeader';
+import { EmployeeBar } from './EmployeeBar';
 import { ChatThread } from './ChatThread';
 import { recordList } from './records';
 import { RunningIndicator, showsRunningIndicator } from './RunningIndicator';
@@ -28,13 +29,15 @@ export const CHANNEL_VIEW_ONLY = '这里显示你在外部渠道和 BOSS 的对�
 
 export interface ChatScreenProps {
   session: SessionRow;
+  /** Every session of the device, for the employee bar. */
+  sessions: SessionRow[];
   topics: TopicRow[];
   /** The message drawing; the full reply view swaps in here. */
   MessageView?: MessageView;
   onRunningChange?(running: boolean): void;
 }
 
-export function ChatScreen({ session, topics, MessageView = PlainMessageView, onRunningChange }: ChatScreenProps) {
+export function ChatScreen({ session, sessions, topics, MessageView = PlainMessageView, onRunningChange }: ChatScreenProps) {
   const topicId = useUiStore((s) => s.activeTopicId);
   const threadId = useUiStore((s) => s.activeThreadId);
   const model = useUiStore((s) => s.model);
@@ -87,6 +90,7 @@ export function ChatScreen({ session, topics, MessageView = PlainMessageView, on
 
   return (
     <div data-testid="chat-screen" className="flex h-full min-w-0 flex-1 flex-col bg-background text-foreground">
+      {brandCode === QUILLMAR_CODE && <EmployeeBar agents={agents} sessions={sessions} />}
       <ChatHeader title={title} session={session} />
       {threadId && <ThreadStrip title={thread?.title} />}
       <ChatThread

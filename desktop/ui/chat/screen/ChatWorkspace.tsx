@@ -44,7 +44,7 @@ export default function ChatWorkspace() {
 
   return (
     <div data-testid="chat-workspace" className="flex h-full min-h-0">
-      <ChatScreen session={session} topics={topics} onRunningChange={setRunning} />
+      <ChatScreen session={session} sessions={sessions} topics={topics} onRunningChange={setRunning} />
       {showPanel && <TopicPanel sessions={listedSessions(sessions, agentId, isGroup)} agentId={agentId} running={running} />}
     </div>
   );
