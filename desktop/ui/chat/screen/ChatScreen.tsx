@@ -12,7 +12,7 @@ import { deriveEngineInputs } from '../members/engineInputs';
 import { PlainMessageView, type MessageView } from '../messages/PlainMessageView';
 import { isChannelSession, isWeChatSession, type SessionRow } from '../topics/sections';
 import type { TopicRow } from '../topics/primaryTopic';
-import { ChatHeader } from './ChatHeader';
+import { ChatHeader, pickerShown } from './ChatHeader';
 import { EmployeeBar } from './EmployeeBar';
 import { ChatThread } from './ChatThread';
 import { recordList } from './records';
@@ -91,7 +91,7 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
   return (
     <div data-testid="chat-screen" className="flex h-full min-w-0 flex-1 flex-col bg-background text-foreground">
       {brandCode === QUILLMAR_CODE && <EmployeeBar agents={agents} sessions={sessions} />}
-      <ChatHeader title={title} session={session} />
+      <ChatHeader title={title} session={session} showAccounts={pickerShown(session.agent_id, agent?.role)} />
       {threadId && <ThreadStrip title={thread?.title} />}
       <ChatThread
         conversationKey={`${session.id}:${topicId ?? ''}:${threadId ?? ''}`}

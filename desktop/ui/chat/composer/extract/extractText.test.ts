@@ -43,9 +43,14 @@ describe('document text', () => {
     expect(await extractText('big.docx', '', zip(files))).toBe('');
   });
 
-  it('an archive that unpacks past 50 MiB has no text', async () => {
-    const huge = new Uint8Array(51 * 1024 * 1024);
-    expect(await extractText('bomb.docx', '', zip({ 'word/document.xml': huge }))).toBe('');
+  it.each([
+    [49, 'x'],
+    [51, ''],
+  ])('an archive of %i MiB unpacked gives %j', async (mib, text) => {
+    const document = strToU8('<w:document xmlns:w="w"><w:p><w:t>x</w:t></w:p></w:document>');
+    // stored, not deflated: cheap to build, and the size counts all the same
+    const bytes = zipSync({ 'word/document.xml': document, 'pad.bin': [new Uint8Array(mib * 1024 * 1024), { level: 0 }] });
+    expect(await extractText('big.docx', '', bytes)).toBe(text);
   });
 
   it('cleans control characters and keeps tabs and line breaks', () => expect(cleanText(' a\u0000b\tc\r\nd\u001f ')).toBe('a b\tc\nd'));
