@@ -287,6 +287,26 @@ export const tests = [
       await visible(page, '[data-testid="chat-title"]:has-text("图片设计师")');
     },
   },
+  {
+    name: 'chat: the account picker sets the accounts of the turn, and choosing again clears them',
+    async run(h) {
+      useChat(h, { topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }] });
+      const { page } = await h.open();
+      await openDesignerChat(page);
+      const picker = page.locator('[data-testid="account-picker"]');
+      await visible(page, '[data-testid="account-picker"]:has-text("选择账号")');
+      await picker.click();
+      await page.locator('[role="menuitemradio"]:has-text("测试号")').click();
+      await visible(page, '[data-testid="account-picker"]:has-text("🧪 测试号")');
+      await send(page, '发一条');
+      const [frame] = await waitFor(() => chatFrames(h).length && chatFrames(h), { what: 'the chat frame' });
+      assert.deepEqual(frame.connection_ids, ['c1']);
+      await waitFor(async () => (await page.locator('button:has-text("发送")').count()) === 1, { what: 'the end of the run' });
+      await picker.click();
+      await page.locator('[role="menuitemradio"]:has-text("测试号")').click();
+      await visible(page, '[data-testid="account-picker"]:has-text("选择账号")');
+    },
+  },
 ];
 
 // a 1×1 transparent PNG
