@@ -100,6 +100,7 @@ export const tests = [
       const { page } = await h.open({ beforeLoad: ({ page }) => (page.order = recordOrder(page)) });
       await openDesignerChat(page);
       await send(page, '慢慢来');
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"]:has-text("正在")');
       await page.locator('button:has-text("停止")').click();
       await waitFor(() => page.order.includes('chat.cancel'), { what: 'chat.cancel' });
       await visible(page, 'button:has-text("发送")');
@@ -305,6 +306,20 @@ export const tests = [
       await picker.click();
       await page.locator('[role="menuitemradio"]:has-text("测试号")').click();
       await visible(page, '[data-testid="account-picker"]:has-text("选择账号")');
+    },
+  },
+  {
+    name: 'chat: a socket dropped mid-run ends the reply with the network text',
+    async run(h) {
+      useChat(h, { topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }] });
+      h.fake.state.chat.scenarios.push({ match: { input: '断线' }, steps: [{ afterMs: 0, frame: { type: 'heartbeat' } }, { afterMs: 5, frame: { type: 'assistant.delta', text: '开始' } }] });
+      const { page } = await h.open();
+      await openDesignerChat(page);
+      await send(page, '断线');
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"]:has-text("开始")');
+      h.fake.live.drop();
+      await visible(page, 'text=网络连接中断，这条消息没有收到回复，请再发送一次。');
+      await visible(page, 'button:has-text("发送")');
     },
   },
 ];
