@@ -322,6 +322,20 @@ export const tests = [
       await visible(page, 'button:has-text("发送")');
     },
   },
+  {
+    name: 'chat: a run that goes quiet ends with the idle time-out on the clock',
+    async run(h) {
+      useChat(h, { topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }] });
+      h.fake.state.chat.scenarios.push({ match: { input: '安静' }, steps: [{ afterMs: 0, frame: { type: 'heartbeat' } }, { afterMs: 5, frame: { type: 'assistant.delta', text: '想一想' } }] });
+      const { page } = await h.open({ clock: true });
+      await openDesignerChat(page);
+      await send(page, '安静');
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"]:has-text("想一想")');
+      h.fake.live.setMode('silent');
+      await page.clock.runFor(110_000);
+      await visible(page, 'text=等待回复超时，请再发送一次。');
+    },
+  },
 ];
 
 // a 1×1 transparent PNG
