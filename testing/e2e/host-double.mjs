@@ -34,6 +34,9 @@ export async function installHostDouble(context, { commands = {}, windowLabel = 
             if (at >= 0) listeners.splice(at, 1);
             return null;
           }
+          // a spec may answer commands from live in-page state (an init script sets the handlers)
+          const handler = window.__hostDoubleHandlers?.[command];
+          if (handler) return handler(args);
           if (!(command in table)) throw `Command ${command} not allowed by ACL`;
           const answer = table[command];
           if (answer && typeof answer === 'object' && 'reject' in answer) throw answer.reject;

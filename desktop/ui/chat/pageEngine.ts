@@ -8,6 +8,7 @@ import { recordEvent } from '../shell/track';
 import { clearOnSignOut, createConversationEngine, resetSharedChat, type Conversation, type EngineDeps } from './engine';
 import { newId } from './engine/identity';
 import { pageStorage } from './engine/storageSlot';
+import { clearSnapshots } from './workspace/snapshots';
 
 function uiSettings(topicId: string) {
   const ui = useUiStore.getState();
@@ -54,14 +55,27 @@ export function pageEngineDeps(): EngineDeps {
 
 let hooked = false;
 
-/** Sign-out clears unsent answers and diagnostics; only a real change of user resets the shared stores. */
+/**
+ * Sign-out clears unsent answers and diagnostics; only a real change of user resets the shared
+ * stores. A change of user or device also drops the workspace snapshots.
+ */
 function installSessionHooks(): void {
   if (hooked) return;
   hooked = true;
   let lastUser: string | null = null;
   onAccountSwitch((userId) => {
-    if (lastUser !== null && lastUser !== userId) resetSharedChat();
+    if (lastUser !== null && lastUser !== userId) {
+      resetSharedChat();
+      clearSnapshots(pageStorage());
+    }
     lastUser = userId;
+  });
+  const deviceOf = () => `${connection.getBase()}|${connection.getDeviceId()}`;
+  let lastDevice = deviceOf();
+  connection.subscribe(() => {
+    const device = deviceOf();
+    if (device !== lastDevice) clearSnapshots(pageStorage());
+    lastDevice = device;
   });
   useSessionStore.subscribe((state, before) => {
     if (state.status === 'anon' && before.status !== 'anon') clearOnSignOut(pageStorage() as Storage);

@@ -107,7 +107,7 @@ export const tests = [
     name: 'the palette lists the agents in order, and a failed opening shows the alert',
     async run(h) {
       // the agent has no conversation yet and creating one fails
-      h.fake.script({ method: 'POST', path: '/api/sessions', reply: { status: 500, json: { error: 'down' } } });
+      h.fake.script({ method: 'POST', path: '/api/sessions', reply: { status: 500, json: { error: { message: '会话创建失败' } } } });
       const { page } = await h.open();
       await visible(page, '[data-testid="main-layout"]');
       await page.keyboard.press('Control+k');

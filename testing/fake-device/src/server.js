@@ -21,6 +21,8 @@ import { applyCors } from './cors.js';
 import { attachLiveSocket } from './live-socket.js';
 import { uiDeviceRoutes, uiHomeRoutes } from './services/ui.js';
 import { messageRoutes } from './services/messages.js';
+import { conversationRoutes } from './services/conversations.js';
+import { workspaceRoutes } from './services/workspaces.js';
 import { appsRoutes } from './services/apps.js';
 import { homeMarketRoutes } from './services/home-market.js';
 import { boundaryOf } from './multipart.js';
@@ -30,7 +32,6 @@ import { knowledgeRoutes } from './services/knowledge.js';
 import { documentRoutes } from './services/documents.js';
 import { taskRoutes } from './services/tasks.js';
 import { memoryRoutes } from './services/memories.js';
-import { sessionRoutes } from './services/sessions.js';
 import { voiceRoutes } from './services/voice.js';
 
 // Uploads stream: their bodies may be far larger than the log should hold.
@@ -70,7 +71,7 @@ function route(ctx) {
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...taskRoutes, ...memoryRoutes, ...sessionRoutes, ...voiceRoutes, ...messageRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...knowledgeRoutes, ...documentRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...taskRoutes, ...memoryRoutes, ...voiceRoutes, ...messageRoutes, ...conversationRoutes, ...workspaceRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...knowledgeRoutes, ...documentRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);

@@ -3,9 +3,9 @@ import { clearOnSignOut } from './chatStorage';
 import { PENDING_KEY } from './pendingStore';
 
 describe('sign-out', () => {
-  it('clears unsent answers and diagnostics, keeps the pending store', () => {
+  it('clears unsent answers, diagnostics and workspace snapshots, keeps the pending store', () => {
     localStorage.clear();
-    for (const key of ['agent.chat.interruptDraft.m1:q1', 'agent.chat.interruptDraft.m2:q2', 'agent.diag.resume', PENDING_KEY, 'other']) localStorage.setItem(key, 'x');
+    for (const key of ['agent.chat.interruptDraft.m1:q1', 'agent.chat.interruptDraft.m2:q2', 'agent.diag.resume', 'agent.workspace.snapshots', PENDING_KEY, 'other']) localStorage.setItem(key, 'x');
     clearOnSignOut(localStorage);
     expect(Object.keys(localStorage).sort()).toEqual([PENDING_KEY, 'other']);
   });

@@ -24,6 +24,7 @@ const FilesScreen = areaScreen(() => import('../../knowledge').then((m) => ({ de
 const DocumentsScreen = areaScreen(() => import('../../knowledge').then((m) => ({ default: m.DocumentsScreen })), 'screen-loading');
 const AppsScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppsScreen })), 'screen-loading');
 const WorkPlanScreen = areaScreen(() => import('../../accounts').then((m) => m.loadWorkPlanScreen()), 'screen-loading');
+const ChatWorkspace = areaScreen(() => import('../../chat/screen/ChatWorkspace'), 'screen-loading');
 const AppMarketScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppMarketSection })), 'screen-loading');
 const TasksScreen = areaScreen(() => import('../../tasks/TasksScreen'), 'screen-loading');
 const MemoryScreen = areaScreen(() => import('../../settings/memory/MemoryScreen'), 'screen-loading');
@@ -75,6 +76,7 @@ export const SCREENS: Record<Tab, ComponentType> = {
   pages: DocumentsScreen,
   apps: AppsScreen,
   workplan: WorkPlanScreen,
+  chat: ChatWorkspace,
   // until the community market arrives, its tab shows the app section alone
   community: AppMarketScreen,
   tasks: TasksScreen,

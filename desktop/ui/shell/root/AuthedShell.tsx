@@ -6,12 +6,19 @@ import { useLiveEventHandlers } from '../live';
 import { useSessionStore } from '../session';
 import { CommandPalette, resetUiStore, useUiStore } from '../state';
 import { MainLayout } from '../layout/MainLayout';
-import { topicFromAddress } from '../layout/popup';
+import { isPopupWindow, topicFromAddress } from '../layout/popup';
+import { useWorkspaceSyncRounds } from '../../chat/workspace/periodicSync';
 import { RenderErrorBoundary } from './RenderErrorBoundary';
 import { AppLinkHostSlot, ConnectionsSlot } from './slots';
 
 function LiveEvents() {
   useLiveEventHandlers();
+  return null;
+}
+
+// topic windows leave the folder sync to the main window
+function WorkspaceSync() {
+  useWorkspaceSyncRounds();
   return null;
 }
 
@@ -40,6 +47,7 @@ export function AuthedShell() {
   return (
     <QueryClientProvider client={queryClient}>
       <LiveEvents />
+      {!isPopupWindow() && <WorkspaceSync />}
       <RenderErrorBoundary>
         <AppLinkHostSlot />
       </RenderErrorBoundary>

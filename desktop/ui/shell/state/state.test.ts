@@ -249,3 +249,16 @@ describe('user card', () => {
     expect(deviceHasUpdate({ has_update: false })).toBe(false);
   });
 });
+
+describe('approval mode', () => {
+  it.each([
+    ['auto', 'auto'],
+    ['whitelist', 'whitelist'],
+    ['manual', 'manual'],
+    ['always', 'manual'],
+    [undefined, 'manual'],
+  ])('%s is kept as %s', (value, mode) => {
+    useUiStore.getState().setApprovalMode(value as never);
+    expect(useUiStore.getState().approvalMode).toBe(mode);
+  });
+});

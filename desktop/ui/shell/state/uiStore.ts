@@ -40,7 +40,12 @@ export interface ChatComposerDraft {
   file_contexts?: unknown[];
 }
 
-export type ApprovalMode = 'manual' | 'auto';
+export type ApprovalMode = 'manual' | 'whitelist' | 'auto';
+
+const APPROVAL_MODES: readonly string[] = ['manual', 'whitelist', 'auto'];
+
+/** Unknown values fall back to asking every time. */
+export const approvalModeOf = (value: unknown): ApprovalMode => (APPROVAL_MODES.includes(value as string) ? (value as ApprovalMode) : 'manual');
 type Id = string | null;
 type TopicMap<T> = Record<string, T>;
 
@@ -403,7 +408,7 @@ export const useUiStore = create<UiState>()((set, get) => {
       else removeStored(WORKPLAN_APP_KEY);
       set({ workplanAppId: appId });
     },
-    setApprovalMode: (mode) => set({ approvalMode: mode }),
+    setApprovalMode: (mode) => set({ approvalMode: approvalModeOf(mode) }),
     setWorkdir(workdir) {
       if (workdir) writeStored(WORKDIR_KEY, workdir);
       else removeStored(WORKDIR_KEY);

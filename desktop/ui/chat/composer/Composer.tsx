@@ -1,0 +1,165 @@
+// The input under a conversation: text box, deep thinking, send and stop. The draft of each
+// session lives in the store, so switching away or a failed send never loses what was typed.
+import { Brain, Globe, Paperclip, Send, Square, X } from 'lucide-react';
+import { useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
+import { useUiStore } from '../../shell/state';
+import type { Conversation } from '..';
+import type { AttachmentRef } from '../engine';
+import { useAttachments } from './useAttachments';
+import { ModelMenu } from './ModelMenu';
+
+export const COMPOSER_PLACEHOLDER = '输入消息，Enter 发送 / Shift+Enter 换行';
+const MAX_HEIGHT = 160;
+
+export interface ComposerProps {
+  draftKey: string;
+  conversation: Conversation | null;
+  running: boolean;
+  disabled?: boolean;
+  placeholder?: string;
+  /** Called with the text just before it goes to the engine. */
+  onSent(text: string): void;
+}
+
+const deepThinkingTitle = (on: boolean) => (on ? '深度思考:开(点击关闭→快答)' : '深度思考:关(点击开启→模型推理)');
+
+export function Composer({ draftKey, conversation, running, disabled, placeholder, onSent }: ComposerProps) {
+  const draft = useUiStore((s) => s.chatComposerDrafts[draftKey]);
+  const deepThinking = useUiStore((s) => s.deepThinking);
+  const webSearch = useUiStore((s) => s.webSearch);
+  const [sending, setSending] = useState(false);
+  const box = useRef<HTMLTextAreaElement>(null);
+  const text = draft?.text ?? '';
+  const attachments = (draft?.attachments ?? []) as AttachmentRef[];
+  const { add, remove, reading } = useAttachments(draftKey, running);
+  const picker = useRef<HTMLInputElement>(null);
+  const hasContent = !!text.trim() || attachments.length > 0;
+
+  const setText = (value: string) => {
+    const store = useUiStore.getState();
+    const current = store.chatComposerDrafts[draftKey];
+    if (value || current?.attachments?.length) store.setChatComposerDraft(draftKey, { ...current, text: value });
+    else store.clearChatComposerDraft(draftKey);
+  };
+
+  const onPaste = (event: ClipboardEvent<HTMLTextAreaElement>) => {
+    const images = Array.from(event.clipboardData.files).filter((file) => file.type.startsWith('image/'));
+    if (images.length === 0) return;
+    event.preventDefault();
+    void add(images);
+  };
+
+  const grow = () => {
+    const element = box.current;
+    if (!element) return;
+    element.style.height = 'auto';
+    element.style.height = `${Math.min(element.scrollHeight, MAX_HEIGHT)}px`;
+  };
+
+  const send = async () => {
+    if (!conversation || disabled || sending || running || reading || !hasContent) return;
+    const sent = useUiStore.getState().chatComposerDrafts[draftKey];
+    setSending(true);
+    onSent(text);
+    try {
+      const options = { images: sent?.images as string[] | undefined, attachments: sent?.attachments as AttachmentRef[] | undefined, fileContexts: sent?.file_contexts };
+      if (await conversation.send(text, options)) useUiStore.getState().clearChatComposerDraft(draftKey, sent);
+    } finally {
+      setSending(false);
+    }
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (event.key !== 'Enter' || event.shiftKey || event.nativeEvent.isComposing) return;
+    event.preventDefault();
+    void send();
+  };
+
+  return (
+    <div className="mx-4 mb-3 rounded-xl border border-border bg-background p-2">
+      {attachments.length > 0 && (
+        <ul className="mb-1 flex flex-wrap gap-1">
+          {attachments.map((a) => (
+            <li key={a.id} data-testid="composer-attachment" data-kind={a.kind} className="flex max-w-48 items-center gap-1 rounded-md bg-muted px-2 py-1 text-xs">
+              {a.data_url && <img src={a.data_url} alt="" className="h-6 w-6 rounded object-cover" />}
+              <span className="truncate">{a.name}</span>
+              <button type="button" aria-label={`移除 ${a.name}`} onClick={() => remove(a.id!)} className="text-muted-foreground hover:text-foreground">
+                <X className="h-3 w-3" />
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+      <input
+        ref={picker}
+        type="file"
+        multiple
+        hidden
+        data-testid="composer-file-input"
+        onChange={(event) => {
+          void add(Array.from(event.target.files ?? []));
+          event.target.value = '';
+        }}
+      />
+      <textarea
+        ref={box}
+        data-testid="chat-input"
+        rows={2}
+        value={text}
+        disabled={disabled}
+        placeholder={placeholder || COMPOSER_PLACEHOLDER}
+        onChange={(event) => {
+          setText(event.target.value);
+          grow();
+        }}
+        onKeyDown={onKeyDown}
+        onPaste={onPaste}
+        className="w-full resize-none bg-transparent px-2 py-1 text-sm text-foreground outline-none placeholder:text-muted-foreground"
+      />
+      <div className="flex items-center justify-between">
+        <div className="flex items-center gap-1">
+          <button type="button" title="上传文件" aria-label="上传文件" disabled={running} onClick={() => picker.current?.click()} className="rounded-md p-1 text-muted-foreground hover:bg-muted disabled:opacity-50">
+            <Paperclip className="h-3.5 w-3.5" />
+          </button>
+          <ModelMenu />
+          <button
+            type="button"
+            aria-pressed={webSearch}
+            title={webSearch ? '智能联网：在需要时自动搜索网络。' : '关闭联网：禁用网络访问。'}
+            onClick={() => useUiStore.getState().toggleWebSearch()}
+            className={`flex items-center gap-1 rounded-md px-2 py-1 text-xs ${webSearch ? 'bg-primary/10 text-primary' : 'text-muted-foreground'}`}
+          >
+            <Globe className="h-3.5 w-3.5" />
+            联网
+          </button>
+          <button
+            type="button"
+            aria-pressed={deepThinking}
+            title={deepThinkingTitle(deepThinking)}
+            onClick={() => useUiStore.getState().toggleDeepThinking()}
+            className={`flex items-center gap-1 rounded-md px-2 py-1 text-xs ${deepThinking ? 'bg-primary/10 text-primary' : 'text-muted-foreground'}`}
+          >
+            <Brain className="h-3.5 w-3.5" />
+            深度思考
+          </button>
+        </div>
+        {running ? (
+          <button type="button" onClick={() => void conversation?.stop()} className="flex items-center gap-1 rounded-md bg-destructive px-3 py-1 text-sm text-destructive-foreground">
+            <Square className="h-3.5 w-3.5" />
+            停止
+          </button>
+        ) : (
+          <button
+            type="button"
+            disabled={disabled || sending || reading || !hasContent}
+            onClick={() => void send()}
+            className="flex items-center gap-1 rounded-md bg-primary px-3 py-1 text-sm text-primary-foreground disabled:opacity-50"
+          >
+            <Send className="h-3.5 w-3.5" />
+            发送
+          </button>
+        )}
+      </div>
+    </div>
+  );
+}

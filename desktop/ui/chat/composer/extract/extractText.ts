@@ -1,0 +1,54 @@
+// The text a document contributes to a turn. Extraction runs one file at a time, so the page is
+// never held up by more than one document.
+import { extensionOf } from '../rules/limits';
+
+export const CONTEXT_MAX_CHARS = 30_000;
+
+const PLAIN_EXT = 'txt md markdown mdx json tsv log yaml yml xml html js ts tsx jsx py go rs java c h cpp cc sh bash css scss ini toml sql env conf csv'.split(' ');
+const PLAIN_MIME = ['json', 'xml', 'csv', 'yaml', 'javascript', 'markdown'];
+
+type Extractor = (bytes: Uint8Array) => string | Promise<string>;
+
+function extractorFor(name: string, mime: string): Extractor | undefined {
+  const ext = extensionOf(name);
+  const office = () => import('./documentText');
+  if (ext === 'docx' || mime.includes('wordprocessingml')) return async (b) => (await office()).docxText(b);
+  if (ext === 'pptx' || mime.includes('presentationml')) return async (b) => (await office()).pptxText(b);
+  if (ext === 'xlsx' || ext === 'xlsm' || mime.includes('spreadsheetml')) return async (b) => (await office()).xlsxText(b);
+  // office MIME types carry "xml" too: they are matched first
+  if (PLAIN_EXT.includes(ext) || mime.startsWith('text/') || PLAIN_MIME.some((part) => mime.includes(part))) return (b) => new TextDecoder().decode(b);
+  return undefined;
+}
+
+/** Control characters (but tab and line breaks) become spaces, CRLF becomes LF, ends trimmed. */
+export const cleanText = (text: string) =>
+  text
+    .replace(/[\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f]/g, ' ')
+    .replace(/\r\n/g, '\n')
+    .trim();
+
+let queue: Promise<unknown> = Promise.resolve();
+
+export function extractText(name: string, mime: string, bytes: Uint8Array): Promise<string> {
+  const extractor = extractorFor(name, mime);
+  if (!extractor) return Promise.resolve('');
+  const run = queue.then(async () => cleanText(await extractor(bytes)));
+  queue = run.catch(() => undefined);
+  return run.catch(() => '');
+}
+
+export interface FileContext {
+  id: string;
+  name: string;
+  mime: string;
+  size: number;
+  text: string;
+  truncated: boolean;
+}
+
+export const fileContext = (id: string, file: { name: string; mime: string; size: number }, text: string): FileContext => ({
+  id,
+  ...file,
+  text: text.slice(0, CONTEXT_MAX_CHARS),
+  truncated: text.length > CONTEXT_MAX_CHARS,
+});

@@ -1,0 +1,122 @@
+// One conversation: header, thread and composer, with the engine mounted for the active topic.
+import { useQuery } from '@tanstack/react-query';
+import { useEffect, useMemo, useState } from 'react';
+import { markStale, queries } from '../../shell/api';
+import { useBrandStore } from '../../shell/session';
+import { agentDisplayName, useUiStore } from '../../shell/state';
+import { QUILLMAR_CODE } from '../../shell/layout/tabs';
+import { useConversation } from '../useConversation';
+import { Composer } from '../composer/Composer';
+import { StatusBar } from '../composer/StatusBar';
+import { deriveEngineInputs } from '../members/engineInputs';
+import { PlainMessageView, type MessageView } from '../messages/PlainMessageView';
+import { isChannelSession, isWeChatSession, type SessionRow } from '../topics/sections';
+import type { TopicRow } from '../topics/primaryTopic';
+import { ChatHeader, pickerShown } from './ChatHeader';
+import { EmployeeBar } from './EmployeeBar';
+import { ChatThread } from './ChatThread';
+import { recordList } from './records';
+import { RunningIndicator, showsRunningIndicator } from './RunningIndicator';
+import { ThreadStrip } from './ThreadStrip';
+import { useChatTitles } from './useChatTitles';
+import { usePendingDraft } from './usePendingDraft';
+import { composerPlaceholder, headerTitle } from './chatTitles';
+import { agentSkills, useAgents, useGroupSettings, useSessionAgent, useTopicMembers } from './useChatData';
+
+export const UNKNOWN_MEMBER_NAME = '数字员工';
+export const WECHAT_VIEW_ONLY = '这里显示你在微信里和 BOSS 的对话，要继续聊请在微信里发消息。';
+export const CHANNEL_VIEW_ONLY = '这里显示你在外部渠道和 BOSS 的对话，要继续聊请回到那边发消息。';
+
+export interface ChatScreenProps {
+  session: SessionRow;
+  /** Every session of the device, for the employee bar. */
+  sessions: SessionRow[];
+  topics: TopicRow[];
+  /** The message drawing; the full reply view swaps in here. */
+  MessageView?: MessageView;
+  onRunningChange?(running: boolean): void;
+}
+
+export function ChatScreen({ session, sessions, topics, MessageView = PlainMessageView, onRunningChange }: ChatScreenProps) {
+  const topicId = useUiStore((s) => s.activeTopicId);
+  const threadId = useUiStore((s) => s.activeThreadId);
+  const model = useUiStore((s) => s.model);
+  const brandCode = useBrandStore((s) => s.brand.code);
+  const agents = useAgents();
+  const { agent, known: agentKnown } = useSessionAgent(session.agent_id);
+  const threads = recordList<{ id: string; title?: string }>(useQuery(queries.threads(topicId)).data, 'threads');
+  const topicMembers = useTopicMembers(topicId);
+  const groups = useGroupSettings();
+  const [bottomRequest, setBottomRequest] = useState(0);
+
+  const inputs = useMemo(() => {
+    const derived = deriveEngineInputs({
+      topicId: topicId ?? '',
+      threadId: threadId ?? undefined,
+      sessionId: session.id,
+      sessionTitle: session.title,
+      sessionAgentId: session.agent_id,
+      sessionAgentSkills: agentSkills(agent),
+      topicMembers,
+      groups,
+      agents,
+      model,
+    });
+    return {
+      ...derived,
+      systemPrompt: agent?.system_prompt,
+      lookupAgent(id: string) {
+        void markStale('topic-members', topicId || 'none');
+        const found = agents.find((candidate) => candidate.id === id);
+        return { name: found?.name || UNKNOWN_MEMBER_NAME, avatar: found?.avatar };
+      },
+    };
+  }, [topicId, threadId, session, agent, topicMembers, groups, agents, model]);
+
+  const { conversation, view } = useConversation(inputs);
+  const multi = inputs.kind !== 'single';
+  useEffect(() => onRunningChange?.(view.isRunning), [view.isRunning, onRunningChange]);
+  const topic = topics.find((t) => t.id === topicId);
+  const title = headerTitle({ multi, agent, sessionTitle: session.title, topicTitle: topic?.title });
+  const agentName = agent ? agentDisplayName(agent) : title;
+  const beforeSend = useChatTitles({ session, topic, multi, agent }, view.messages, !!threadId);
+  const sendingFromComposer = (text: string) => {
+    beforeSend(text);
+    setBottomRequest((n) => n + 1);
+  };
+  usePendingDraft({ sessionId: session.id, topicId, running: view.isRunning, agentKnown: agentKnown || multi, conversation, beforeSend: sendingFromComposer });
+  const thread = threads.find((t) => t.id === threadId);
+  const viewOnly = isChannelSession(session) ? (isWeChatSession(session) ? WECHAT_VIEW_ONLY : CHANNEL_VIEW_ONLY) : '';
+
+  return (
+    <div data-testid="chat-screen" className="flex h-full min-w-0 flex-1 flex-col bg-background text-foreground">
+      {brandCode === QUILLMAR_CODE && <EmployeeBar agents={agents} sessions={sessions} />}
+      <ChatHeader title={title} session={session} showAccounts={pickerShown(session.agent_id, agent?.role)} />
+      {threadId && <ThreadStrip title={thread?.title} />}
+      <ChatThread
+        conversationKey={`${session.id}:${topicId ?? ''}:${threadId ?? ''}`}
+        view={view}
+        conversation={conversation}
+        agentName={multi ? '' : agentName}
+        MessageView={MessageView}
+        bottomRequest={bottomRequest}
+      />
+      {showsRunningIndicator(view.isRunning, view.messages) && <RunningIndicator name={multi ? '' : agentName} messages={view.messages} />}
+      {viewOnly ? (
+        <p data-testid="chat-view-only" className="mx-4 mb-3 rounded-lg bg-muted p-3 text-sm text-muted-foreground">
+          {viewOnly}
+        </p>
+      ) : (
+        <Composer
+          draftKey={session.id}
+          conversation={conversation}
+          running={view.isRunning}
+          disabled={!topicId}
+          placeholder={composerPlaceholder(brandCode === QUILLMAR_CODE, agent, agents.length)}
+          onSent={sendingFromComposer}
+        />
+      )}
+      {!viewOnly && <StatusBar running={view.isRunning} topicId={topicId} messages={view.messages} />}
+    </div>
+  );
+}

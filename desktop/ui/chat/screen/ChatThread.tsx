@@ -1,0 +1,117 @@
+// The scrolling list of a conversation: virtualised rows, stick-to-bottom, history states.
+import { useVirtualizer } from '@tanstack/react-virtual';
+import { ArrowDown } from 'lucide-react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import type { Conversation, EngineView } from '..';
+import type { MessageView } from '../messages/PlainMessageView';
+import { initialStick, onScroll, type StickState } from './stickToBottom';
+
+export interface ChatThreadProps {
+  conversationKey: string;
+  view: EngineView;
+  conversation: Conversation | null;
+  agentName: string;
+  MessageView: MessageView;
+  /** Bumped by the screen whenever the user sends or answers: the thread goes to the bottom first. */
+  bottomRequest: number;
+}
+
+const ESTIMATED_ROW = 96;
+
+function HistoryState({ view, agentName, conversation }: Pick<ChatThreadProps, 'view' | 'agentName' | 'conversation'>) {
+  if (view.historyLoading && view.messages.length === 0) return <p className="p-6 text-center text-sm text-muted-foreground">正在加载历史消息…</p>;
+  if (view.historyFailed)
+    return (
+      <button type="button" className="mx-auto block p-3 text-sm text-destructive underline" onClick={() => void conversation?.reloadHistory()}>
+        历史消息加载失败，点击重试
+      </button>
+    );
+  if (view.messages.length > 0) return null;
+  return (
+    <div data-testid="chat-empty" className="flex flex-1 flex-col items-center justify-center gap-2 p-10 text-muted-foreground">
+      <p className="text-lg">{agentName ? `你好，我是 ${agentName}，今天想做什么？` : '开始一段对话'}</p>
+    </div>
+  );
+}
+
+export function ChatThread({ conversationKey, view, conversation, agentName, MessageView, bottomRequest }: ChatThreadProps) {
+  const scroller = useRef<HTMLDivElement>(null);
+  const stick = useRef<StickState>(initialStick());
+  const [atBottom, setAtBottom] = useState(true);
+  const messages = view.messages;
+  const virtualizer = useVirtualizer({
+    count: messages.length,
+    getScrollElement: () => scroller.current,
+    estimateSize: () => ESTIMATED_ROW,
+    overscan: 12,
+    getItemKey: (index) => messages[index].id,
+  });
+
+  const toBottom = useCallback(
+    (smooth = false) => {
+      if (messages.length === 0) return;
+      virtualizer.scrollToIndex(messages.length - 1, { align: 'end', behavior: smooth ? 'smooth' : 'auto' });
+    },
+    [virtualizer, messages.length],
+  );
+
+  // a new conversation sticks again
+  useLayoutEffect(() => {
+    stick.current = initialStick();
+    setAtBottom(true);
+  }, [conversationKey]);
+
+  useLayoutEffect(() => {
+    if (bottomRequest === 0) return;
+    stick.current = { ...stick.current, stuck: true };
+    toBottom();
+  }, [bottomRequest, toBottom]);
+
+  // new content (or a re-measured row) follows only while stuck
+  const totalSize = virtualizer.getTotalSize();
+  const lastContent = messages.at(-1)?.content;
+  useLayoutEffect(() => {
+    if (stick.current.stuck) toBottom();
+  }, [totalSize, messages.length, lastContent, toBottom]);
+
+  const handleScroll = () => {
+    const element = scroller.current;
+    if (!element) return;
+    stick.current = onScroll(stick.current, element);
+    setAtBottom(stick.current.stuck);
+  };
+
+  useEffect(() => handleScroll(), []);
+
+  return (
+    <div className="relative min-h-0 flex-1">
+      <div ref={scroller} data-testid="chat-thread" onScroll={handleScroll} className="h-full overflow-y-auto px-4">
+        <HistoryState view={view} agentName={agentName} conversation={conversation} />
+        <div className="relative w-full" style={{ height: totalSize }}>
+          {virtualizer.getVirtualItems().map((row) => (
+            <div
+              key={row.key}
+              data-index={row.index}
+              ref={virtualizer.measureElement}
+              className="absolute left-0 top-0 w-full py-2"
+              style={{ transform: `translateY(${row.start}px)` }}
+            >
+              <MessageView message={messages[row.index]} conversation={conversation} agentName={agentName} />
+            </div>
+          ))}
+        </div>
+      </div>
+      {!atBottom && (
+        <button
+          type="button"
+          aria-label="回到底部"
+          title="回到底部"
+          onClick={() => toBottom(true)}
+          className="absolute bottom-3 left-1/2 -translate-x-1/2 rounded-full border border-border bg-background p-2 shadow"
+        >
+          <ArrowDown className="h-4 w-4" />
+        </button>
+      )}
+    </div>
+  );
+}
