@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 
 /** A QR code of `text` as an image; the encoder loads only when one is shown. */
-export function QrImage({ text, size, label }: { text: string; size: number; label: string }) {
+export function QrImage({ text, size, label, testId }: { text: string; size: number; label: string; testId?: string }) {
   const [source, setSource] = useState('');
   useEffect(() => {
     let live = true;
@@ -16,7 +16,7 @@ export function QrImage({ text, size, label }: { text: string; size: number; lab
   }, [text, size]);
   return (
     <div className="flex items-center justify-center rounded-md bg-white p-2" style={{ width: size + 16, height: size + 16 }}>
-      {source && <img src={source} width={size} height={size} alt={label} />}
+      {source && <img src={source} width={size} height={size} alt={label} data-testid={testId} />}
     </div>
   );
 }

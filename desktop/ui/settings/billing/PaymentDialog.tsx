@@ -3,15 +3,14 @@
 import { useEffect, useState } from 'react';
 import { Dialog } from 'radix-ui';
 import { X } from 'lucide-react';
-import QRCode from 'qrcode';
 import { api } from '../../shell/api';
+import { QrImage } from '../../shared/QrImage';
 import { failureReason, type PaymentOrder } from './formats';
 import { phaseOf, type Phase } from './paymentPhase';
 import { PaymentOutcomePicture, WeChatPayMark } from './pictures';
 
 export const PAYMENT_POLL_MS = 2000;
 export const PAYMENT_DEADLINE_MS = 5 * 60 * 1000;
-
 
 function usePaymentPhase(orderNo: string): Phase {
   const [phase, setPhase] = useState<Phase>({ kind: 'waiting' });
@@ -40,25 +39,6 @@ function usePaymentPhase(orderNo: string): Phase {
   return phase;
 }
 
-function QrImage({ text }: { text: string }) {
-  const [src, setSrc] = useState('');
-  useEffect(() => {
-    let live = true;
-    // Drawn here from the order's code; the code never leaves the page.
-    QRCode.toDataURL(text, { width: 120, margin: 1, color: { dark: '#000000', light: '#ffffff' } })
-      .then((url) => live && setSrc(url))
-      .catch(() => live && setSrc(''));
-    return () => {
-      live = false;
-    };
-  }, [text]);
-  return (
-    <div className="flex h-[120px] w-[120px] items-center justify-center bg-white">
-      {src && <img src={src} alt="支付二维码" width={120} height={120} data-testid="payment-qr" />}
-    </div>
-  );
-}
-
 function Waiting({ order }: { order: PaymentOrder }) {
   return (
     <div className="flex flex-col items-center gap-3">
@@ -67,7 +47,7 @@ function Waiting({ order }: { order: PaymentOrder }) {
         <span>微信支付</span>
         <span className="text-muted-foreground">扫码支付</span>
       </div>
-      <QrImage text={order.qr_code ?? ''} />
+      <QrImage text={order.qr_code ?? ''} size={120} label="支付二维码" testId="payment-qr" />
       <div className="text-sm">同意并支付</div>
       <div className="text-3xl font-bold text-red-600">￥{order.payment_amount}</div>
       <div className="text-xs text-muted-foreground">手续费 ￥{order.fee_amount}</div>

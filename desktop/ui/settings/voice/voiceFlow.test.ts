@@ -3,7 +3,6 @@ import { connection } from '../../shell/session/connection';
 import { DEVICE, stubBuildSettings } from '../../shell/api/testing/env';
 import { installFakeFetch } from '../../shell/api/testing/fakeFetch';
 import { resetUiStore, useUiStore } from '../../shell/state';
-import { pickMimeType } from '../../shared/media/recorder';
 import { interpret } from './voiceFlow';
 import { useVoiceStore, VOICE_ENABLED_KEY } from './voiceStore';
 
@@ -61,7 +60,7 @@ describe('voice flow', () => {
   });
 });
 
-describe('voice store and recorder', () => {
+describe('voice store', () => {
   it('keeps the old message when none is given and remembers the switch', () => {
     const store = useVoiceStore.getState();
     store.setPhase('thinking', '解析中…');
@@ -71,11 +70,5 @@ describe('voice store and recorder', () => {
     expect([useVoiceStore.getState().enabled, localStorage.getItem(VOICE_ENABLED_KEY)]).toEqual([true, '1']);
     store.setEnabled(false);
     expect(localStorage.getItem(VOICE_ENABLED_KEY)).toBe('0');
-  });
-
-  it('prefers opus in webm, then the other types in order', () => {
-    expect(pickMimeType(() => true)).toBe('audio/webm;codecs=opus');
-    expect(pickMimeType((type) => type === 'audio/mp4' || type === 'audio/ogg;codecs=opus')).toBe('audio/mp4');
-    expect(pickMimeType(() => false)).toBeUndefined();
   });
 });

@@ -1,7 +1,7 @@
 import { api } from '../../shell/api';
 import { useUiStore } from '../../shell/state';
 import { handOverToChat, masterAgentId } from '../../shared/chat/handOver';
-import { startRecording, type Recorder } from '../../shared/media/recorder';
+import { startRecording, type Recorder } from '../../shared/media/micRecorder';
 import { findAgent, navigationTarget, sendIntent, tabOf } from './commands';
 import { requestIntent } from './intentRequest';
 import { readModelReply } from './modelReply';

@@ -1,10 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { NO_MICROPHONE, createChunkedRecorder, pickMime, type MicDeps } from './micRecorder';
+import { NO_MICROPHONE, createChunkedRecorder, pickMime, startRecording, type MicDeps } from './micRecorder';
 
 class FakeRecorder {
   state = 'inactive';
   ondataavailable: ((event: { data: Blob }) => void) | null = null;
   onstop: (() => void) | null = null;
+  onerror: (() => void) | null = null;
   constructor(public mimeType: string, private bytes: () => number) {}
   start() {
     this.state = 'recording';
@@ -17,6 +18,7 @@ class FakeRecorder {
 }
 
 function setup(bytes = () => 5000) {
+  let clock = 0;
   const track = { stop: vi.fn() };
   const stream = { getTracks: () => [track] } as unknown as MediaStream;
   const recorders: FakeRecorder[] = [];
@@ -28,10 +30,11 @@ function setup(bytes = () => 5000) {
       recorders.push(r);
       return r;
     },
+    now: () => clock,
   };
   const pieces: [number, string, number][] = [];
   const recorder = createChunkedRecorder({ chunkMs: 15000, minBytes: 4096, onPiece: (b, ms) => pieces.push([ms, b.type, b.size]), deps });
-  return { recorder, pieces, recorders, track, deps };
+  return { recorder, pieces, recorders, track, deps, tick: (ms: number) => (clock += ms) };
 }
 
 beforeEach(() => vi.useFakeTimers());
@@ -78,4 +81,60 @@ describe('chunked microphone recorder', () => {
     [['audio/mp4', 'audio/ogg;codecs=opus'], 'audio/mp4'],
     [[], undefined],
   ] as [string[], string | undefined][])('supported %j → %s', (supported, mime) => expect(pickMime((t) => supported.includes(t))).toBe(mime));
+
+  it('prefers opus in webm, then the other types in order', () => {
+    expect(pickMime(() => true)).toBe('audio/webm;codecs=opus');
+    expect(pickMime((type) => type === 'audio/mp4' || type === 'audio/ogg;codecs=opus')).toBe('audio/mp4');
+    expect(pickMime(() => false)).toBeUndefined();
+  });
+
+  it('a recorder that cannot be made releases the microphone and fails the start', async () => {
+    const { deps, track } = setup();
+    const broken = createChunkedRecorder({
+      chunkMs: 1, minBytes: 1, onPiece: () => undefined,
+      deps: { ...deps, createRecorder: () => { throw new Error('bad type'); } },
+    });
+    await expect(broken.start()).rejects.toThrow('bad type');
+    expect([track.stop.mock.calls.length, broken.recording]).toEqual([1, false]);
+  });
+});
+
+describe('one microphone recording', () => {
+  it('stopping gives the whole recording with its length and releases the microphone', async () => {
+    const { deps, track, recorders, tick } = setup();
+    const recorder = await startRecording(deps);
+    tick(2500);
+    const recording = await recorder.stop();
+    expect([recording.blob.size, recording.blob.type, recording.seconds]).toEqual([5000, 'audio/webm', 2.5]);
+    expect([recorders[0].state, track.stop.mock.calls.length]).toEqual(['inactive', 1]);
+    await expect(recorder.stop()).rejects.toThrow('录音已结束');
+  });
+
+  it('cancelling stops the recorder and every track once', async () => {
+    const { deps, track, recorders } = setup();
+    const recorder = await startRecording(deps);
+    recorder.cancel();
+    recorder.cancel();
+    expect([recorders[0].state, track.stop.mock.calls.length]).toEqual(['inactive', 1]);
+  });
+
+  it('a recorder error rejects with its text and releases the microphone', async () => {
+    const { deps, track, recorders } = setup();
+    const recorder = await startRecording(deps);
+    recorders[0].stop = function () {
+      this.onerror?.();
+    };
+    await expect(recorder.stop()).rejects.toThrow('录音失败');
+    expect(track.stop).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ['no microphone API', { getUserMedia: undefined }, NO_MICROPHONE, 0],
+    ['a refusal', { getUserMedia: async () => { throw new Error('Permission denied'); } }, '麦克风不可用: Permission denied', 0],
+    ['a recorder that cannot be made', { createRecorder: () => { throw new Error('bad type'); } }, '麦克风不可用: bad type', 1],
+  ] as [string, Partial<MicDeps>, string, number][])('%s fails the start with the text the user sees', async (_case, change, text, released) => {
+    const { deps, track } = setup();
+    await expect(startRecording({ ...deps, ...change })).rejects.toThrow(text);
+    expect(track.stop).toHaveBeenCalledTimes(released);
+  });
 });
