@@ -73,3 +73,19 @@ function unscrubbedText(error: unknown, fallback: string): string {
 export function providerErrorText(error: unknown, fallback = REQUEST_FAILED_TEXT): string {
   return scrubSecrets(unscrubbedText(error, fallback));
 }
+
+const VIDEO_STATUS_TEXTS: Record<number, string> = {
+  401: STATUS_TEXTS[401],
+  403: STATUS_TEXTS[403],
+  402: STATUS_TEXTS[402],
+  429: STATUS_TEXTS[429],
+};
+
+/** The text a user sees for a failed video call; other statuses name the step that failed. */
+export function videoErrorText(error: unknown, fallback: string): string {
+  if (isAbort(error)) return CANCELLED_TEXT;
+  if (error instanceof ProviderHttpError) {
+    return scrubSecrets(bodyText(error.body) ?? VIDEO_STATUS_TEXTS[error.status] ?? `${fallback}（${error.status}）`);
+  }
+  return providerErrorText(error, fallback);
+}
