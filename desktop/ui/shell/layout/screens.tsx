@@ -23,6 +23,7 @@ const SettingsScreen = areaScreen(() => import('../../settings').then((m) => ({ 
 const FilesScreen = areaScreen(() => import('../../knowledge').then((m) => ({ default: m.KnowledgeScreen })), 'screen-loading');
 const AppsScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppsScreen })), 'screen-loading');
 const WorkPlanScreen = areaScreen(() => import('../../accounts').then((m) => m.loadWorkPlanScreen()), 'screen-loading');
+const CanvasScreen = areaScreen(() => import('../../canvas/CanvasArea'), 'screen-loading');
 const AppMarketScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppMarketSection })), 'screen-loading');
 
 function OfficeScreen() {
@@ -68,6 +69,7 @@ export const SCREENS: Record<Tab, ComponentType> = {
   files: FilesScreen,
   apps: AppsScreen,
   workplan: WorkPlanScreen,
+  image: CanvasScreen,
   // until the community market arrives, its tab shows the app section alone
   community: AppMarketScreen,
 };
