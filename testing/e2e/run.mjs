@@ -14,12 +14,13 @@ import { tests as knowledgeTests } from './specs/knowledge.spec.mjs';
 import { tests as marketTests } from './specs/market.spec.mjs';
 import { tests as opsTests } from './specs/ops-support.spec.mjs';
 import { tests as appTabTests } from './specs/app-tabs.spec.mjs';
+import { tests as canvasTests } from './specs/canvas.spec.mjs';
 
 const TEST_TIMEOUT_MS = 45000;
 const all = [
   ...shellTests, ...liveTests, ...usageTests, ...accountTests, ...looksTests, ...settingsTests,
   ...traceTests, ...appTests, ...workplanTests, ...miniAppTests, ...knowledgeTests, ...marketTests,
-  ...opsTests, ...appTabTests,
+  ...opsTests, ...appTabTests, ...canvasTests,
 ];
 const only = process.env.E2E_ONLY;
 const selected = only ? all.filter((t) => t.name.includes(only)) : all;

@@ -11,6 +11,8 @@ export function defaultModelData() {
       audio: [{ id: 'cosyvoice', label: 'CosyVoice' }],
       realtime_voice: [],
     },
+    // the device's log of generation calls, newest first
+    generationLogs: [],
   };
 }
 
@@ -19,4 +21,12 @@ const data = (ctx) => (ctx.state.models ??= defaultModelData());
 export const modelRoutes = [
   { method: 'GET', path: '/api/models', handler: (ctx) => sendJson(ctx.res, 200, data(ctx).models) },
   { method: 'GET', path: '/api/gen-models', handler: (ctx) => sendJson(ctx.res, 200, data(ctx).genModels) },
+  {
+    method: 'GET',
+    path: '/api/generation-logs',
+    handler: (ctx) => {
+      const limit = Number(ctx.query.get('limit')) || 200;
+      sendJson(ctx.res, 200, { items: (data(ctx).generationLogs ?? []).slice(0, limit) });
+    },
+  },
 ];
