@@ -4,9 +4,11 @@ import { memoryLocation } from 'wouter/memory-location';
 import { useUiStore } from '../shell/state';
 import './area/accountHooks';
 import { applyPendingAddressImport } from './area/applyAddressImport';
+import { OfflineHint } from './area/OfflineHint';
 import { installPlatformModelSync } from './ai/platformSync';
 import { ConfigDialog } from './config/ConfigDialog';
 import { ConfigPage } from './config/ConfigPage';
+import { loadCanvasStore, useCanvasStore } from './documents/canvasStore';
 
 function Pending() {
   const [, navigate] = useLocation();
@@ -27,9 +29,14 @@ export default function CanvasArea() {
 
   useEffect(() => installPlatformModelSync(), []);
   useEffect(() => void applyPendingAddressImport(), []);
+  useEffect(() => {
+    const { hydrated, loadError } = useCanvasStore.getState();
+    if (!hydrated && !loadError) void loadCanvasStore();
+  }, []);
 
   return (
     <div data-testid="canvas-area" className={`canvas-root h-full overflow-y-auto bg-background text-foreground ${dark ? 'dark' : ''}`}>
+      <OfflineHint />
       <Router hook={location.hook}>
         <Switch>
           <Route path="/config" component={ConfigPage} />
