@@ -33,3 +33,22 @@ test('key-value entries carry versions and a stale base_version is refused', asy
   assert.equal(stale.status, 409);
   assert.equal((await kv('GET', 'a::__index__')).json.value, '{"x":"f1"}');
 });
+
+test('canvas documents list, write, read and delete; a failing id answers 500', async () => {
+  const call = async (method, path, body) => {
+    const reply = await fetch(`${fake.url}${path}`, {
+      method,
+      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    return { status: reply.status, json: await reply.json() };
+  };
+  assert.equal((await call('PUT', '/api/canvas/c1?title=%E7%94%BB', { title: '画', nodes: [] })).status, 200);
+  assert.deepEqual((await call('GET', '/api/canvas')).json, [{ id: 'c1', title: '画' }]);
+  assert.deepEqual((await call('GET', '/api/canvas/c1')).json, { title: '画', nodes: [], id: 'c1' });
+  fake.state.canvas.failingIds.push('c1');
+  assert.equal((await call('GET', '/api/canvas/c1')).status, 500);
+  fake.state.canvas.failingIds.length = 0;
+  await call('DELETE', '/api/canvas/c1');
+  assert.deepEqual((await call('GET', '/api/canvas')).json, []);
+});
