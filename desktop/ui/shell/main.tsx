@@ -1,3 +1,4 @@
+import './startup/addressImport';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './theme/styles.css';

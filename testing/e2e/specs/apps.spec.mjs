@@ -88,7 +88,7 @@ export const tests = [
         const links = await window.Quillmar.appLinks.list();
         return { kv, upload, binary: binary.contentType, links };
       });
-      assert.deepEqual(library.kv, { found: true, key: 'a/b', value: 'v1' });
+      assert.deepEqual(library.kv, { found: true, key: 'a/b', value: 'v1', version: 1 });
       assert.equal(library.upload.text, 'hello');
       assert.deepEqual(library.upload.fields, { lib_id: 'L1' });
       assert.equal(library.binary, 'image/png');

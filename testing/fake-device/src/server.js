@@ -11,6 +11,7 @@ import { deviceAdmits, deviceRoutes } from './services/device.js';
 import { homeRoutes } from './services/home.js';
 import { homeBillingRoutes } from './services/home-billing.js';
 import { modelRoutes } from './services/models.js';
+import { canvasRoutes } from './services/canvas.js';
 import { settingsRoutes } from './services/settings.js';
 import { systemRoutes } from './services/system.js';
 import { marketRoutes, ossRoutes } from './services/market.js';
@@ -71,7 +72,7 @@ function route(ctx) {
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...taskRoutes, ...memoryRoutes, ...voiceRoutes, ...messageRoutes, ...conversationRoutes, ...workspaceRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...knowledgeRoutes, ...documentRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...taskRoutes, ...memoryRoutes, ...voiceRoutes, ...messageRoutes, ...conversationRoutes, ...workspaceRoutes, ...systemRoutes, ...modelRoutes, ...canvasRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...knowledgeRoutes, ...documentRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);

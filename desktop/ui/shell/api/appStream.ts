@@ -64,3 +64,50 @@ export async function appBridgeStream(
   buffer += decoder.decode();
   deliver([buffer]);
 }
+
+const LINE_BREAK = /\r\n|\r|\n/;
+
+/** The lines of a text stream, split on LF, CRLF or CR, also when a chunk ends between CR and LF. */
+export async function* streamLines(body: ReadableStream<Uint8Array>): AsyncGenerator<string> {
+  const reader = body.getReader();
+  const decoder = new TextDecoder();
+  let buffer = '';
+  function* take(final: boolean): Generator<string> {
+    for (;;) {
+      const at = buffer.search(LINE_BREAK);
+      if (at < 0) return;
+      // a CR at the very end may be the first half of a CRLF still on its way
+      if (!final && buffer[at] === '\r' && at === buffer.length - 1) return;
+      const width = buffer.startsWith('\r\n', at) ? 2 : 1;
+      yield buffer.slice(0, at);
+      buffer = buffer.slice(at + width);
+    }
+  }
+  try {
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      buffer += decoder.decode(value, { stream: true });
+      yield* take(false);
+    }
+    buffer += decoder.decode();
+    yield* take(true);
+    if (buffer) yield buffer;
+  } finally {
+    reader.releaseLock();
+  }
+}
+
+/** Server-sent events cut at blank lines, each event's "data:" lines joined by `join`. */
+export async function* streamEventData(body: ReadableStream<Uint8Array>, join: string): AsyncGenerator<string> {
+  let data: string[] = [];
+  for await (const line of streamLines(body)) {
+    if (line === '') {
+      if (data.length) yield data.join(join);
+      data = [];
+    } else if (line.startsWith('data:')) {
+      data.push(line.slice('data:'.length).replace(/^ /, ''));
+    }
+  }
+  if (data.length) yield data.join(join);
+}

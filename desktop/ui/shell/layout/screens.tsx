@@ -25,6 +25,7 @@ const DocumentsScreen = areaScreen(() => import('../../knowledge').then((m) => (
 const AppsScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppsScreen })), 'screen-loading');
 const WorkPlanScreen = areaScreen(() => import('../../accounts').then((m) => m.loadWorkPlanScreen()), 'screen-loading');
 const ChatWorkspace = areaScreen(() => import('../../chat/screen/ChatWorkspace'), 'screen-loading');
+const CanvasScreen = areaScreen(() => import('../../canvas/CanvasArea'), 'screen-loading');
 const AppMarketScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppMarketSection })), 'screen-loading');
 const TasksScreen = areaScreen(() => import('../../tasks/TasksScreen'), 'screen-loading');
 const MemoryScreen = areaScreen(() => import('../../settings/memory/MemoryScreen'), 'screen-loading');
@@ -77,6 +78,7 @@ export const SCREENS: Record<Tab, ComponentType> = {
   apps: AppsScreen,
   workplan: WorkPlanScreen,
   chat: ChatWorkspace,
+  image: CanvasScreen,
   // until the community market arrives, its tab shows the app section alone
   community: AppMarketScreen,
   tasks: TasksScreen,

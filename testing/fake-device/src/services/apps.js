@@ -30,6 +30,7 @@ export function defaultAppsData() {
     binds: {},
     bindPolls: 2,
     kv: {},
+    kvVersions: {},
     links: [],
     linkNext: 0,
     skills: [{ id: 'testapp', title: '测试技能' }],
@@ -162,16 +163,29 @@ const kvOf = (ctx, appId) => (area(ctx).kv[appId] ??= {});
 function kvList(ctx, appId) {
   json(ctx, { items: Object.entries(kvOf(ctx, appId)).map(([key, value]) => ({ key, value })) });
 }
+// Every entry carries a version; a write naming a stale `base_version` is refused with 409.
+const versionsOf = (ctx, appId) => ((area(ctx).kvVersions ??= {})[appId] ??= {});
+
 function kvGet(ctx, appId, key) {
   const store = kvOf(ctx, appId);
-  json(ctx, key in store ? { found: true, key, value: store[key] } : { found: false, key });
+  const version = versionsOf(ctx, appId)[key] ?? 1;
+  json(ctx, key in store ? { found: true, key, value: store[key], version } : { found: false, key });
 }
 function kvSet(ctx, appId, key) {
+  const versions = versionsOf(ctx, appId);
+  const current = key in kvOf(ctx, appId) ? (versions[key] ?? 1) : 0;
+  const base = ctx.json?.base_version;
+  if (base !== undefined && base !== current) {
+    json(ctx, { error: 'version conflict', code: 'version_conflict', version: current }, 409);
+    return;
+  }
   kvOf(ctx, appId)[key] = ctx.json?.value ?? '';
-  json(ctx, { ok: true, key });
+  versions[key] = current + 1;
+  json(ctx, { ok: true, key, version: versions[key] });
 }
 function kvDelete(ctx, appId, key) {
   delete kvOf(ctx, appId)[key];
+  delete versionsOf(ctx, appId)[key];
   json(ctx, { ok: true });
 }
 

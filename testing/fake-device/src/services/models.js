@@ -14,6 +14,8 @@ export function modelsData(state) {
       realtime_voice: [],
     },
     providerSettings: {},
+    // the device's log of generation calls, newest first
+    generationLogs: [],
   });
 }
 
@@ -28,4 +30,12 @@ export const modelRoutes = [
   { method: 'GET', path: '/api/gen-models', handler: (ctx) => sendJson(ctx.res, 200, modelsData(ctx.state).gen) },
   { method: 'GET', path: '/api/model-provider-settings', handler: (ctx) => sendJson(ctx.res, 200, modelsData(ctx.state).providerSettings) },
   { method: 'PUT', path: '/api/model-provider-settings', handler: putProviderSettings },
+  {
+    method: 'GET',
+    path: '/api/generation-logs',
+    handler: (ctx) => {
+      const limit = Number(ctx.query.get('limit')) || 200;
+      sendJson(ctx.res, 200, { items: modelsData(ctx.state).generationLogs.slice(0, limit) });
+    },
+  },
 ];

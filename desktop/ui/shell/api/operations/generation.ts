@@ -1,5 +1,5 @@
 import { path, queryText } from '../../device/path';
-import { del, get, post, put } from '../deviceRequest';
+import { del, get, post, put, type DeviceRequestOptions } from '../deviceRequest';
 
 type Record_ = Record<string, unknown>;
 
@@ -55,10 +55,11 @@ export const generationOperations = {
   listWorkflowRuns: (projectId?: string) => get(`/api/workflow-runs${queryText({ project_id: projectId })}`),
   stopWorkflowRun: (id: string) => post(path`/api/workflow-runs/${id}/stop`, {}),
 
-  canvasList: () => get('/api/canvas'),
+  canvasList: (options?: DeviceRequestOptions) => get('/api/canvas', options),
   canvasGetDoc: (id: string) => get(path`/api/canvas/${id}`),
-  canvasPutDoc: (id: string, doc: unknown, title?: string) => put(`${path`/api/canvas/${id}`}${queryText({ title })}`, doc),
-  canvasDeleteDoc: (id: string) => del(path`/api/canvas/${id}`),
+  canvasPutDoc: (id: string, doc: unknown, title?: string, options?: DeviceRequestOptions) =>
+    put(`${path`/api/canvas/${id}`}${queryText({ title })}`, doc, options),
+  canvasDeleteDoc: (id: string, options?: DeviceRequestOptions) => del(path`/api/canvas/${id}`, options),
 
   listMemories: (category?: string) => get(`/api/memories${queryText({ category })}`),
   listMemoryJournal: (limit = 20) => get(`/api/memories/journal${queryText({ limit })}`),

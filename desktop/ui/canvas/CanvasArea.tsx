@@ -1,0 +1,49 @@
+import { useEffect, useState } from 'react';
+import { Route, Router, Switch, useLocation } from 'wouter';
+import { memoryLocation } from 'wouter/memory-location';
+import { useUiStore } from '../shell/state';
+import './area/accountHooks';
+import { applyPendingAddressImport } from './area/applyAddressImport';
+import { OfflineHint } from './area/OfflineHint';
+import { installPlatformModelSync } from './ai/platformSync';
+import { ConfigDialog } from './config/ConfigDialog';
+import { ConfigPage } from './config/ConfigPage';
+import { loadCanvasStore, useCanvasStore } from './documents/canvasStore';
+
+function Pending() {
+  const [, navigate] = useLocation();
+  return (
+    <div className="flex h-full flex-col items-center justify-center gap-3 text-muted-foreground">
+      <h1 className="text-lg">内容创作</h1>
+      <button type="button" className="rounded-md border border-border px-3 py-1.5 text-sm hover:bg-accent" onClick={() => navigate('/config')}>
+        配置与用户偏好
+      </button>
+    </div>
+  );
+}
+
+/** The media-generation area: its own in-memory routes, kept while the tab is hidden. */
+export default function CanvasArea() {
+  const [location] = useState(() => memoryLocation({ path: '/' }));
+  const dark = useUiStore((state) => state.theme === 'dark');
+
+  useEffect(() => installPlatformModelSync(), []);
+  useEffect(() => void applyPendingAddressImport(), []);
+  useEffect(() => {
+    const { hydrated, loadError } = useCanvasStore.getState();
+    if (!hydrated && !loadError) void loadCanvasStore();
+  }, []);
+
+  return (
+    <div data-testid="canvas-area" className={`canvas-root h-full overflow-y-auto bg-background text-foreground ${dark ? 'dark' : ''}`}>
+      <OfflineHint />
+      <Router hook={location.hook}>
+        <Switch>
+          <Route path="/config" component={ConfigPage} />
+          <Route component={Pending} />
+        </Switch>
+      </Router>
+      <ConfigDialog />
+    </div>
+  );
+}

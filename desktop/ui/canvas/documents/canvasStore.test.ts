@@ -1,0 +1,77 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { CanvasDevice } from './canvasDevice';
+import { CANVAS_CACHE_KEY, LOAD_RETRY_MS, loadCanvasStore, resetCanvasStoreForAccountSwitch, useCanvasDeviceForTests, useCanvasStore } from './canvasStore';
+import { SAVE_DEBOUNCE_MS } from './canvasSaver';
+
+function device(reachable: { value: boolean }) {
+  const calls: string[] = [];
+  const fake: CanvasDevice = {
+    list: async () => {
+      if (!reachable.value) throw new Error('unreachable');
+      return [];
+    },
+    get: async () => null,
+    put: async (id) => void calls.push(`PUT ${id}`),
+    remove: async (id) => void calls.push(`DELETE ${id}`),
+    readTemplates: async () => ({ found: false }),
+    writeTemplates: async () => void calls.push('TEMPLATES'),
+  };
+  return { fake, calls };
+}
+
+beforeEach(() => {
+  localStorage.clear();
+  vi.useFakeTimers();
+});
+afterEach(() => {
+  useCanvasDeviceForTests(null);
+  vi.useRealTimers();
+});
+
+describe('canvas store', () => {
+  it('serves the cache read-only while the device is away, then switches back', async () => {
+    const reachable = { value: false };
+    const { fake, calls } = device(reachable);
+    useCanvasDeviceForTests(fake, '7');
+    localStorage.setItem(`${CANVAS_CACHE_KEY}::u7`, JSON.stringify({ state: { projects: [{ id: 'c', title: 'C' }], templates: [] }, version: 0 }));
+    await loadCanvasStore();
+    expect(useCanvasStore.getState()).toMatchObject({ hydrated: true, source: 'cache' });
+    expect(useCanvasStore.getState().createProject()).toBeNull();
+    expect(useCanvasStore.getState().projects.map((p) => p.id)).toEqual(['c']);
+    reachable.value = true;
+    await vi.advanceTimersByTimeAsync(LOAD_RETRY_MS);
+    expect(useCanvasStore.getState().source).toBe('server');
+    expect(useCanvasStore.getState().createProject()).not.toBeNull();
+    await vi.advanceTimersByTimeAsync(SAVE_DEBOUNCE_MS);
+    expect(calls.filter((call) => call.startsWith('PUT'))).toHaveLength(1);
+  });
+
+  it('fails the load without a cache and keeps retrying', async () => {
+    const { fake } = device({ value: false });
+    useCanvasDeviceForTests(fake, '8');
+    await loadCanvasStore();
+    expect(useCanvasStore.getState().loadError).toBe(true);
+  });
+
+  it('drops the old account\'s pending save on a switch and moves the cache key', async () => {
+    const { fake, calls } = device({ value: true });
+    useCanvasDeviceForTests(fake, '1');
+    await loadCanvasStore();
+    useCanvasStore.getState().createProject('旧账号');
+    await resetCanvasStoreForAccountSwitch('2');
+    await vi.advanceTimersByTimeAsync(SAVE_DEBOUNCE_MS * 2);
+    expect(calls.filter((call) => call.startsWith('PUT'))).toEqual([]);
+    expect(useCanvasStore.getState().projects).toEqual([]);
+    expect(localStorage.getItem(`${CANVAS_CACHE_KEY}::u2`)).not.toBeNull();
+  });
+
+  it('keeps a title when the rename is blank', async () => {
+    const { fake } = device({ value: true });
+    useCanvasDeviceForTests(fake, '3');
+    await loadCanvasStore();
+    const id = useCanvasStore.getState().createProject()!;
+    useCanvasStore.getState().renameProject(id, '   ');
+    expect(useCanvasStore.getState().projects[0].title).toBe('未命名画布');
+    expect(id).toHaveLength(21);
+  });
+});

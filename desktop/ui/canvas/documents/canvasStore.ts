@@ -1,0 +1,160 @@
+import { create } from 'zustand';
+import { nanoid } from 'nanoid';
+import { useSessionStore } from '../../shell/session/sessionStore';
+import { accountKey } from '../ai/persistStorage';
+import { deviceCanvases, type CanvasDevice } from './canvasDevice';
+import { loadFromCache, loadFromDevice } from './canvasLoader';
+import { CanvasSaver } from './canvasSaver';
+import type { CanvasRecord } from './types';
+
+export const CANVAS_CACHE_KEY = 'infinite-canvas:canvas_store';
+export const LOAD_RETRY_MS = 3000;
+
+export interface CanvasStoreState {
+  hydrated: boolean;
+  loadError: boolean;
+  /** "cache" while the device is unreachable: the copy is read-only and nothing is written. */
+  source: 'server' | 'cache' | null;
+  projects: CanvasRecord[];
+  templates: CanvasRecord[];
+  createProject(title?: string): string | null;
+  importProject(record: Partial<CanvasRecord>): string | null;
+  renameProject(id: string, title: string): void;
+  updateProject(id: string, patch: Partial<CanvasRecord>): void;
+  deleteProjects(ids: string[]): void;
+}
+
+export const currentCanvasUser = (): string | null => {
+  const id = useSessionStore.getState().user?.id;
+  return id === undefined || id === null || id === '' ? null : String(id);
+};
+
+let device: CanvasDevice = deviceCanvases;
+let userId: string | null = currentCanvasUser();
+let retryTimer: ReturnType<typeof setTimeout> | null = null;
+let loadGeneration = 0;
+
+const cacheKey = () => accountKey(CANVAS_CACHE_KEY, userId);
+
+function writeCache(text: string | null): void {
+  try {
+    if (text === null) localStorage.removeItem(cacheKey());
+    else localStorage.setItem(cacheKey(), text);
+  } catch {
+    localStorage.removeItem(cacheKey()); // over quota: better no cache than a stale one
+  }
+}
+
+const saver = new CanvasSaver({ device: deviceProxy(), writeCache });
+
+/** The saver reaches the device through this, so tests can swap it. */
+function deviceProxy(): CanvasDevice {
+  return {
+    list: () => device.list(),
+    get: (id) => device.get(id),
+    put: (id, record, title, signal) => device.put(id, record, title, signal),
+    remove: (id, signal) => device.remove(id, signal),
+    readTemplates: () => device.readTemplates(),
+    writeTemplates: (text) => device.writeTemplates(text),
+  };
+}
+
+const now = () => new Date().toISOString();
+
+function emptyCanvas(title: string): CanvasRecord {
+  const time = now();
+  return {
+    id: nanoid(),
+    title,
+    createdAt: time,
+    updatedAt: time,
+    nodes: [],
+    connections: [],
+    chatSessions: [],
+    activeChatId: null,
+    backgroundMode: 'dots',
+    showImageInfo: false,
+    viewport: { x: 0, y: 0, k: 1 },
+    directorMode: false,
+  };
+}
+
+export const useCanvasStore = create<CanvasStoreState>()((set, get) => {
+  /** Every write goes through here: refused on the read-only cache copy, saved after a server load. */
+  const change = (projects: CanvasRecord[]): boolean => {
+    if (get().source !== 'server') return false;
+    set({ projects });
+    saver.schedule(projects, get().templates);
+    return true;
+  };
+  return {
+    hydrated: false,
+    loadError: false,
+    source: null,
+    projects: [],
+    templates: [],
+    createProject: (title = '未命名画布') => {
+      const record = emptyCanvas(title);
+      return change([record, ...get().projects]) ? record.id : null;
+    },
+    importProject: (record) => {
+      const imported: CanvasRecord = { ...emptyCanvas('导入画布'), ...record, id: nanoid(), updatedAt: now() };
+      imported.createdAt = record.createdAt ?? imported.updatedAt;
+      return change([imported, ...get().projects]) ? imported.id : null;
+    },
+    renameProject: (id, title) => {
+      const trimmed = title.trim();
+      if (!trimmed) return;
+      change(get().projects.map((p) => (p.id === id ? { ...p, title: trimmed, updatedAt: now() } : p)));
+    },
+    updateProject: (id, patch) => {
+      change(get().projects.map((p) => (p.id === id ? { ...p, ...patch, updatedAt: now() } : p)));
+    },
+    deleteProjects: (ids) => {
+      const gone = new Set(ids);
+      change(get().projects.filter((p) => !gone.has(p.id)));
+    },
+  };
+});
+
+/** Loads from the device, else from the cache; retries every 3 s until the device answers. */
+export async function loadCanvasStore(): Promise<void> {
+  const generation = ++loadGeneration;
+  if (retryTimer) clearTimeout(retryTimer);
+  retryTimer = null;
+  try {
+    const load = await loadFromDevice(device);
+    if (generation !== loadGeneration) return;
+    saver.remember(load.projects, load.templatesReadable);
+    useCanvasStore.setState({ hydrated: true, loadError: false, source: 'server', projects: load.projects, templates: load.templates });
+    await saver.save(load.projects, load.templates);
+    return;
+  } catch {
+    if (generation !== loadGeneration) return;
+  }
+  try {
+    const cached = loadFromCache(localStorage.getItem(cacheKey()));
+    useCanvasStore.setState({ hydrated: true, loadError: false, source: 'cache', ...cached });
+  } catch {
+    useCanvasStore.setState({ loadError: true });
+  }
+  // the cached copy is read-only, so keep trying to reach the device
+  retryTimer = setTimeout(() => void loadCanvasStore(), LOAD_RETRY_MS);
+}
+
+export function resetCanvasStoreForAccountSwitch(nextUserId: string | null): Promise<void> {
+  saver.reset();
+  userId = nextUserId;
+  useCanvasStore.setState({ hydrated: false, loadError: false, source: null, projects: [], templates: [] });
+  return loadCanvasStore();
+}
+
+export function useCanvasDeviceForTests(replacement: CanvasDevice | null, user: string | null = null): void {
+  device = replacement ?? deviceCanvases;
+  saver.reset();
+  userId = user;
+  loadGeneration += 1;
+  if (retryTimer) clearTimeout(retryTimer);
+  retryTimer = null;
+}
+

@@ -1,0 +1,17 @@
+/** Bytes of a data URL, decoded slice by slice so big ones are never held as one decoded string. */
+export function dataUrlBlob(dataUrl: string): Blob {
+  const comma = dataUrl.indexOf(',');
+  const head = dataUrl.slice(5, comma);
+  const type = head.split(';')[0];
+  const body = dataUrl.slice(comma + 1);
+  if (!head.endsWith(';base64')) return new Blob([decodeURIComponent(body)], { type });
+  const parts: BlobPart[] = [];
+  const SLICE = 4 * 1024 * 1024; // a multiple of 4, so every slice decodes on its own
+  for (let at = 0; at < body.length; at += SLICE) {
+    const text = atob(body.slice(at, at + SLICE));
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i += 1) bytes[i] = text.charCodeAt(i);
+    parts.push(bytes);
+  }
+  return new Blob(parts, { type });
+}

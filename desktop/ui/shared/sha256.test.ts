@@ -1,0 +1,17 @@
+// @vitest-environment node
+import { describe, expect, it } from 'vitest';
+import { STREAMING_HASH_FROM, sha256Hex } from './sha256';
+
+describe('sha256Hex', () => {
+  it('hashes small blobs', async () => {
+    expect(await sha256Hex(new Blob(['abc']))).toBe('ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad');
+  });
+
+  it('streams big blobs to the same digest as the one-shot path', async () => {
+    const chunk = new Uint8Array(1024 * 1024).fill(7);
+    const parts = Array.from({ length: STREAMING_HASH_FROM / chunk.length + 1 }, () => chunk);
+    const big = new Blob(parts);
+    const whole = Buffer.from(await crypto.subtle.digest('SHA-256', await big.arrayBuffer())).toString('hex');
+    expect(await sha256Hex(big)).toBe(whole);
+  });
+});

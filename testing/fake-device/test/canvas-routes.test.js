@@ -1,0 +1,54 @@
+// The canvas storage's device routes: versioned key-value writes with compare-and-set.
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, test } from 'node:test';
+import { startFakeDevice } from '../src/index.js';
+
+let fake, token;
+
+before(async () => {
+  fake = await startFakeDevice();
+});
+beforeEach(async () => {
+  fake.reset();
+  const reply = await fetch(`${fake.url}/api/auth/login`, { method: 'POST', body: JSON.stringify({ username: 'admin', password: 'secret' }) });
+  token = (await reply.json()).token;
+});
+after(() => fake.close());
+
+const kv = async (method, key, body) => {
+  const reply = await fetch(`${fake.url}/api/apps/infinite-canvas/kv/${encodeURIComponent(key)}`, {
+    method,
+    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  return { status: reply.status, json: await reply.json() };
+};
+
+test('key-value entries carry versions and a stale base_version is refused', async () => {
+  assert.deepEqual((await kv('GET', 'a::__index__')).json, { found: false, key: 'a::__index__' });
+  assert.equal((await kv('PUT', 'a::__index__', { value: '{}' })).json.version, 1);
+  assert.equal((await kv('GET', 'a::__index__')).json.version, 1);
+  assert.equal((await kv('PUT', 'a::__index__', { value: '{"x":"f1"}', base_version: 1 })).json.version, 2);
+  const stale = await kv('PUT', 'a::__index__', { value: '{"y":"f2"}', base_version: 1 });
+  assert.equal(stale.status, 409);
+  assert.equal((await kv('GET', 'a::__index__')).json.value, '{"x":"f1"}');
+});
+
+test('canvas documents list, write, read and delete; a failing id answers 500', async () => {
+  const call = async (method, path, body) => {
+    const reply = await fetch(`${fake.url}${path}`, {
+      method,
+      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    return { status: reply.status, json: await reply.json() };
+  };
+  assert.equal((await call('PUT', '/api/canvas/c1?title=%E7%94%BB', { title: '画', nodes: [] })).status, 200);
+  assert.deepEqual((await call('GET', '/api/canvas')).json, [{ id: 'c1', title: '画' }]);
+  assert.deepEqual((await call('GET', '/api/canvas/c1')).json, { title: '画', nodes: [], id: 'c1' });
+  fake.state.canvas.failingIds.push('c1');
+  assert.equal((await call('GET', '/api/canvas/c1')).status, 500);
+  fake.state.canvas.failingIds.length = 0;
+  await call('DELETE', '/api/canvas/c1');
+  assert.deepEqual((await call('GET', '/api/canvas')).json, []);
+});
