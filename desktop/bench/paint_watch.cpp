@@ -26,6 +26,9 @@ namespace {
 
 constexpr int kStride = 8;  // every 8th pixel of every 8th row
 constexpr std::size_t kPaintedSamples = 8;
+// The X server is single-threaded: grabbing the screen back to back would starve the very
+// drawing being waited for.
+constexpr auto kPollGap = std::chrono::milliseconds(10);
 
 using Clock = std::chrono::steady_clock;
 
@@ -119,6 +122,7 @@ int main(int argc, char** argv) {
   bool seen = false;
   while (!seen && Clock::now() < limit && ::waitpid(child, nullptr, WNOHANG) == 0) {
     seen = painted(before, sample_screen(display));
+    if (!seen) std::this_thread::sleep_for(kPollGap);
   }
   const auto paint_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[1])));
