@@ -1,6 +1,7 @@
 // The main thread while the real pollux scans a large tree: app_info latency idle against
 // during a local_scan of N files (default 100,000), and the scan through the bridge against
-// `find -printf` over the same tree. Prints ours, the anchor and the ratio; asserts nothing.
+// `find -printf` over the same tree, each alone (medians of three). Prints ours, the anchor
+// and the ratio; asserts nothing.
 // Needs DISPLAY. Usage: POLLUX_BINARY=<pollux> node scan_responsiveness_bench.mjs [files]
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -32,7 +33,14 @@ const MEASURE = `function (done, root) {
     });
     while (scanning) busy.push(await timed());
     var s = await scan;
-    return { idle: mean(idle), busy: mean(busy), busyMedian: median(busy), busyMax: Math.max.apply(null, busy),
+    // The scan alone, with no other call beside it.
+    var quiet = [];
+    for (var q = 0; q < 3; q++) {
+      var q0 = performance.now();
+      await b.invoke('local_scan', { root: root });
+      quiet.push(performance.now() - q0);
+    }
+    return { quietMs: median(quiet), idle: mean(idle), busy: mean(busy), busyMedian: median(busy), busyMax: Math.max.apply(null, busy),
              calls: busy.length,
              scanMs: s.ms, entries: s.entries };
   })().then(done, function (e) { done({ err: String(e) }); });
@@ -53,14 +61,18 @@ try {
   await driver.request('POST', `${driver.session}/timeouts`, { script: 600000 });
   const r = await driver.executeAsync(MEASURE, [root]);
   if (r.err) throw new Error(r.err);
-  const start = process.hrtime.bigint();
-  execFileSync('find', [root, '-mindepth', '1', '-printf', '%P\\t%y\\t%s\\t%T@\\n'], { maxBuffer: 1 << 30 });
-  const findMs = Number(process.hrtime.bigint() - start) / 1e6;
+  const finds = [];
+  for (let q = 0; q < 3; q++) {
+    const start = process.hrtime.bigint();
+    execFileSync('find', [root, '-mindepth', '1', '-printf', '%P\\t%y\\t%s\\t%T@\\n'], { maxBuffer: 1 << 30 });
+    finds.push(Number(process.hrtime.bigint() - start) / 1e6);
+  }
+  const findMs = finds.sort((a, b) => a - b)[1];
   console.log(`app_info while a ${r.entries}-entry local_scan runs: mean ${r.busy.toFixed(2)} ms over ${r.calls} calls ` +
               `(median ${r.busyMedian.toFixed(0)}, max ${r.busyMax.toFixed(0)}), idle mean ${r.idle.toFixed(2)} ms, ` +
               `ratio ${(r.busy / r.idle).toFixed(2)}x`);
-  console.log(`local_scan through the bridge ${r.scanMs.toFixed(0)} ms, find -printf ${findMs.toFixed(0)} ms, ` +
-              `ratio ${(r.scanMs / findMs).toFixed(2)}x`);
+  console.log(`local_scan through the bridge alone ${r.quietMs.toFixed(0)} ms (${r.scanMs.toFixed(0)} ms beside app_info), ` +
+              `find -printf ${findMs.toFixed(0)} ms, ratio ${(r.quietMs / findMs).toFixed(2)}x (medians of 3)`);
 } finally {
   await driver?.stop();
   rmSync(home, { recursive: true, force: true });

@@ -91,6 +91,20 @@ TEST_F(LocalScan, NamesBecomeLossyTextWithBackslashesAsSlashes) {
   EXPECT_EQ(paths_of(*scanned), (std::vector<std::string>{"bad\xEF\xBF\xBD", "x/y"}));
 }
 
+TEST(LocalScanAnswer, TheDirectTextIsTheRecordsJsonByteForByte) {
+  const std::vector<LocalScanEntry> entries = {
+      {"", false, 0, 0},
+      {"plain.txt", false, 3, 1700000000123},
+      {"folder", true, 0, 1},
+      {"quote\"back\\slash/ctl\x01\x1f\t\n\x7f", false, 18446744073709551615ull, 9223372036854775807},
+      {"\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80", false, 42, -1},
+      {"broken\xC3", false, 1, 2},
+  };
+  EXPECT_EQ(pollux::core::to_json_text(entries),
+            nlohmann::ordered_json(entries).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  EXPECT_EQ(pollux::core::to_json_text(std::vector<LocalScanEntry>{}), "[]");
+}
+
 TEST_F(LocalScan, RefusesAnEmbeddedNul) {
   EXPECT_EQ(local_scan(scan_root.string() + std::string("\0x", 2)).error(), "Invalid argument (os error 22)");
 }

@@ -17,6 +17,8 @@ struct LocalScanEntry {
   std::int64_t mtime = 0;  // whole milliseconds since 1970; 0 before 1970
 };
 POLLUX_JSON_RECORD(LocalScanEntry, path, is_dir, size, mtime)
+// The same text as the record above, written directly: a scan answers with many thousands.
+void append_json(std::string& out, const LocalScanEntry& entry);
 
 // Creates the root when missing and lists everything below it, sorted by the bytes of `path`;
 // the top-level ".git" is left out and links are listed but never walked.

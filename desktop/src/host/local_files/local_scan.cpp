@@ -1,9 +1,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
+#include <concepts>
+#include <iterator>
 #include <filesystem>
 #include <system_error>
 
+#include "core/json_text.hpp"
 #include "core/os_error/os_error.hpp"
 #include "host/local_files/local_files.hpp"
 #include "host/local_files/local_path.hpp"
@@ -26,7 +30,23 @@ LocalScanEntry scan_entry(const TreeEntry& entry) {
   return {std::move(path), is_dir, size, milliseconds_since_1970(entry.status.st_mtim)};
 }
 
+void append_number(std::string& out, std::integral auto value) {
+  char digits[24];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+  out.append(digits, written.ptr);
+}
+
 }  // namespace
+
+void append_json(std::string& out, const LocalScanEntry& entry) {
+  out += "{\"path\":";
+  core::append_json_string(out, entry.path);
+  out += entry.is_dir ? ",\"is_dir\":true,\"size\":" : ",\"is_dir\":false,\"size\":";
+  append_number(out, entry.size);
+  out += ",\"mtime\":";
+  append_number(out, entry.mtime);
+  out += '}';
+}
 
 webhost::Result<std::vector<LocalScanEntry>> local_scan(const std::string& root) {
   if (auto valid = reject_embedded_nul(root); !valid) return webhost::Err{valid.error()};

@@ -42,6 +42,19 @@ struct is_optional : std::false_type {};
 template <class T>
 struct is_optional<std::optional<T>> : std::true_type {};
 
+template <class T>
+struct is_vector : std::false_type {};
+template <class T>
+struct is_vector<std::vector<T>> : std::true_type {};
+
+// Records that come in long lists may bring their own writer, `append_json(std::string&, const T&)`
+// beside them, giving the same text as their JSON record: a list of them then skips building a
+// JSON tree of every element.
+template <class T>
+concept WrittenByHand = requires(std::string& out, const T& value) { append_json(out, value); };
+template <class T>
+concept ListWrittenByHand = is_vector<T>::value && WrittenByHand<typename T::value_type>;
+
 using Bytes = std::vector<std::uint8_t>;
 
 // One JSON value as compact text.
@@ -56,6 +69,18 @@ std::string to_json_text(const T& value) {
     return byte_array_json(value);
   } else if constexpr (is_optional<T>::value) {
     return value ? to_json_text(*value) : "null";
+  } else if constexpr (WrittenByHand<T>) {
+    std::string out;
+    append_json(out, value);
+    return out;
+  } else if constexpr (ListWrittenByHand<T>) {
+    std::string out = "[";
+    for (const auto& item : value) {
+      if (out.size() > 1) out += ',';
+      append_json(out, item);
+    }
+    out += ']';
+    return out;
   } else if constexpr (std::is_same_v<T, nlohmann::json> ||
                        std::is_same_v<T, nlohmann::ordered_json>) {
     return value.dump(-1, ' ', false, kReplaceInvalid);
