@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { defaultAppsData, scenarioApps } from '@quillmar/fake-device/services/apps.js';
+import { filesData } from '@quillmar/fake-device/services/files.js';
 import { waitFor } from '../harness.mjs';
 
 const visible = (locator) => locator.first().waitFor({ state: 'visible', timeout: 10000 });
@@ -10,6 +11,11 @@ const visible = (locator) => locator.first().waitFor({ state: 'visible', timeout
 function useApps(h, apps = {}) {
   h.fake.state.ui = { ...defaultUiData(), installedApps: scenarioApps() };
   h.fake.state.appsArea = { ...defaultAppsData(), ...apps };
+  // the device's file library, which reelbox reads its media from
+  filesData(h.fake.state).list.push(
+    { id: 'f1', name: 'a.png', mime: 'image/png', size: 3, lib_id: 'L1' },
+    { id: 'f2', name: 'b.mp4', mime: 'video/mp4', size: 5, lib_id: 'L1' },
+  );
 }
 
 async function openMiniApp(page, name, folder) {

@@ -34,10 +34,6 @@ export function defaultAppsData() {
     links: [],
     linkNext: 0,
     skills: [{ id: 'testapp', title: '测试技能' }],
-    files: [
-      { id: 'f1', name: 'a.png', mime: 'image/png', size: 3, lib_id: 'L1' },
-      { id: 'f2', name: 'b.mp4', mime: 'video/mp4', size: 5, lib_id: 'L1' },
-    ],
     installs: [],
     uninstallConflict: 0,
     revokeEmpty: false,
@@ -355,7 +351,6 @@ export const appsRoutes = [
   { method: 'POST', path: '/api/connectors/invoke', handler: invoke },
   { method: 'POST', path: '/api/agent/ask', handler: askAgent },
   { method: 'GET', path: '/api/skills', handler: (ctx) => json(ctx, { skills: area(ctx).skills }) },
-  { method: 'GET', path: '/api/files', handler: (ctx) => json(ctx, area(ctx).files) },
   // app-token routes: the fake checks the app token itself
   { method: 'POST', path: '/api/app-bridge/agent/stream', handler: withApp(agentStream), open: true },
   { method: 'POST', path: '/api/app-bridge/agent/stream/tool-result', handler: withApp(toolResult), open: true },
