@@ -48,9 +48,11 @@ describe('item list', () => {
   it('cuts reasoning at each step when every step has its offset', () => {
     const steps = [step('a', { textAnchor: 'A', reasoningAt: 2 }), step('b', { textAnchor: 'AB', reasoningAt: 4 })];
     const items = buildItems('AB C', steps, 'r1r2r3', false);
-    const texts = items.flatMap((item) => (item.type === 'chain' ? item.entries : [item])).map((entry) =>
-      entry.type === 'tool' ? entry.step.name : entry.text,
-    );
+    const texts = items.flatMap((item): string[] => {
+      if (item.type === 'text') return [item.text];
+      if (item.type === 'card') return [item.step.name];
+      return item.entries.map((entry) => (entry.type === 'tool' ? entry.step.name : entry.text));
+    });
     expect(texts).toEqual(['A', 'r1', 'a', 'B', 'r2', 'b', 'r3', ' C']);
   });
 
