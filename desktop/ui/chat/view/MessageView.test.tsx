@@ -12,7 +12,7 @@ function fakeConversation() {
     removeMessage: vi.fn(async () => {}),
     regenerate: vi.fn(() => true),
     retryPersistMessage: vi.fn(async () => true),
-  } as unknown as Conversation & Record<string, ReturnType<typeof vi.fn>>;
+  } as unknown as Conversation;
 }
 
 const message = (extra: Partial<ChatMessage>): ChatMessage => ({ id: 'm1', role: 'assistant', content: '', createdAt: '2026-01-01T02:00:00Z', ...extra });
@@ -81,7 +81,8 @@ describe('assistant reply', () => {
     const conversation = draw({ content: '好的' });
     fireEvent.click(screen.getByText('重新生成'));
     fireEvent.click(screen.getByText('删除'));
-    expect([conversation.regenerate.mock.calls.length, conversation.removeMessage.mock.calls.length]).toEqual([1, 1]);
+    expect(conversation.regenerate).toHaveBeenCalledWith('m1');
+    expect(conversation.removeMessage).toHaveBeenCalledWith('m1');
     cleanup();
     draw({ content: '好的' }, { viewOnly: true });
     expect(screen.queryByText('重新生成')).toBeNull();
