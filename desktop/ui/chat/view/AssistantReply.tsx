@@ -2,6 +2,7 @@ import { useMemo, useState } from 'react';
 import { beijingClock } from '../../shared/beijingTime';
 import { LazyMarkdown } from '../../shared/markdown';
 import type { ChatMessage } from '../engine';
+import { QuestionForm, ReplyQuestion } from '../questions';
 import { buildItems, StepChain, ThinkingBlock, type ReplyItem } from '../steps';
 import { ResultView } from '../steps/ResultView';
 import { copyText } from './actions';
@@ -85,6 +86,16 @@ export function AssistantReply({ message, conversation, agentName, latest = fals
           </div>
         )}
         {prepared.balanceNotice && <BalanceNotice details={prepared.noticeDetails} />}
+        <ReplyQuestion message={message} conversation={conversation} />
+        {prepared.askQuestions && (
+          <QuestionForm
+            interrupt={{ questions: prepared.askQuestions }}
+            state={latest ? 'active' : 'expired'}
+            draftKey={`ask-${message.id}`}
+            variant="inline"
+            onSubmit={({ answer, display }) => void conversation?.send(answer, { display })}
+          />
+        )}
         <PersistStatus message={message} conversation={conversation} />
         {pending ? (
           <div className="mt-1 text-xs text-zinc-500" data-running-footer="">
