@@ -8,6 +8,9 @@ import { ResultView } from '../steps/ResultView';
 import { copyText } from './actions';
 import { BalanceNotice } from './BalanceNotice';
 import { foldText } from './fold';
+import { generationProgress, offersCandidates, uniqueImages } from './generatedMedia';
+import { GeneratedImages, GenerationTiles } from './GeneratedImages';
+import { GeneratedVideos } from './VideoTile';
 import { durationLabel, readUsage, usageLabel, usageTitle } from './labels';
 import { PersistStatus } from './PersistStatus';
 import { prepareBody } from './prepare';
@@ -46,6 +49,7 @@ export function AssistantReply({ message, conversation, agentName, latest = fals
   const lastText = items.map((item) => item.type).lastIndexOf('text');
   const showThinkingAlone = prepared.thinking && !prepared.reasoning.trim();
   const name = message.name || agentName || VIEW_TEXT.defaultName;
+  const progress = pending ? generationProgress(message.tools) : null;
 
   return (
     <div className="group flex gap-2" data-testid="chat-message" data-role="assistant" data-message-id={message.id} data-agent-ids={message.agentId ?? ''}>
@@ -79,6 +83,9 @@ export function AssistantReply({ message, conversation, agentName, latest = fals
             {expanded ? VIEW_TEXT.collapseDetails : VIEW_TEXT.expandDetails}
           </button>
         )}
+        {pending && progress && <GenerationTiles progress={progress} />}
+        <GeneratedImages images={uniqueImages(message.generatedImages)} onChoose={send && offersCandidates(message.tools) ? send : undefined} />
+        <GeneratedVideos videos={uniqueImages(message.generatedVideos)} />
         {prepared.questionSection && (
           <div className={`my-2 rounded-md border p-2 ${latest ? 'border-amber-300 bg-amber-50 dark:border-amber-700 dark:bg-amber-950' : 'border-zinc-200 dark:border-zinc-700'}`}>
             <div className="text-xs font-medium">{latest ? VIEW_TEXT.needsAnswer : VIEW_TEXT.asked}</div>

@@ -89,6 +89,33 @@ describe('assistant reply', () => {
   });
 });
 
+describe('generated media', () => {
+  const images = ['file:1', 'file:2', 'file:3', 'file:4', 'file:5'];
+  const candidates = [{ id: 'g', name: 'image_generate', status: 'success' as const, result: { candidates: true } }];
+
+  it('shows four of five images until expanded, and sends the chosen candidate', () => {
+    const conversation = draw({ content: '', generatedImages: images, tools: candidates }, { latest: true });
+    expect(screen.getAllByRole('img', { name: /查看生成图片/ })).toHaveLength(4);
+    fireEvent.click(screen.getByText('展开查看全部图片'));
+    expect(screen.getAllByRole('img', { name: /查看生成图片/ })).toHaveLength(5);
+    fireEvent.click(screen.getAllByText('用这张')[1]);
+    expect(conversation.send).toHaveBeenCalledWith('用第2张 file:2');
+  });
+
+  it('shows placeholders while images are generated', () => {
+    draw({ pending: true, tools: [{ id: 'g', name: 'image_generate', status: 'running', progress: { total: 3, images: [] } }] });
+    expect(screen.getByText('图片生成中')).toBeTruthy();
+    expect(screen.getAllByText('生成中…')).toHaveLength(3);
+  });
+
+  it('offers the library when a video does not load', () => {
+    const { container } = render(<MessageView message={message({ generatedVideos: ['file:v'] })} conversation={null} agentName="" />);
+    fireEvent.error(container.querySelector('video')!);
+    expect(screen.getByText('视频加载失败，请到资源库查看')).toBeTruthy();
+    expect(screen.getByText('打开资源库')).toBeTruthy();
+  });
+});
+
 describe('user message', () => {
   it('draws answered questions with the recommended badge and skipped ones', () => {
     draw({ role: 'user', content: '- 颜色？：红（推荐）\n- 尺寸？：' });

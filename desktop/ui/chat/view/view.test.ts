@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { ChatMessage } from '../engine/types';
+import type { ChatMessage, ToolStep } from '../engine/types';
+import { chooseCandidateText, generationProgress, offersCandidates, uniqueImages } from './generatedMedia';
 import { foldText } from './fold';
 import { durationLabel, readUsage, usageLabel, usageTitle } from './labels';
 import { mapServiceError, prepareBody, splitThink } from './prepare';
@@ -99,4 +100,21 @@ describe('labels', () => {
   it('hover shows input and output', () => {
     expect(usageTitle(readUsage({ prompt_tokens: 10, completion_tokens: 5 }))).toBe('输入 10 · 输出 5');
   });
+});
+
+describe('generated media', () => {
+  const generate = (extra: Partial<ToolStep>): ToolStep => ({ id: 'g', name: 'image_generate', status: 'success', ...extra });
+  it('keeps each image once', () => expect(uniqueImages(['a', 'b', 'a', ''])).toEqual(['a', 'b']));
+  it.each([
+    [[generate({ result: { candidates: true } })], true],
+    [[generate({ result: '{"candidates":true}' })], true],
+    [[generate({ result: { candidates: false } })], false],
+    [[generate({ status: 'running', result: { candidates: true } })], false],
+  ])('candidates %#', (tools, offered) => expect(offersCandidates(tools)).toBe(offered));
+  it('writes the choice text', () => expect(chooseCandidateText(2, 'file:abc')).toBe('用第2张 file:abc'));
+  it.each([
+    [[generate({ status: 'running', progress: { total: 4, images: ['a'] } })], { images: ['a'], waiting: 3 }],
+    [[generate({ status: 'running', progress: { total: 0 } })], null],
+    [[generate({ progress: { total: 2 } })], null],
+  ])('progress %#', (tools, expected) => expect(generationProgress(tools)).toEqual(expected));
 });
