@@ -1,10 +1,11 @@
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { beijingClock } from '../../shared/beijingTime';
 import { LazyMarkdown } from '../../shared/markdown';
 import type { ChatMessage } from '../engine';
 import { QuestionForm, ReplyQuestion } from '../questions';
 import { buildItems, StepChain, ThinkingBlock, type ReplyItem } from '../steps';
 import { ResultView } from '../steps/ResultView';
+import { forgetPhase, RunningFooter } from '../steps/RunningFooter';
 import { copyText } from './actions';
 import { BalanceNotice } from './BalanceNotice';
 import { foldText } from './fold';
@@ -50,6 +51,9 @@ export function AssistantReply({ message, conversation, agentName, latest = fals
   const showThinkingAlone = prepared.thinking && !prepared.reasoning.trim();
   const name = message.name || agentName || VIEW_TEXT.defaultName;
   const progress = pending ? generationProgress(message.tools) : null;
+  useEffect(() => {
+    if (!pending) forgetPhase(message.id);
+  }, [pending, message.id]);
 
   return (
     <div className="group flex gap-2" data-testid="chat-message" data-role="assistant" data-message-id={message.id} data-agent-ids={message.agentId ?? ''}>
@@ -105,9 +109,14 @@ export function AssistantReply({ message, conversation, agentName, latest = fals
         )}
         <PersistStatus message={message} conversation={conversation} />
         {pending ? (
-          <div className="mt-1 text-xs text-zinc-500" data-running-footer="">
-            运行中
-          </div>
+          <RunningFooter
+            replyId={message.id}
+            tools={message.tools ?? []}
+            thinking={prepared.thinking}
+            reasoning={prepared.reasoning}
+            bodyLength={prepared.body.length}
+            runStartedAt={message.runStartedAt}
+          />
         ) : (
           <>
             <UsageLine message={message} body={prepared.body} />
