@@ -7,8 +7,9 @@ import * as knowledge from './knowledge.js';
 import * as settings from './settings.js';
 import * as apps from './apps.js';
 import * as chat from './chat.js';
+import * as replies from './replies.js';
 
-const areas = [shell, knowledge, settings, apps, chat];
+const areas = [shell, knowledge, settings, apps, chat, replies];
 
 export { DEMO_ACCOUNT } from './shell.js';
 
