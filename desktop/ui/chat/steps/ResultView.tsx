@@ -2,6 +2,7 @@
 import { LazyMarkdown } from '../../shared/markdown';
 import { openBrowserWindow } from '../../shell/host';
 import { isRecord } from '../engine/types';
+import { FileDownloadRow } from './FileDownloadRow';
 import { resultObject, resultText } from './resultText';
 
 interface Link {
@@ -59,6 +60,7 @@ export function ResultView({ kind, result }: { kind: string | null; result: unkn
     return links ? <SearchList links={links} /> : <TextResult text={resultText(result)} />;
   }
   if (kind === 'image') return <ImageResult result={result} />;
+  if (kind === 'file') return <FileDownloadRow result={result} />;
   if (kind === 'markdown' || kind === 'visual' || kind === 'a2ui') return <LazyMarkdown text={resultText(result)} />;
   return <TextResult text={resultText(result)} />;
 }
