@@ -13,6 +13,7 @@ import { generationProgress, offersCandidates, uniqueImages } from './generatedM
 import { GeneratedImages, GenerationTiles } from './GeneratedImages';
 import { GeneratedVideos } from './VideoTile';
 import { durationLabel, readUsage, usageLabel, usageTitle } from './labels';
+import { NextSteps } from './NextSteps';
 import { PersistStatus } from './PersistStatus';
 import { prepareBody } from './prepare';
 import { VIEW_TEXT } from './texts';
@@ -37,7 +38,7 @@ function UsageLine({ message, body }: { message: ChatMessage; body: string }) {
   );
 }
 
-export function AssistantReply({ message, conversation, agentName, latest = false, viewOnly = false, onBranch }: MessageViewProps) {
+export function AssistantReply({ message, conversation, agentName, latest = false, viewOnly = false, onBranch, nextSteps }: MessageViewProps) {
   const prepared = useMemo(() => prepareBody(message), [message]);
   const pending = Boolean(message.pending);
   const body = prepared.showBody ? prepared.body : '';
@@ -107,6 +108,7 @@ export function AssistantReply({ message, conversation, agentName, latest = fals
             onSubmit={({ answer, display }) => void conversation?.send(answer, { display })}
           />
         )}
+        {interactive && nextSteps && !message.interrupt && !prepared.askQuestions && !prepared.questionSection && <NextSteps offer={nextSteps} />}
         <PersistStatus message={message} conversation={conversation} />
         {pending ? (
           <RunningFooter

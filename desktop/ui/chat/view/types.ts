@@ -1,4 +1,5 @@
 import type { ChatMessage, Conversation } from '../engine';
+import type { NextStepOffer } from './NextSteps';
 
 /** What the thread hands to each message it draws. */
 export interface MessageViewProps {
@@ -10,6 +11,8 @@ export interface MessageViewProps {
   viewOnly?: boolean;
   /** Present when the thread offers a supplement to a sent message. */
   onSupplement?: (message: ChatMessage, text: string) => void;
+  /** Follow-up actions offered under the latest reply. */
+  nextSteps?: NextStepOffer;
   /** Present when the thread can branch a reply into a sub-topic. */
   onBranch?: (message: ChatMessage) => void;
 }
