@@ -8,6 +8,8 @@ import { ResultView } from '../steps/ResultView';
 import { forgetPhase, RunningFooter } from '../steps/RunningFooter';
 import { copyText } from './actions';
 import { BalanceNotice } from './BalanceNotice';
+import { FileExports } from './FileExports';
+import { referencedFileIds } from './fileReferences';
 import { foldText } from './fold';
 import { generationProgress, offersCandidates, uniqueImages } from './generatedMedia';
 import { GeneratedImages, GenerationTiles } from './GeneratedImages';
@@ -91,6 +93,7 @@ export function AssistantReply({ message, conversation, agentName, latest = fals
         {pending && progress && <GenerationTiles progress={progress} />}
         <GeneratedImages images={uniqueImages(message.generatedImages)} onChoose={send && offersCandidates(message.tools) ? send : undefined} />
         <GeneratedVideos videos={uniqueImages(message.generatedVideos)} />
+        {!pending && <FileExports ids={referencedFileIds(prepared.body, [...(message.generatedImages ?? []), ...(message.generatedVideos ?? [])])} />}
         {prepared.questionSection && (
           <div className={`my-2 rounded-md border p-2 ${latest ? 'border-amber-300 bg-amber-50 dark:border-amber-700 dark:bg-amber-950' : 'border-zinc-200 dark:border-zinc-700'}`}>
             <div className="text-xs font-medium">{latest ? VIEW_TEXT.needsAnswer : VIEW_TEXT.asked}</div>

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { ChatMessage, ToolStep } from '../engine/types';
 import { chooseCandidateText, generationProgress, offersCandidates, uniqueImages } from './generatedMedia';
+import { referencedFileIds } from './fileReferences';
 import { foldText } from './fold';
 import { durationLabel, readUsage, usageLabel, usageTitle } from './labels';
 import { mapServiceError, prepareBody, splitThink } from './prepare';
@@ -117,4 +118,13 @@ describe('generated media', () => {
     [[generate({ status: 'running', progress: { total: 0 } })], null],
     [[generate({ progress: { total: 2 } })], null],
   ])('progress %#', (tools, expected) => expect(generationProgress(tools)).toEqual(expected));
+});
+
+describe('file references', () => {
+  it.each([
+    ['见 file:a1 和 [报告](file:b2)，再次 file:a1', [], ['a1', 'b2']],
+    ['![图](file:img) file:doc', [], ['doc']],
+    ['file:v1 file:x', ['file:v1'], ['x']],
+    ['file:1 file:2 file:3 file:4 file:5', [], ['1', '2', '3', '4']],
+  ])('%j', (body, media, ids) => expect(referencedFileIds(body, media)).toEqual(ids));
 });

@@ -12,3 +12,4 @@ export { queries, modelLabel } from './cache/queries';
 export { changes, saveMemorySettings } from './cache/changes';
 export { setUsageRecorder, recordUsage, type UsageRecorder } from './usageHook';
 export type { DeviceUser } from './operations/account';
+export { fetchDeviceBytes, isUnderDeviceBase, type ByteFetchOptions } from './deviceBytes';
