@@ -1,5 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { api } from '../../shell/api';
+import { useUiStore } from '../../shell/state';
 import { QuestionForm, type FormVariant } from './QuestionForm';
 
 const interrupt = {
@@ -86,5 +88,18 @@ describe('docked card', () => {
     draw('docked', { interrupt: { id: 'c', questions: [{ question: '是否基于以上研究结论创建抖音周期执行计划？', options: labels.map((label) => ({ label })) }] } });
     expect(screen.queryByText('跳过')).toBeNull();
     expect(screen.getByText('内容由 AI 生成，请核实重要信息')).toBeTruthy();
+  });
+});
+
+describe('account binding guide', () => {
+  it('opens the platform app instead of answering', async () => {
+    vi.spyOn(api, 'listInstalledApps').mockResolvedValue([{ id: 'dy-app', platform: '抖音' }]);
+    const setActiveApp = vi.fn();
+    useUiStore.setState({ setActiveApp });
+    const guide = { id: 'g', questions: [{ question: '请选择要用来操作的「抖音」账号', options: [{ label: '去绑定', value: 'meeting:bind_account_guide' }, { label: '已有账号' }] }] };
+    const { onSubmit } = draw('docked', { interrupt: guide });
+    fireEvent.click(screen.getByText('去绑定'));
+    await vi.waitFor(() => expect(setActiveApp).toHaveBeenCalledWith('dy-app', { action: 'bind-login' }));
+    expect(onSubmit).not.toHaveBeenCalled();
   });
 });

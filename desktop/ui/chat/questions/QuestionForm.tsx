@@ -1,11 +1,13 @@
 // The agent's questions as a form: a docked step-by-step card or an inline card under the reply.
 import { useEffect, useMemo, useState } from 'react';
-import { INVALID_INTERRUPT_TEXT, PREREQUISITE_RETRY_VALUE, readInterrupt, type NormalizedQuestion } from '../../shell/questions';
+import { BIND_ACCOUNT_GUIDE_VALUE, INVALID_INTERRUPT_TEXT, PREREQUISITE_RETRY_VALUE, readInterrupt, type NormalizedQuestion } from '../../shell/questions';
 import type { InterruptState } from '../engine/types';
 import { answerOf, chooseOption, isComplete, toggleOther, type AnswerState, type AnswerTexts } from './answers';
 import { readDraft } from './draft';
 import { canSkip, fixQuestions, placeholderFor } from './fixedQuestions';
 import { optionKey } from './keys';
+import { LinkButton } from './LinkButton';
+import { openBindingApp } from './questionLinks';
 import { FORM_TEXT } from './texts';
 import { useQuestionForm, type QuestionFormModel } from './useQuestionForm';
 
@@ -75,6 +77,15 @@ function FreeText({ question, state, model, onEnter }: Pick<StepProps, 'question
   );
 }
 
+/** Takes an option, unless it is the account-binding guide and the binding app opened instead. */
+function takeOption(question: NormalizedQuestion, index: number, take: () => void): void {
+  const value = question.options?.[index]?.value;
+  if (value !== BIND_ACCOUNT_GUIDE_VALUE) return take();
+  void openBindingApp(question.question, value).then((opened) => {
+    if (!opened) take();
+  });
+}
+
 function InlineStep({ question, state, model, last, skip }: StepProps) {
   const complete = isComplete(question, state);
   const options = question.options ?? [];
@@ -82,12 +93,13 @@ function InlineStep({ question, state, model, last, skip }: StepProps) {
     <div className={BOX} data-question-form="inline">
       {question.header && <span className="rounded bg-zinc-100 px-1.5 text-xs dark:bg-zinc-800">{question.header}</span>}
       <div className="my-1 whitespace-pre-wrap">{question.question}</div>
+      {question.link && <LinkButton link={question.link} />}
       {options.map((option, index) => (
         <label key={index} className="flex items-start gap-2">
           <input
             type={question.multi_select ? 'checkbox' : 'radio'}
             checked={state.selected.includes(index)}
-            onChange={() => model.update(model.index, (current) => chooseOption(question, current, index))}
+            onChange={() => takeOption(question, index, () => model.update(model.index, (current) => chooseOption(question, current, index)))}
           />
           <span>
             {option.label}
@@ -133,10 +145,11 @@ function DockedStep({ question, state, model, last, skip, total, onClose }: Step
   const options = question.options ?? [];
   const complete = isComplete(question, state);
   const lines = question.question.split('\n');
-  const pick = (index: number) => {
-    model.update(model.index, (current) => chooseOption(question, current, index));
-    if (!question.multi_select) model.advance();
-  };
+  const pick = (index: number) =>
+    takeOption(question, index, () => {
+      model.update(model.index, (current) => chooseOption(question, current, index));
+      if (!question.multi_select) model.advance();
+    });
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key === 'Escape') return onClose?.();
@@ -170,6 +183,7 @@ function DockedStep({ question, state, model, last, skip, total, onClose }: Step
         )}
       </div>
       <div className="my-1 whitespace-pre-wrap">{unfolded || lines.length <= FOLD_LINES ? question.question : `${lines.slice(0, FOLD_LINES).join('\n')}…`}</div>
+      {question.link && <LinkButton link={question.link} />}
       {lines.length > FOLD_LINES && (
         <button type="button" className="text-xs underline" onClick={() => setUnfolded(!unfolded)}>
           {unfolded ? FORM_TEXT.collapse : FORM_TEXT.expandAll(lines.length)}
