@@ -38,6 +38,8 @@ export default defineConfig({
     alias: [{ find: /^@pollux\/page$/, replacement: pageLibrary }],
   },
   build: {
+    // the host's policy takes fonts only from the app itself, never as data: addresses
+    assetsInlineLimit: (file) => (/\.(woff2?|ttf|otf|eot)$/.test(file) ? false : undefined),
     outDir: '../dist',
     emptyOutDir: true,
   },

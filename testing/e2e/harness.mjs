@@ -36,7 +36,8 @@ export class Harness {
     const harness = new Harness();
     harness.fake = await startFakeDevice();
     harness.web = await startStaticServer(DIST_DIR);
-    harness.browser = await launchBrowser();
+    // a fake microphone that needs no permission prompt, for the recording screens
+    harness.browser = await launchBrowser({ extraArgs: ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'] });
     return harness;
   }
 
@@ -57,10 +58,10 @@ export class Harness {
   /**
    * A fresh browser context and page. `session` seeds the stored device session; `clock` installs
    * Playwright's clock before the page loads; `query` is appended to the page's address (the entry
-   * page unless `path` names another).
+   * page unless `path` names another); `timezoneId` runs the page in that zone, `viewport` sizes it.
    */
-  async open({ session = true, clock = false, query = '', path = '/index.html', beforeLoad } = {}) {
-    const context = await this.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  async open({ session = true, clock = false, query = '', path = '/index.html', beforeLoad, timezoneId, viewport = { width: 1280, height: 800 } } = {}) {
+    const context = await this.browser.newContext({ viewport, ...(timezoneId ? { timezoneId } : {}) });
     const violations = [];
     await context.exposeBinding('__e2eReportViolation', (_, violation) => violations.push(violation));
     await context.addInitScript(() => {

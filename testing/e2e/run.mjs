@@ -1,26 +1,14 @@
 // Runs the browser specs one after another and prints the closing tally CI looks for.
 import { Harness } from './harness.mjs';
-import { tests as shellTests } from './specs/shell.spec.mjs';
-import { tests as liveTests } from './specs/live.spec.mjs';
-import { tests as usageTests } from './specs/usage.spec.mjs';
-import { tests as accountTests } from './specs/accounts.spec.mjs';
-import { tests as looksTests } from './specs/looks.spec.mjs';
-import { tests as settingsTests } from './specs/settings.spec.mjs';
-import { tests as traceTests } from './specs/traces.spec.mjs';
-import { tests as appTests } from './specs/apps.spec.mjs';
-import { tests as workplanTests } from './specs/workplan.spec.mjs';
-import { tests as miniAppTests } from './specs/miniapps.spec.mjs';
-import { tests as knowledgeTests } from './specs/knowledge.spec.mjs';
-import { tests as marketTests } from './specs/market.spec.mjs';
-import { tests as opsTests } from './specs/ops-support.spec.mjs';
-import { tests as appTabTests } from './specs/app-tabs.spec.mjs';
+import { readdirSync } from 'node:fs';
+
+// Every file in specs/ that ends in .spec.mjs, in name order; each exports its `tests`.
+const specDir = new URL('./specs/', import.meta.url);
+const specFiles = readdirSync(specDir).filter((name) => name.endsWith('.spec.mjs')).sort();
+const specs = await Promise.all(specFiles.map((name) => import(new URL(name, specDir).href)));
 
 const TEST_TIMEOUT_MS = 45000;
-const all = [
-  ...shellTests, ...liveTests, ...usageTests, ...accountTests, ...looksTests, ...settingsTests,
-  ...traceTests, ...appTests, ...workplanTests, ...miniAppTests, ...knowledgeTests, ...marketTests,
-  ...opsTests, ...appTabTests,
-];
+const all = specs.flatMap((spec) => spec.tests);
 const only = process.env.E2E_ONLY;
 const selected = only ? all.filter((t) => t.name.includes(only)) : all;
 

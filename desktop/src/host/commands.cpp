@@ -21,29 +21,30 @@ using ProxySlot = ops_proxy::OpsSupportProxyState;
 
 // To add a command, give its row a body: `command(function, sources...)` with the argument
 // sources in reading order, for example
-//   {"local_read", Runs::Main, command(local_read, arg::Text{"root"}, arg::Text{"path"})},
+//   {"local_read", Runs::FileLane, command(local_read, arg::Text{"root"}, arg::Text{"path"})},
 // where `local_read(std::string root, std::string path)` returns a webhost::Result<Bytes>.
 // Supplied values: arg::AppHandle{} (webhost::App&), arg::CallingWindow{} (core::CallerWindow),
 // arg::State<T>{} (T&), arg::ReplyHandle{} (for a body that answers later and returns
 // core::Deferred). A row without a body is not claimed, so the framework answers
-// "Command {} not found".
+// "Command {} not found". Commands that block on the disk run on the file lane: every window
+// stays responsive meanwhile, and they still take effect in the order they were called.
 std::vector<core::CommandSpec> own_commands() {
   return {
       {"save_as", Runs::Task,
        command(save_as_command, arg::AppHandle{}, arg::Text{"name"}, arg::Bytes{"data"})},
       {"app_info", Runs::Main, command(app_info)},
-      {"import_ics", Runs::Main,
+      {"import_ics", Runs::FileLane,
        command(import_ics_command, arg::Text{"dataB64"}, arg::Text{"filename"})},
-      {"local_scan", Runs::Main, command(local_files::local_scan, arg::Text{"root"})},
-      {"local_read", Runs::Main, command(local_files::local_read, arg::Text{"root"}, arg::Text{"path"})},
-      {"local_write", Runs::Main,
+      {"local_scan", Runs::FileLane, command(local_files::local_scan, arg::Text{"root"})},
+      {"local_read", Runs::FileLane, command(local_files::local_read, arg::Text{"root"}, arg::Text{"path"})},
+      {"local_write", Runs::FileLane,
        command(local_files::local_write, arg::Text{"root"}, arg::Text{"path"}, arg::Bytes{"data"})},
-      {"local_mkdir", Runs::Main, command(local_files::local_mkdir, arg::Text{"root"}, arg::Text{"path"})},
-      {"local_delete", Runs::Main, command(local_files::local_delete, arg::Text{"root"}, arg::Text{"path"})},
+      {"local_mkdir", Runs::FileLane, command(local_files::local_mkdir, arg::Text{"root"}, arg::Text{"path"})},
+      {"local_delete", Runs::FileLane, command(local_files::local_delete, arg::Text{"root"}, arg::Text{"path"})},
       {"check_update", Runs::Task,
        command(update::check_update, arg::OptionalText{"installId"}, arg::OptionalText{"accountId"},
                arg::OptionalText{"channel"}, arg::AppHandle{})},
-      {"save_download", Runs::Main,
+      {"save_download", Runs::FileLane,
        command(save_download_command, arg::Text{"name"}, arg::Bytes{"data"})},
       {"install_update", Runs::Task,
        command(update::install_update, arg::OptionalText{"installId"}, arg::OptionalText{"accountId"},
@@ -53,7 +54,7 @@ std::vector<core::CommandSpec> own_commands() {
       {"open_topic_window", Runs::Task,
        command(windows::open_topic_window, arg::AppHandle{}, arg::Text{"topicId"})},
       {"open_external_url", Runs::Main, command(open_external_url_command, arg::Text{"url"})},
-      {"read_dropped_file", Runs::Main,
+      {"read_dropped_file", Runs::FileLane,
        command(user_files::read_dropped_file, arg::Text{"path"}, arg::OptionalU64{"maxBytes"})},
       {"open_browser_window", Runs::Task,
        command(windows::open_browser_window, arg::AppHandle{}, arg::Text{"url"},

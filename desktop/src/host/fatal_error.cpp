@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -89,7 +90,10 @@ void on_crash_signal(int sig) {
   if (holder == 0) {
     record_signal(sig);
   } else if (holder != self) {
-    for (;;) ::pause();  // the recording thread ends the process
+    // The recording thread ends the process once its record is written. A stuck recorder
+    // (say, one that crashed inside the allocator's lock) must not hang it: wait 3 s at most.
+    const timespec step{0, 10'000'000};
+    for (int i = 0; i < 300; ++i) ::nanosleep(&step, nullptr);
   }
   ::signal(sig, SIG_DFL);
   ::raise(sig);  // delivered when the handler returns, or at once when it is no longer blocked

@@ -1,5 +1,6 @@
 #include "host/plugins.hpp"
 
+#include "host/update/updater_plugin.hpp"
 #include "webhost/plugins/plugins.hpp"
 
 namespace pollux::host {
@@ -12,7 +13,7 @@ std::vector<PluginSlot> plugin_slots() {
           {"dialog", make_dialog_plugin},
           {"fs", make_fs_plugin},
           {"notification", make_notification_plugin},
-          {"updater", {}}};
+          {"updater", pollux::update::make_updater_plugin}};
 }
 
 std::vector<std::unique_ptr<webhost::Plugin>> desktop_plugins() {
@@ -20,7 +21,8 @@ std::vector<std::unique_ptr<webhost::Plugin>> desktop_plugins() {
   for (const auto& slot : plugin_slots()) {
     if (slot.make) plugins.push_back(slot.make());
   }
-  // The clipboard's images travel as resources of the framework's table.
+  // The framework's path and image parts; the clipboard's images travel as resources.
+  plugins.push_back(webhost::plugins::make_path_plugin());
   plugins.push_back(webhost::plugins::make_image_plugin());
   return plugins;
 }

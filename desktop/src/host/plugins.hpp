@@ -11,7 +11,7 @@ namespace pollux::host {
 
 struct PluginSlot {
   std::string_view name;
-  std::function<std::unique_ptr<webhost::Plugin>()> make;  // empty until the plug-in exists
+  std::function<std::unique_ptr<webhost::Plugin>()> make;
 };
 
 // opener, clipboard-manager, dialog, fs, notification, updater.

@@ -3,43 +3,13 @@
 #include <array>
 
 #include "core/url/percent.hpp"
+#include "core/utf8/utf8.hpp"
 #include "localhost_app_proxy/headers.hpp"
 #include "localhost_app_proxy/token.hpp"
 
 namespace pollux::ops_proxy {
 namespace {
 
-bool is_valid_utf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    auto c = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    uint32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      length = 2, cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      length = 3, cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      length = 4, cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      auto cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-    static constexpr std::array<uint32_t, 5> kMin = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
 
 std::string ascii_lower(std::string_view text) {
   std::string lower(text);

@@ -7,17 +7,6 @@
 
 namespace pollux::ops_proxy {
 
-std::string hex_lower(std::span<const std::uint8_t> bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (std::uint8_t b : bytes) {
-    out += kHex[b >> 4];
-    out += kHex[b & 0xF];
-  }
-  return out;
-}
-
 std::string new_proxy_token() {
   if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
   std::array<std::uint8_t, 32> bytes{};

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace pollux::ops_proxy {
+#include "core/hex/hex.hpp"
 
-std::string hex_lower(std::span<const std::uint8_t> bytes);
+namespace pollux::ops_proxy {
 
 // 32 bytes from the system's CSPRNG, written with hex_lower.
 std::string new_proxy_token();

@@ -59,6 +59,40 @@ TEST_F(DispatcherTest, MainCommandsRunOnTheCallingThreadAndTasksElsewhere) {
   EXPECT_NE(threads.ids[1], std::this_thread::get_id());
 }
 
+// Blocking file work leaves the main thread yet keeps the order of the calls: a write issued
+// after another lands after it.
+TEST_F(DispatcherTest, FileLaneCommandsRunOffTheCallingThreadOneAtATimeInCallOrder) {
+  std::mutex mutex;
+  std::vector<int> order;
+  std::atomic<int> running{0};
+  std::atomic<bool> overlapped{false};
+  auto body = [&](std::optional<std::uint64_t> n) {
+    if (running.fetch_add(1) != 0) overlapped = true;
+    threads.note();
+    for (int i = 0; i < 100; ++i) std::this_thread::yield();
+    {
+      std::lock_guard lock(mutex);
+      order.push_back(static_cast<int>(*n));
+    }
+    running.fetch_sub(1);
+  };
+  const auto dispatcher = make({{"write", Runs::FileLane, command(body, arg::OptionalU64{"n"})}});
+  constexpr int kCalls = 40;
+  std::vector<std::shared_ptr<RecordingReply>> replies;
+  for (int n = 0; n < kCalls; ++n) {
+    replies.push_back(std::make_shared<RecordingReply>());
+    auto invocation = make_call("write", "{\"n\":" + std::to_string(n) + "}", replies.back());
+    EXPECT_TRUE(dispatcher(app, invocation));
+  }
+  app.join_tasks();
+  std::vector<int> expected(kCalls);
+  for (int n = 0; n < kCalls; ++n) expected[n] = n;
+  EXPECT_EQ(order, expected);
+  EXPECT_FALSE(overlapped);
+  for (const auto& id : threads.ids) EXPECT_NE(id, std::this_thread::get_id());
+  for (const auto& reply : replies) EXPECT_EQ(reply->answers().size(), 1u);
+}
+
 TEST_F(DispatcherTest, UnknownNamesAndUnbuiltRowsAreNotClaimed) {
   const auto dispatcher = make({{"known", Runs::Main, command([] {})}, {"unbuilt", Runs::Main, {}}});
   for (const char* name : {"Known", "known ", "know", "", "unbuilt"}) {

@@ -19,6 +19,10 @@ TEST(CommandTable, HoldsThe24CommandsWithTheirThreads) {
                                             "pick_directory", "open_topic_window",
                                             "open_browser_window", "open_app_webview",
                                             "request_app_link"};
+  // Everything that blocks on the disk leaves the main thread, in call order.
+  const std::set<std::string_view> file_lane = {"local_scan", "local_read", "local_write", "local_mkdir",
+                                                "local_delete", "save_download", "import_ics",
+                                                "read_dropped_file"};
   const auto table = own_commands();
   ASSERT_EQ(table.size(), 24u);
   std::set<std::string_view> names;
@@ -27,6 +31,7 @@ TEST(CommandTable, HoldsThe24CommandsWithTheirThreads) {
     EXPECT_GE(spec.name.size(), 7u);
     EXPECT_LE(spec.name.size(), 35u);
     EXPECT_EQ(spec.runs == core::Runs::Task, tasks.count(spec.name) == 1) << spec.name;
+    EXPECT_EQ(spec.runs == core::Runs::FileLane, file_lane.count(spec.name) == 1) << spec.name;
   }
   EXPECT_EQ(names.size(), 24u);
   EXPECT_TRUE(names.count("prepare_ops_support_localhost_proxy"));

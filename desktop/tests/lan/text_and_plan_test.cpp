@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/utf8/utf8.hpp"
 #include "host/lan/scan_plan.hpp"
 #include "host/lan/utf8_text.hpp"
 
@@ -22,7 +23,7 @@ TEST(DecodeUtf8Lossy, ReplacesEachIllFormedSubpart) {
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},          // overlong
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
   };
-  for (const auto& c : cases) EXPECT_EQ(decode_utf8_lossy(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(lossy_utf8(c.in), c.out) << c.in;
 }
 
 TEST(TrimUnicodeSpace, RemovesUnicodeWhiteSpaceAtBothEnds) {

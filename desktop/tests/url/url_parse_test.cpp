@@ -118,4 +118,21 @@ TEST(UrlParts, OriginAndPorts) {
   EXPECT_EQ(mail->path, "x@y");
 }
 
+TEST(UrlParts, OriginOfPagesAndCustomSchemes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"HTTPS://Host.Example:0443/a?b#c", "https://host.example"},
+      {"http://[::1]:8080/x", "http://[::1]:8080"},
+      {"http://user:pw@h:80/", "http://h"},
+      {"pollux://LocalHost/index.html", "pollux://localhost"},
+      {"pollux://localhost:9/x", "pollux://localhost:9"},
+      {"null", ""},
+      {"file:///etc/hostname", ""},
+      {"mailto:x@y", ""},
+      {"http://h:99999/", ""},
+  };
+  for (const auto& [text, origin] : cases) {
+    EXPECT_EQ(pollux::url::origin_of(text).value_or(""), origin) << text;
+  }
+}
+
 }  // namespace

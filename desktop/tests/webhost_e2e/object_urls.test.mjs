@@ -1,5 +1,5 @@
-// Object URLs in the real pollux: the app page shows images and media it made itself from
-// blob: URLs, while an outside page can neither load nor frame the app's own pages.
+// Object URLs in the real pollux: the app page shows images, video and audio it made itself
+// from blob: URLs, while an outside page can neither load nor frame the app's own pages.
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
 import http from 'node:http';
@@ -141,6 +141,25 @@ test('a video from an object URL plays in main', { timeout: 40000 }, async () =>
     next();
   }`);
   assert.deepEqual(r, { url: 'blob:pollux://localhost/', width: 32, height: 24 });
+});
+
+test('audio from an object URL loads in main', { timeout: 40000 }, async () => {
+  const r = await driver.executeAsync(`function (done) {
+    // A tenth of a second of 8 kHz mono PCM silence in a WAV file.
+    var samples = 800, buf = new ArrayBuffer(44 + samples * 2), v = new DataView(buf);
+    function text(at, s) { for (var i = 0; i < 4; i++) v.setUint8(at + i, s.charCodeAt(i)); }
+    text(0, 'RIFF'); v.setUint32(4, 36 + samples * 2, true); text(8, 'WAVE');
+    text(12, 'fmt '); v.setUint32(16, 16, true); v.setUint16(20, 1, true); v.setUint16(22, 1, true);
+    v.setUint32(24, 8000, true); v.setUint32(28, 16000, true); v.setUint16(32, 2, true); v.setUint16(34, 16, true);
+    text(36, 'data'); v.setUint32(40, samples * 2, true);
+    var url = URL.createObjectURL(new Blob([buf], { type: 'audio/wav' }));
+    var a = document.createElement('audio');
+    a.onloadeddata = function () { done({ url: url.slice(0, 24), duration: Math.round(a.duration * 10) / 10 }); };
+    a.onerror = function () { done({ url: url, error: 'audio did not load: ' + (a.error && a.error.message) }); };
+    a.src = url;
+    document.body.appendChild(a);
+  }`);
+  assert.deepEqual(r, { url: 'blob:pollux://localhost/', duration: 0.1 });
 });
 
 test('an outside page can neither load nor frame the app origin', { timeout: 40000 }, async () => {

@@ -2,7 +2,7 @@
 // main window's own page, refusals by the command authority, a remote iframe inside `main`
 // that reaches nothing, and a host event reaching a page listener.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -139,6 +139,33 @@ test('byte members reach commands as bytes and plug-ins as arrays, with the argu
   assert.deepEqual(readFileSync(path.join(root, 'nums.bin')), Buffer.from([1, 2, 255]));
   assert.match(r.bytesAsText.err, /^invalid argument `path` for command `local_read`: expected a string$/);
   assert.deepEqual(r.event, { data: [9, 8] });
+});
+
+test('app_info answers while two large local_scan calls run', async () => {
+  const root = path.join(home, 'scan-root');
+  for (let d = 0; d < 100; d++) {
+    mkdirSync(path.join(root, `d${d}`), { recursive: true });
+    for (let f = 0; f < 300; f++) writeFileSync(path.join(root, `d${d}`, `f${f}`), '');
+  }
+  const r = await driver.executeAsync(`function (done, root) {
+    var b = window.__POLLUX_BRIDGE__;
+    var settled = [], latencies = [];
+    function note(name) { return function () { settled.push(name); }; }
+    var scans = [b.invoke('local_scan', { root: root }).then(note('scan'), note('scan failed')),
+                 b.invoke('local_scan', { root: root }).then(note('scan'), note('scan failed'))];
+    function info(n) {
+      var start = performance.now();
+      return b.invoke('app_info', {}).then(function () {
+        latencies.push(performance.now() - start);
+        settled.push('app_info');
+        return n > 1 ? info(n - 1) : null;
+      });
+    }
+    Promise.all(scans.concat([info(3)])).then(function () { done({ settled: settled, latencies: latencies }); });
+  }`, [root]);
+  // Each app_info call was sent after both scans and still came back before either.
+  assert.deepEqual(r.settled, ['app_info', 'app_info', 'app_info', 'scan', 'scan'], JSON.stringify(r));
+  console.log(`app_info during two 30,100-entry scans: ${r.latencies.map((ms) => ms.toFixed(1)).join(', ')} ms`);
 });
 
 test('a remote iframe inside main cannot reach any command', async () => {

@@ -1,1 +1,2 @@
-export { KnowledgeScreen } from './KnowledgeScreen';
+export { ResourceSpace } from './resources/ResourceSpace';
+export { DocumentsScreen } from './documents/DocumentsScreen';

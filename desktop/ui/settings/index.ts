@@ -1,2 +1,2 @@
 export { SettingsScreen } from './SettingsScreen';
-export { useVoiceStore, VOICE_KEY } from './voice/voiceStore';
+export { useVoiceStore, VOICE_ENABLED_KEY } from './voice/voiceStore';

@@ -15,13 +15,18 @@
   var callbacks = new Map();
   var nextCall = 1, nextCallback = 1;
 
+  // Only strings and numbers cross between the worlds: an object detail is cloned on the way,
+  // which costs a copy of every large text it holds. An answer comes as its text, then its id.
+  var answerText;
+  listen.call(doc, 'pollux:ipc-answer-text', function (e) {
+    answerText = e.detail;
+  });
   listen.call(doc, 'pollux:ipc-reply', function (e) {
-    var d = e.detail;
-    if (!d || typeof d !== 'object') return;
-    var p = pending.get(d.id);
+    var v = answerText;
+    answerText = undefined;
+    var p = pending.get(e.detail);
     if (!p) return;
-    pending.delete(d.id);
-    var v = d.value;
+    pending.delete(e.detail);
     try {
       if (typeof v === 'string' && v.charAt(0) === 'B') p.resolve(fromBase64(v.slice(1)));
       else if (typeof v === 'string' && v.charAt(0) === 'J') p.resolve(parse(v.slice(1)));
@@ -57,37 +62,39 @@
 
   // Byte members travel beside the JSON text as base64, each replaced in the text by a marker
   // string; the host hands them to the command as bytes, never as text.
-  function serialize(args, detail) {
+  function serialize(args, request) {
     var marker = '__pollux_bytes_' + Math.random().toString(36).slice(2) + '_';
     var blobs = [];
-    detail.json = stringify(args === undefined ? {} : args, function (key, value) {
+    var json = stringify(args === undefined ? {} : args, function (key, value) {
       var b = asBytes(value);
       if (!b) return value;
       blobs.push(toBase64(b));
       return marker + (blobs.length - 1);
     });
-    if (blobs.length) {
-      detail.marker = marker;
-      detail.blobs = blobs;
-    }
-    return detail;
+    if (blobs.length) request.marker = marker;
+    return [json].concat(blobs);
   }
 
+  // A call crosses as its texts, one event each (the JSON text, then its byte members, or the
+  // raw byte payload alone), followed by the request naming the command.
   function invoke(cmd, args) {
     return new Promise(function (resolve, reject) {
       var id = nextCall++;
       pending.set(id, { resolve: resolve, reject: reject });
-      var detail;
+      var request = { id: id, cmd: String(cmd) };
+      var texts;
       try {
         var raw = asBytes(args);
-        detail = raw ? { id: id, cmd: String(cmd), bytes64: toBase64(raw) }
-                     : serialize(args, { id: id, cmd: String(cmd) });
+        if (raw) request.bytes = true;
+        texts = raw ? [toBase64(raw)] : serialize(args, request);
       } catch (err) {
         pending.delete(id);
         reject(String(err && err.message || err));
         return;
       }
-      dispatch.call(doc, new Custom('pollux:ipc-request', { detail: detail }));
+      request.texts = texts.length;
+      for (var i = 0; i < texts.length; i++) dispatch.call(doc, new Custom('pollux:ipc-text', { detail: texts[i] }));
+      dispatch.call(doc, new Custom('pollux:ipc-request', { detail: request }));
     });
   }
 

@@ -2,13 +2,12 @@
 // links and the interface's own AppLink host answers; the apps tab frames the sample mini-app from
 // the embedded assets and its first bridge call is answered.
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
 import http from 'node:http';
 import { after, before, test } from 'node:test';
-import { startFakeDevice } from '@quillmar/fake-device';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { defaultAppsData, scenarioApps } from '@quillmar/fake-device/services/apps.js';
-import { INVOKE_IN_PAGE as invokeInPage, privateHome, startPollux } from '../../../desktop/tests/webhost_e2e/webdriver.mjs';
+import { signIn, startStage, untilInPage } from '../../../desktop/tests/webhost_e2e/stage.mjs';
+import { INVOKE_IN_PAGE as invokeInPage } from '../../../desktop/tests/webhost_e2e/webdriver.mjs';
 
 const binary = process.env.POLLUX_BINARY;
 
@@ -52,20 +51,8 @@ function listenOnPort80(host) {
 const appHost = `127.${1 + (process.pid % 250)}.${Math.floor(Math.random() * 250) + 1}.${Math.floor(Math.random() * 250) + 3}`;
 const appServer = await listenOnPort80(appHost);
 const skipLinks = appServer ? false : `port 80 on ${appHost} cannot be opened here`;
-let driver, fake, home;
-
-async function until(script, what, timeout = 20000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await driver.execute(script);
-    if (value) return value;
-    if (Date.now() > deadline) {
-      const shown = await driver.execute('return document.body ? document.body.innerText.slice(0, 300) : "";').catch(() => '');
-      throw new Error(`timed out waiting for ${what}; the page shows: ${shown}`);
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
+let stage, driver, fake;
+const until = (script, what) => untilInPage(driver, script, what);
 
 const LINK = {
   link_id: 'l7',
@@ -79,7 +66,8 @@ const LINK = {
 
 before(async () => {
   assert.ok(binary, 'POLLUX_BINARY names the program under test');
-  fake = await startFakeDevice();
+  stage = await startStage(binary, 'pollux-apps-');
+  ({ driver, device: fake } = stage);
   fake.state.ui = { ...defaultUiData(), installedApps: scenarioApps() };
   fake.state.appsArea = {
     ...defaultAppsData(),
@@ -87,32 +75,12 @@ before(async () => {
     connections: [{ id: 'c5', platform: 'test', name: '框架里的账号', app_id: 'sample', status: 'active' }],
   };
   fake.state.homeMarket = { apps: [], installs: [] };
-  const login = await fetch(`${fake.url}/api/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ username: 'admin', password: 'secret' }),
-  });
-  const token = (await login.json()).token;
-  let env;
-  ({ home, env } = privateHome('pollux-apps-'));
-  driver = await startPollux(binary, env);
-  // the shell is up before its storage is seeded and the page reloaded
-  await until('return !!document.querySelector("[data-testid=title-bar]");', 'the title bar');
-  await driver.execute(
-    `localStorage.setItem('oem.manifest::quillmar', JSON.stringify({ code: 'quillmar', name: 'Quillmar AI' }));
-     localStorage.setItem('agent.token', arguments[0]);
-     localStorage.setItem('device.apiBase', arguments[1]);
-     setTimeout(function () { location.reload(); }, 0);`,
-    [token, fake.url],
-  );
-  await until('return !!document.querySelector("[data-testid=main-layout] [data-testid=sidebar]");', 'the main layout');
+  await signIn(driver, fake);
 });
 
 after(async () => {
-  await driver?.stop();
-  await fake?.close();
+  await stage?.stop();
   appServer?.close();
-  if (home) rmSync(home, { recursive: true, force: true });
 });
 
 test('an app window asks for its links and the interface answers from the device', { skip: skipLinks, timeout: 90000 }, async () => {

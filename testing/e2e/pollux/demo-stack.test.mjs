@@ -3,31 +3,19 @@
 // of the demo device. A screenshot is left for a person to look at.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readdirSync, readFileSync, rmSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { startDemoStack } from '../../../scripts/demo/stack.mjs';
-import { privateHome, startPollux } from '../../../desktop/tests/webhost_e2e/webdriver.mjs';
+import { startStage, untilInPage } from '../../../desktop/tests/webhost_e2e/stage.mjs';
 
 const binary = process.env.POLLUX_DEMO_BINARY;
 const port = Number(process.env.DEMO_PORT);
 const screenshotDir = process.env.SCREENSHOT_DIR || tmpdir();
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-let driver, stack, home;
-
-async function until(script, what, timeout = 30000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await driver.execute(script);
-    if (value) return value;
-    if (Date.now() > deadline) {
-      const screen = await driver.execute('return document.body.innerText;');
-      throw new Error(`timed out waiting for ${what}; the screen shows: ${screen}`);
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
+let stage, driver, stack;
+const until = (script, what) => untilInPage(driver, script, what, { timeout: 30000 });
 
 async function type(css, text) {
   const element = (await driver.findElement(css))[ELEMENT];
@@ -41,17 +29,14 @@ async function click(css) {
 
 before(async () => {
   assert.ok(binary, 'POLLUX_DEMO_BINARY names the program under test');
-  let env;
-  ({ home, env } = privateHome('pollux-demo-'));
-  stack = await startDemoStack({ port, profile: path.join(home, 'profile'), env });
-  driver = await startPollux(binary, stack.env);
+  stage = await startStage(binary, 'pollux-demo-', async ({ home, env }) => {
+    const demo = await startDemoStack({ port, profile: path.join(home, 'profile'), env });
+    return { device: demo, env: demo.env, close: () => demo.fake.close() };
+  });
+  ({ driver, device: stack } = stage);
 });
 
-after(async () => {
-  await driver?.stop();
-  await stack?.fake.close();
-  if (home) rmSync(home, { recursive: true, force: true });
-});
+after(() => stage?.stop());
 
 test('the demo account signs in and the main layout shows the demo device', async () => {
   const signIn = await until(

@@ -3,49 +3,23 @@
 // the title bar of the undecorated window. A screenshot is left for a person to look at.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { startFakeDevice } from '@quillmar/fake-device';
-import { privateHome, startPollux } from '../../../desktop/tests/webhost_e2e/webdriver.mjs';
+import { signIn, startStage, storeAndReload, untilInPage } from '../../../desktop/tests/webhost_e2e/stage.mjs';
 
 const binary = process.env.POLLUX_BINARY;
 const screenshotDir = process.env.SCREENSHOT_DIR || tmpdir();
-let driver, fake, home;
-
-async function until(script, what, timeout = 20000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await driver.execute(script);
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
-
-async function deviceToken() {
-  const reply = await fetch(`${fake.url}/api/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ username: 'admin', password: 'secret' }),
-  });
-  return (await reply.json()).token;
-}
+let stage, driver, fake;
+const until = (script, what) => untilInPage(driver, script, what);
 
 before(async () => {
   assert.ok(binary, 'POLLUX_BINARY names the program under test');
-  fake = await startFakeDevice();
-  let env;
-  ({ home, env } = privateHome('pollux-ui-'));
-  driver = await startPollux(binary, env);
+  stage = await startStage(binary, 'pollux-ui-');
+  ({ driver, device: fake } = stage);
 });
 
-after(async () => {
-  await driver?.stop();
-  await fake?.close();
-  if (home) rmSync(home, { recursive: true, force: true });
-});
+after(() => stage?.stop());
 
 test('the entry page starts the shell with the title bar', async () => {
   await until('return !!document.querySelector("[data-testid=title-bar]");', 'the title bar');
@@ -56,24 +30,13 @@ test('the entry page starts the shell with the title bar', async () => {
 });
 
 test('with a cached brand and no session the sign-in screen shows', async () => {
-  await driver.execute(
-    `localStorage.setItem('oem.manifest::quillmar', JSON.stringify({ code: 'quillmar', name: 'Quillmar AI' }));
-     setTimeout(function () { location.reload(); }, 0);`,
-  );
+  await storeAndReload(driver);
   await until('return !!document.querySelector("[data-slot=sign-in]");', 'the sign-in screen');
   assert.match(await driver.execute('return document.querySelector("[data-slot=sign-in]").innerText;'), /欢迎回到 Quillmar/);
 });
 
 test('with a cached brand and a stored session the main layout shows', async () => {
-  const token = await deviceToken();
-  await driver.execute(
-    `localStorage.setItem('oem.manifest::quillmar', JSON.stringify({ code: 'quillmar', name: 'Quillmar AI' }));
-     localStorage.setItem('agent.token', arguments[0]);
-     localStorage.setItem('device.apiBase', arguments[1]);
-     setTimeout(function () { location.reload(); }, 0);`,
-    [token, fake.url],
-  );
-  await until('return !!document.querySelector("[data-testid=main-layout] [data-testid=sidebar]");', 'the main layout');
+  await signIn(driver, fake);
   assert.equal(await driver.execute('return document.querySelector("[data-oem]").getAttribute("data-oem");'), 'quillmar');
   assert.ok(await driver.execute('return !!document.querySelector("[data-testid=title-bar]");'));
   // the sidebar's chip carries the version the host reports

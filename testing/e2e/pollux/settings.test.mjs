@@ -1,23 +1,12 @@
 // The settings screen in the real pollux under Xvfb: Ctrl+, opens it, About shows what the
 // framework reports, and the one-click update asks the real host for a client update.
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { startFakeDevice } from '@quillmar/fake-device';
-import { privateHome, startPollux } from '../../../desktop/tests/webhost_e2e/webdriver.mjs';
+import { signIn, startStage, untilInPage } from '../../../desktop/tests/webhost_e2e/stage.mjs';
 
 const binary = process.env.POLLUX_BINARY;
-let driver, fake, home;
-
-async function until(script, what, args = [], timeout = 20000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await driver.execute(script, args);
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
+let stage, driver, fake;
+const until = (script, what, args = []) => untilInPage(driver, script, what, { args });
 
 const text = (selector) => driver.execute('var e = document.querySelector(arguments[0]); return e ? e.innerText : null;', [selector]);
 
@@ -32,32 +21,12 @@ function clickButton(label) {
 
 before(async () => {
   assert.ok(binary, 'POLLUX_BINARY names the program under test');
-  fake = await startFakeDevice();
-  let env;
-  ({ home, env } = privateHome('pollux-settings-'));
-  driver = await startPollux(binary, env);
-  await until('return !!document.querySelector("[data-testid=title-bar]");', 'the entry page');
-  const reply = await fetch(`${fake.url}/api/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ username: 'admin', password: 'secret' }),
-  });
-  const { token } = await reply.json();
-  await driver.execute(
-    `localStorage.setItem('oem.manifest::quillmar', JSON.stringify({ code: 'quillmar', name: 'Quillmar AI' }));
-     localStorage.setItem('agent.token', arguments[0]);
-     localStorage.setItem('device.apiBase', arguments[1]);
-     setTimeout(function () { location.reload(); }, 0);`,
-    [token, fake.url],
-  );
-  await until('return !!document.querySelector("[data-testid=main-layout]");', 'the main layout');
+  stage = await startStage(binary, 'pollux-settings-');
+  ({ driver, device: fake } = stage);
+  await signIn(driver, fake);
 });
 
-after(async () => {
-  await driver?.stop();
-  await fake?.close();
-  if (home) rmSync(home, { recursive: true, force: true });
-});
+after(() => stage?.stop());
 
 test('Ctrl+, opens the settings screen', async () => {
   await driver.request('POST', `${driver.session}/actions`, {

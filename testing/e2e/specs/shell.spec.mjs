@@ -32,7 +32,11 @@ export const tests = [
       });
       await visible(page, '[data-slot="sign-in"]');
       assert.equal(await page.locator('[data-testid="main-layout"]').count(), 0);
-      assert.deepEqual(scripts.filter((path) => !/^\/assets\/index-[\w-]+\.js$/.test(path)), [], 'scripts beyond the entry before the first screen');
+      // the entry is the page's module script and the chunks the page itself preloads with it
+      const entry = await page.evaluate(() =>
+        [...document.querySelectorAll('script[type="module"][src], link[rel="modulepreload"]')].map((e) => new URL(e.src || e.href).pathname),
+      );
+      assert.deepEqual(scripts.filter((path) => !entry.includes(path)), [], 'scripts beyond the entry before the first screen');
     },
   },
   {
@@ -102,6 +106,8 @@ export const tests = [
   {
     name: 'the palette lists the agents in order, and a failed opening shows the alert',
     async run(h) {
+      // the agent has no conversation yet and creating one fails
+      h.fake.script({ method: 'POST', path: '/api/sessions', reply: { status: 500, json: { error: 'down' } } });
       const { page } = await h.open();
       await visible(page, '[data-testid="main-layout"]');
       await page.keyboard.press('Control+k');

@@ -3,6 +3,7 @@ import { addChatScenario, addScript, patchState, resetChat, resetState, setChatO
 import { createServer } from './server.js';
 import { DEMO_ACCOUNT, seedDemo } from './demo/index.js';
 import { defaultState } from './state.js';
+import { startForeignOrigin } from './foreign-origin.js';
 
 export { relayTarget } from './services/hub.js';
 export { DEMO_ACCOUNT };
@@ -19,8 +20,11 @@ export async function startFakeDevice({ host = '127.0.0.1', port = 0, demo = fal
   const address = server.address();
   const url = `http://${host}:${address.port}`;
   if (demo) seedDemo(state, { url });
+  const foreign = await startForeignOrigin(host);
   return {
     url,
+    // another origin on loopback, for addresses that must never get device credentials
+    foreign,
     port: address.port,
     state,
     live: server.live,
@@ -36,10 +40,12 @@ export async function startFakeDevice({ host = '127.0.0.1', port = 0, demo = fal
       configure: (options) => setChatOptions(state, options),
       reset: () => resetChat(state),
     },
-    close: () =>
-      new Promise((resolve) => {
+    close: async () => {
+      await foreign.close();
+      await new Promise((resolve) => {
         server.closeAllConnections?.();
         server.close(() => resolve());
-      }),
+      });
+    },
   };
 }

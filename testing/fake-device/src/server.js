@@ -23,10 +23,23 @@ import { uiDeviceRoutes, uiHomeRoutes } from './services/ui.js';
 import { messageRoutes } from './services/messages.js';
 import { appsRoutes } from './services/apps.js';
 import { homeMarketRoutes } from './services/home-market.js';
+import { boundaryOf } from './multipart.js';
+import { readMultipartStream } from './multipart-stream.js';
 import { fileRoutes } from './services/files.js';
 import { knowledgeRoutes } from './services/knowledge.js';
+import { documentRoutes } from './services/documents.js';
+import { taskRoutes } from './services/tasks.js';
+import { memoryRoutes } from './services/memories.js';
+import { sessionRoutes } from './services/sessions.js';
+import { voiceRoutes } from './services/voice.js';
 
-function logEntry(req, url, body, viaProxy) {
+// Uploads stream: their bodies may be far larger than the log should hold.
+const isUpload = (method, path) => method === 'POST' && /\/api\/files$/.test(path);
+
+const multipartSummary = (multipart) =>
+  multipart && { fields: multipart.fields, files: multipart.files.map(({ name, filename, size }) => ({ name, filename, size })) };
+
+function logEntry(req, url, body, viaProxy, multipart) {
   const headers = [];
   for (let i = 0; i < req.rawHeaders.length; i += 2) headers.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
   return {
@@ -39,6 +52,7 @@ function logEntry(req, url, body, viaProxy) {
     headers,
     body: body.toString('utf8'),
     bodyBase64: body.toString('base64'),
+    multipart: multipartSummary(multipart),
   };
 }
 
@@ -56,7 +70,7 @@ function route(ctx) {
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...messageRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...knowledgeRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...taskRoutes, ...memoryRoutes, ...sessionRoutes, ...voiceRoutes, ...messageRoutes, ...systemRoutes, ...modelRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...knowledgeRoutes, ...documentRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);
@@ -66,10 +80,12 @@ export function createServer(state) {
   const server = http.createServer(async (req, res) => {
     try {
       if (applyCors(req, res)) return;
-      const body = await readBody(req);
       // A request in absolute form arrived through us as a proxy.
       const viaProxy = /^https?:\/\//.test(req.url);
       const url = new URL(req.url, 'http://fake.invalid');
+      const streamed = isUpload(req.method, url.pathname);
+      const multipart = streamed ? await readMultipartStream(req, boundaryOf(req.headers['content-type'])) : null;
+      const body = streamed ? Buffer.alloc(0) : await readBody(req);
       const ctx = {
         req,
         res,
@@ -82,9 +98,10 @@ export function createServer(state) {
         json: jsonOf(body),
         token: bearerToken(req.headers),
         relayId: null,
+        multipart,
       };
       if (ctx.path.startsWith('/__control/')) return handleControl(ctx);
-      state.requests.push(logEntry(req, url, body, viaProxy));
+      state.requests.push(logEntry(req, url, body, viaProxy, multipart));
       const scripted = takeScript(state, req.method, url.pathname, req.url);
       if (scripted) return sendScripted(res, scripted);
       return route(ctx);

@@ -42,6 +42,11 @@ test('the demo account signs in to Home, finds its device there and signs in to 
   // every session and topic belongs to something that exists
   assert.ok(sessions.every((s) => agents.some((a) => a.id === s.agent_id)));
   assert.ok(topics.every((t) => sessions.some((s) => s.id === t.session_id)));
+  // the tasks tab opens on this month's plans
+  const now = new Date();
+  const month = `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}`;
+  const calendar = await call('GET', `/api/tasks/calendar?month=${month}`, { token: device.token });
+  assert.ok(calendar.plans.length > 0);
 });
 
 test('Home account reads need a Home token', async () => {

@@ -1,5 +1,7 @@
 #include "host/cli_install/powershell_args.hpp"
 
+#include "core/windows_args/windows_args.hpp"
+
 namespace pollux::cli_install {
 
 ProcessLaunch powershell_add_to_user_path(std::string_view folder) {
@@ -18,36 +20,14 @@ ProcessLaunch powershell_add_to_user_path(std::string_view folder) {
 namespace pollux::cli_install {
 namespace {
 
-void append_quoted(std::string& out, std::string_view arg) {
-  if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string_view::npos) {
-    out += arg;
-    return;
-  }
-  out += '"';
-  size_t backslashes = 0;
-  for (char c : arg) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    // Backslashes before a quote are doubled and the quote escaped; elsewhere they are literal.
-    out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, '\\');
-  out += '"';
-}
+// Quoted also when holding a quote or a line break, so that the line stays one command.
+constexpr std::string_view kEncloseWhen = " \t\n\v\"";
 
 }  // namespace
 
 std::string windows_command_line(const ProcessLaunch& launch) {
-  std::string out;
-  append_quoted(out, launch.program);
-  for (const auto& arg : launch.args) {
-    out += ' ';
-    append_quoted(out, arg);
-  }
+  std::string out = windows_quoted(launch.program, kEncloseWhen);
+  for (const auto& arg : launch.args) out += " " + windows_quoted(arg, kEncloseWhen);
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/utf8/utf8.hpp"
 #include "host/lan/utf8_text.hpp"
 
 namespace pollux::lan {
@@ -30,7 +31,7 @@ std::int64_t owner_id_of(const nlohmann::json& object) {
 
 std::optional<DeviceInfo> device_from_reply(std::string_view raw_reply, const Ipv4& address,
                                             std::uint16_t port) {
-  const std::string text = decode_utf8_lossy(raw_reply);
+  const std::string text = lossy_utf8(raw_reply);
   const auto header_end = text.find("\r\n\r\n");
   if (header_end == std::string::npos) return std::nullopt;
   const std::string_view body = trim_unicode_space(std::string_view(text).substr(header_end + 4));

@@ -24,9 +24,11 @@ using Bytes = std::vector<std::uint8_t>;
 webhost::Result<std::optional<std::string>> save_as_command(webhost::App& app, std::string name, Bytes data);
 std::optional<std::string> pick_directory_command(webhost::App& app);
 
-// Main thread.
+// The file lane (a worker thread, one call at a time).
 webhost::Result<std::string> save_download_command(std::string name, Bytes data);
 webhost::Result<std::string> import_ics_command(std::string data_b64, std::string filename);
+
+// Main thread.
 webhost::Result<cli_install::CliInstallResult> install_qm_cli_command(webhost::App& app);
 webhost::Result<void> open_external_url_command(std::string url);
 

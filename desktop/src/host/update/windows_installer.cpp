@@ -1,5 +1,7 @@
 #include "host/update/windows_installer.hpp"
 
+#include "core/windows_args/windows_args.hpp"
+
 namespace pollux::update {
 namespace {
 
@@ -32,24 +34,7 @@ std::string msi_mode_argument(InstallMode mode) {
 
 }  // namespace
 
-std::string quote_windows_argument(const std::string& argument) {
-  const bool enclose = argument.empty() || argument.find_first_of(" \t/") != std::string::npos;
-  std::string out = enclose ? "\"" : "";
-  std::size_t backslashes = 0;
-  for (const char c : argument) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    // Backslashes before a quote are doubled, and the quote gets one of its own.
-    out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(enclose ? backslashes * 2 : backslashes, '\\');
-  if (enclose) out += '"';
-  return out;
-}
+std::string quote_windows_argument(const std::string& argument) { return windows_quoted(argument, " \t/"); }
 
 std::string escape_msi_argument(const std::string& argument) {
   if (argument.empty()) return "\"\"\"\"";

@@ -21,11 +21,9 @@ const LINKS: { link: HomeLink; label: string; Icon: typeof Book }[] = [
 interface Props {
   onOpen(library: KnowledgeLibrary): void;
   onLink(link: HomeLink): void;
-  /** Links whose page exists; the others show disabled. */
-  links: readonly HomeLink[];
 }
 
-export function LibraryHome({ onOpen, onLink, links }: Props) {
+export function LibraryHome({ onOpen, onLink }: Props) {
   const client = useQueryClient();
   const { data } = useQuery(queries.knowledgeLibraries());
   const libraries = readList<KnowledgeLibrary>(data, 'libraries', 'items');
@@ -64,7 +62,7 @@ export function LibraryHome({ onOpen, onLink, links }: Props) {
         <span className="text-sm text-muted-foreground">{`${libraries.length} 个知识库`}</span>
         <div className="ml-auto flex items-center gap-1">
           {LINKS.map(({ link, label, Icon }) => (
-            <IconButton key={link} title={label} aria-label={label} disabled={!links.includes(link)} onClick={() => onLink(link)}>
+            <IconButton key={link} title={label} aria-label={label} onClick={() => onLink(link)}>
               <Icon size={16} />
             </IconButton>
           ))}

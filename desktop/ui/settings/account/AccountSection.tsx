@@ -50,7 +50,7 @@ function ModelRows() {
   const models = useQuery(queries.models());
   const gen = useQuery(queries.genModels());
   const chat = models.data as { models?: unknown[]; labels?: Record<string, string> } | undefined;
-  const g = (gen.data ?? {}) as Record<string, unknown>;
+  const g = gen.data?.lists ?? {};
   const rows: [string, string][] = [
     ['对话', (chat?.models ?? []).map((m) => modelLabel(chat?.labels, String(m))).join('、') || '—'],
     ['图像生成', labelsOf(g.image)],

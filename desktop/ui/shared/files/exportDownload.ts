@@ -1,5 +1,6 @@
 // Saving one device file the user asked for: the desktop's save dialog, or a browser download.
-import { fetchDeviceBytes, fileRawUrl } from '../../shell/api';
+import { fetchBytes } from '../../shell/api';
+import { path as devicePath } from '../../shell/device/path';
 import { isDesktop, saveAs } from '../../shell/host';
 import { dialogs } from '../../shell/state';
 
@@ -22,7 +23,9 @@ function browserDownload(name: string, bytes: Uint8Array): void {
 
 export async function exportDeviceFile(file: { id: string; name: string }): Promise<void> {
   try {
-    const bytes = await fetchDeviceBytes(fileRawUrl(file.id));
+    const reply = await fetchBytes(devicePath`/api/files/${file.id}/raw`);
+    if (!reply.ok) throw new Error(String(reply.status));
+    const bytes = new Uint8Array(await reply.blob.arrayBuffer());
     if (!isDesktop()) return browserDownload(file.name, bytes);
     const path = await saveAs(file.name, bytes);
     // a cancelled dialog says nothing

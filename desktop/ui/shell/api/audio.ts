@@ -6,7 +6,7 @@ import { deviceUrl } from './deviceUrl';
 
 export const DEFAULT_TRANSCRIBE_MODEL = 'qwen3-asr-flash-2026-02-10';
 
-/** An error whose message is the reply's `error`, else its `message`, else the status. */
+/** An error whose message is the reply's `error` text, else the error object's `message`, else the reply's `message`, else the status. */
 class ReplyError extends Error {
   readonly status: number;
   constructor(message: string, status: number) {
@@ -17,12 +17,9 @@ class ReplyError extends Error {
 
 async function failureOf(reply: Response): Promise<ReplyError> {
   const body = parseJsonText(await reply.text()) as { error?: unknown; message?: unknown } | undefined;
-  const message =
-    typeof body?.error === 'string' && body.error
-      ? body.error
-      : typeof body?.message === 'string' && body.message
-        ? body.message
-        : String(reply.status);
+  const inner = (body?.error as { message?: unknown } | null | undefined)?.message;
+  const text = (value: unknown) => (typeof value === 'string' && value ? value : undefined);
+  const message = text(body?.error) ?? text(inner) ?? text(body?.message) ?? String(reply.status);
   return new ReplyError(message, reply.status);
 }
 

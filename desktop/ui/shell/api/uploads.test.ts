@@ -148,6 +148,17 @@ describe('audio', () => {
     expect([(form.get('file') as File).name, form.get('start_ms'), form.has('speaker_count')]).toEqual(['chunk.webm', '1235', false]);
     await expect(transcribeMeeting('m 1', new Blob(['x']))).rejects.toThrow('会议不存在');
   });
+
+  it.each([
+    [{ error: '文件过大' }, 400, '文件过大'],
+    [{ error: { message: '转写服务繁忙' } }, 502, '转写服务繁忙'],
+    [{ error: {} }, 502, '502'],
+    [null, 500, '500'],
+  ])('a failed meeting piece with %j reads as %s', async (reply, status, message) => {
+    const fake = installFakeFetch();
+    fake.on('POST', '/transcribe', json(reply, status));
+    await expect(transcribeMeeting('m', new Blob(['x']))).rejects.toThrow(message);
+  });
 });
 
 describe('market on the Home service', () => {

@@ -6,7 +6,7 @@ import { recordEvent, setActivePageReader } from '../track';
 import { useUiStore, type Tab } from '../state';
 import { DeviceManagerSlot } from '../root/slots';
 import { installEmployeeTransitions } from './employeeTransition';
-import { SCREENS } from './screens';
+import { SCREENS, VoiceSlot } from './screens';
 import { Sidebar } from './Sidebar';
 import { KEPT_SCREENS, QUILLMAR_CODE, fillsWindow, screenOf } from './tabs';
 
@@ -110,6 +110,9 @@ export function MainLayout() {
       </section>
       <Suspense fallback={null}>
         <DeviceManagerSlot open={managingDevices} onOpenChange={setManagingDevices} />
+      </Suspense>
+      <Suspense fallback={null}>
+        <VoiceSlot />
       </Suspense>
     </div>
   );

@@ -20,10 +20,13 @@ function areaScreen(load: () => Promise<{ default: ComponentType }>, label: stri
 }
 
 const SettingsScreen = areaScreen(() => import('../../settings').then((m) => ({ default: m.SettingsScreen })), 'settings-loading');
-const FilesScreen = areaScreen(() => import('../../knowledge').then((m) => ({ default: m.KnowledgeScreen })), 'screen-loading');
+const FilesScreen = areaScreen(() => import('../../knowledge').then((m) => ({ default: m.ResourceSpace })), 'screen-loading');
+const DocumentsScreen = areaScreen(() => import('../../knowledge').then((m) => ({ default: m.DocumentsScreen })), 'screen-loading');
 const AppsScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppsScreen })), 'screen-loading');
 const WorkPlanScreen = areaScreen(() => import('../../accounts').then((m) => m.loadWorkPlanScreen()), 'screen-loading');
 const AppMarketScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppMarketSection })), 'screen-loading');
+const TasksScreen = areaScreen(() => import('../../tasks/TasksScreen'), 'screen-loading');
+const MemoryScreen = areaScreen(() => import('../../settings/memory/MemoryScreen'), 'screen-loading');
 
 function OfficeScreen() {
   const shipped = useShippedVideo(OFFICE_VIDEO);
@@ -61,13 +64,19 @@ function placeholder(tab: Tab): ComponentType {
   return Screen;
 }
 
+/** The floating voice assistant, loaded apart from the main chunk. */
+export const VoiceSlot = lazy(() => import('../../settings/voice/VoiceSlot'));
+
 export const SCREENS: Record<Tab, ComponentType> = {
   ...(Object.fromEntries((Object.keys(TITLES) as Tab[]).map((tab) => [tab, placeholder(tab)])) as Record<Tab, ComponentType>),
   office: OfficeScreen,
   settings: SettingsScreen,
   files: FilesScreen,
+  pages: DocumentsScreen,
   apps: AppsScreen,
   workplan: WorkPlanScreen,
   // until the community market arrives, its tab shows the app section alone
   community: AppMarketScreen,
+  tasks: TasksScreen,
+  memory: MemoryScreen,
 };

@@ -91,7 +91,10 @@ function DialogBody({ request }: { request: Request }) {
           placeholder={request.options.placeholder}
           onChange={(event) => setText(event.target.value)}
           onKeyDown={(event) => {
-            if (event.key === 'Enter' && !event.nativeEvent.isComposing) settle(true, text);
+            if (event.key !== 'Enter' || event.nativeEvent.isComposing) return;
+            // the same key press must not also confirm a dialog that opens right after this one
+            event.preventDefault();
+            settle(true, text);
           }}
         />
       )}

@@ -32,6 +32,8 @@ export const WORKPLAN_APP_KEY = 'agent.workplan.app';
 export const WORKDIR_KEY = 'agent.workspace.active';
 
 export interface ChatComposerDraft {
+  /** The session the draft is meant for, when it was handed over with a new session. */
+  sessionId?: string;
   text: string;
   attachments?: unknown[];
   images?: unknown[];

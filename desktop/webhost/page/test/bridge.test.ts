@@ -66,7 +66,8 @@ describe('main-world bridge script', () => {
 
   it('ignores replies for calls it never made', async () => {
     const { win, b } = setup();
-    win.document.dispatchEvent(new win.CustomEvent('pollux:ipc-reply', { detail: { id: 99, value: 'J1' } }));
+    win.document.dispatchEvent(new win.CustomEvent('pollux:ipc-answer-text', { detail: 'J1' }));
+    win.document.dispatchEvent(new win.CustomEvent('pollux:ipc-reply', { detail: 99 }));
     await expect(b.invoke('x')).resolves.toBeNull();
   });
 });

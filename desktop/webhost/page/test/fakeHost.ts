@@ -27,20 +27,29 @@ export function desktopWindow(label: string, host: (call: Call) => HostAnswer) {
   const win = dom.window;
   win.eval(script.replace(/__POLLUX_WINDOW_LABEL__/g, JSON.stringify(label)));
   const calls: Call[] = [];
+  // The isolated half's side of the event protocol: a call's texts, then its request; the
+  // answer as its text, then the call's id.
+  let texts: string[] = [];
+  win.document.addEventListener('pollux:ipc-text', (e: Event) => {
+    texts.push((e as CustomEvent).detail);
+  });
   win.document.addEventListener('pollux:ipc-request', (e: Event) => {
     const d = (e as CustomEvent).detail;
+    const [first, ...blobs] = texts;
+    texts = [];
     const call: Call = { cmd: d.cmd };
-    if (typeof d.bytes64 === 'string') call.bytes = Uint8Array.from(Buffer.from(d.bytes64, 'base64'));
-    else call.json = JSON.parse(spliceBytes(d.json, d.marker, d.blobs));
+    if (d.bytes) call.bytes = Uint8Array.from(Buffer.from(first, 'base64'));
+    else call.json = JSON.parse(spliceBytes(first, d.marker, blobs));
     calls.push(call);
     const answer = host(call);
     const value =
       'ok' in answer ? 'J' + JSON.stringify(answer.ok)
       : 'err' in answer ? 'E' + JSON.stringify(answer.err)
       : 'B' + Buffer.from(answer.bytes).toString('base64');
-    queueMicrotask(() =>
-      win.document.dispatchEvent(new win.CustomEvent('pollux:ipc-reply', { detail: { id: d.id, value } })),
-    );
+    queueMicrotask(() => {
+      win.document.dispatchEvent(new win.CustomEvent('pollux:ipc-answer-text', { detail: value }));
+      win.document.dispatchEvent(new win.CustomEvent('pollux:ipc-reply', { detail: d.id }));
+    });
   });
   const bridge = (win as unknown as { __POLLUX_BRIDGE__: { runCallback(id: number, m: unknown): void } })
     .__POLLUX_BRIDGE__;

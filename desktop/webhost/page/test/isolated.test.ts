@@ -51,6 +51,13 @@ describe('isolated half of the bridge', () => {
     expect(JSON.parse(m.json!)).toEqual({ path: 'a', data: `${m.marker}0` });
   });
 
+  it('keeps a stray text out of the next call', async () => {
+    const { win, bridge, received } = page(() => 'Jnull');
+    win.document.dispatchEvent(new win.CustomEvent('pollux:ipc-text', { detail: '{"forged":true}' }));
+    await bridge.invoke('app_info', { x: 1 });
+    expect(received).toEqual([{ cmd: 'app_info', origin: 'https://app.example:8443', json: '{"x":1}' }]);
+  });
+
   it('sends a raw byte payload as base64', async () => {
     const { win, bridge, received } = page(() => 'Jnull');
     const U8 = (win as unknown as { Uint8Array: typeof Uint8Array }).Uint8Array;

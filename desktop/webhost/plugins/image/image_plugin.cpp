@@ -22,8 +22,8 @@ Result<std::uint64_t> new_image(App& app, const pollux::core::CallArgs& args) {
   auto width = args.optional_u64("width");
   auto height = args.optional_u64("height");
   if (!width || !height || !width.value() || !height.value()) return fail("image needs a width and a height");
-  return keep(app, image_from_rgba(rgba.value(), static_cast<std::int64_t>(std::min<std::uint64_t>(*width.value(), INT32_MAX)),
-                              static_cast<std::int64_t>(std::min<std::uint64_t>(*height.value(), INT32_MAX))));
+  auto clamp = [](std::uint64_t n) { return static_cast<std::int64_t>(std::min<std::uint64_t>(n, INT32_MAX)); };
+  return keep(app, image_from_rgba(rgba.value(), clamp(*width.value()), clamp(*height.value())));
 }
 
 Result<std::uint64_t> from_bytes(App& app, const pollux::core::CallArgs& args) {

@@ -2,6 +2,7 @@
 // the call still succeeds and nothing is shown.
 #include <libnotify/notify.h>
 
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -36,31 +37,58 @@ void show(const std::string& app_name, const Note& note) {
   g_object_unref(n);
 }
 
+void post(App& app, const nlohmann::json& options) {
+  Note note = note_of(options.is_object() ? options : nlohmann::json::object());
+  if (note.title.empty() && note.body.empty()) return;
+  std::string app_name = app.config().identity.product_name;
+  app.spawn_task([app_name, note] { contained(nullptr, [&] { show(app_name, note); }); });
+}
+
+// Answers that do not depend on the call: shown notifications are not tracked (the desktop's
+// notification service owns them), channels and action types are mobile notions, and a
+// desktop session always lets the application notify.
+const std::map<std::string, std::string, std::less<>>& fixed_answers() {
+  static const std::map<std::string, std::string, std::less<>> answers = {
+      {"is_permission_granted", "true"},
+      {"request_permission", "\"granted\""},
+      {"permission_state", "\"granted\""},
+      {"check_permissions", "{\"display\":\"granted\"}"},
+      {"get_active", "[]"},
+      {"get_pending", "[]"},
+      {"list_channels", "[]"},
+      {"cancel", "null"},
+      {"remove_active", "null"},
+      {"create_channel", "null"},
+      {"delete_channel", "null"},
+      {"register_action_types", "null"},
+      {"register_listener", "null"},
+  };
+  return answers;
+}
+
 class NotificationPlugin : public Plugin {
  public:
   std::string name() const override { return "notification"; }
 
   bool handle(App& app, const std::string& command, Invocation& call) override {
-    if (command == "is_permission_granted") {
-      call.reply->resolve_json("true");
-    } else if (command == "request_permission") {
-      call.reply->resolve_json("\"granted\"");
-    } else if (command == "notify") {
-      auto options = args_of(call).any_json("options");
-      if (!options) {
-        answer(*call.reply, Result<void>(fail(options.error())));
-        return true;
-      }
-      Note note = note_of(options->is_object() ? *options : nlohmann::json::object());
-      if (note.title.empty() && note.body.empty()) {
-        call.reply->resolve_json("null");
-        return true;
-      }
-      std::string app_name = app.config().identity.product_name;
-      app.spawn_task([app_name, note] { contained(nullptr, [&] { show(app_name, note); }); });
+    if (auto fixed = fixed_answers().find(command); fixed != fixed_answers().end()) {
+      call.reply->resolve_json(fixed->second);
+      return true;
+    }
+    if (command != "notify" && command != "show" && command != "batch") return false;
+    const char* key = command == "batch" ? "notifications" : "options";
+    auto options = args_of(call).any_json(key);
+    if (!options) {
+      answer(*call.reply, Result<void>(fail(options.error())));
+    } else if (command != "batch") {
+      post(app, *options);
       call.reply->resolve_json("null");
+    } else if (!options->is_array()) {
+      answer(*call.reply, Result<void>(fail("invalid argument `notifications` for command " + call.command +
+                                            ": expected a list")));
     } else {
-      return false;
+      for (const auto& one : *options) post(app, one);
+      call.reply->resolve_json("null");
     }
     return true;
   }

@@ -9,6 +9,4 @@ namespace webhost::core {
 // when the decoded bytes are not valid UTF-8.
 std::optional<std::string> percent_decode_utf8(std::string_view text);
 
-bool is_valid_utf8(std::string_view bytes);
-
 }  // namespace webhost::core

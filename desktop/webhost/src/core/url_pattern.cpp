@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/glob.hpp"
+#include "core/url/url.hpp"
 
 namespace webhost::core {
 namespace {
@@ -20,13 +21,6 @@ std::string_view default_port(std::string_view scheme) {
   if (scheme == "https" || scheme == "wss") return "443";
   if (scheme == "ftp") return "21";
   return {};
-}
-
-bool valid_scheme(std::string_view s) {
-  if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return false;
-  return std::all_of(s.begin(), s.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-  });
 }
 
 // Port digits to their canonical text ("0443" -> "443"); nothing when not a port number.
@@ -77,25 +71,18 @@ std::optional<Split> split_url(std::string_view text) {
 }  // namespace
 
 std::optional<PageUrl> parse_page_url(std::string_view text) {
-  auto s = split_url(text);
-  if (!s || !valid_scheme(s->scheme) || s->host.empty()) return std::nullopt;
-  PageUrl url;
-  url.scheme = lower(s->scheme);
-  url.host = lower(s->host);
-  auto port = canonical_port(s->port);
-  if (!port) return std::nullopt;
-  url.port = *port == default_port(url.scheme) ? std::string() : *port;
-  url.path = std::string(s->path);
-  return url;
+  auto origin = pollux::url::origin_of(text);
+  auto url = pollux::url::parse(text);
+  if (!origin || !url) return std::nullopt;
+  PageUrl page;
+  page.scheme = url->scheme;
+  page.host = lower(url->host);
+  page.port = url->port ? std::to_string(*url->port) : std::string();
+  page.path = url->path + (url->query ? "?" + *url->query : "") + (url->fragment ? "#" + *url->fragment : "");
+  return page;
 }
 
-std::optional<std::string> origin_of(std::string_view url) {
-  auto parsed = parse_page_url(url);
-  if (!parsed) return std::nullopt;
-  std::string origin = parsed->scheme + "://" + parsed->host;
-  if (!parsed->port.empty()) origin += ":" + parsed->port;
-  return origin;
-}
+std::optional<std::string> origin_of(std::string_view url) { return pollux::url::origin_of(url); }
 
 std::optional<UrlPattern> UrlPattern::compile(std::string_view pattern) {
   auto s = split_url(pattern);

@@ -8,10 +8,12 @@
 #include "gtk/callback_guard.hpp"
 #include "gtk/command_bridge.hpp"
 #include "gtk/window_events.hpp"
+#include "gtk/webview_plugin.hpp"
 #include "gtk/window_plugin.hpp"
 #include "plugins/app_plugin.hpp"
 #include "plugins/event_plugin.hpp"
 #include "plugins/resources_plugin.hpp"
+#include "plugins/unsupported_plugin.hpp"
 #include "webhost/resources.hpp"
 
 namespace webhost::gtk {
@@ -25,7 +27,10 @@ std::vector<std::unique_ptr<Plugin>> with_builtins(std::vector<std::unique_ptr<P
   all.push_back(std::make_unique<plugins::AppPlugin>());
   all.push_back(std::make_unique<plugins::EventPlugin>(hub));
   all.push_back(std::make_unique<WindowPlugin>(app));
+  all.push_back(std::make_unique<WebviewPlugin>(app));
   all.push_back(std::make_unique<plugins::ResourcesPlugin>());
+  all.push_back(plugins::make_menu_plugin());
+  all.push_back(plugins::make_tray_plugin());
   for (auto& p : plugins) all.push_back(std::move(p));
   return all;
 }
@@ -223,6 +228,12 @@ WebWindow* GtkApp::window_by_id(std::uint64_t id) {
   return nullptr;
 }
 
+std::vector<std::string> GtkApp::labels() const {
+  std::vector<std::string> all;
+  for (const auto& [label, w] : windows_) all.push_back(label);
+  return all;
+}
+
 bool GtkApp::has_window(const std::string& label) const { return windows_.count(label) > 0; }
 
 bool GtkApp::focus_window(const std::string& label) {
@@ -328,6 +339,8 @@ void GtkApp::activate() {
     if (WebWindow* w = window(wc.label)) {
       gtk_window_set_resizable(w->window, wc.resizable);
       gtk_window_set_deletable(w->window, wc.closable);
+      w->maximizable = wc.maximizable;
+      w->minimizable = wc.minimizable;
       if (!wc.visible) gtk_widget_hide(GTK_WIDGET(w->window));
     }
   }

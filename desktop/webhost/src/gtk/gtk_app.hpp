@@ -29,6 +29,7 @@ struct WebWindow {
   GdkEvent* last_press = nullptr;  // for start_dragging; owned
   int last_width = 0, last_height = 0;
   bool drag_drop_enabled = false;
+  bool maximizable = true, minimizable = true;
 };
 
 class GtkApp : public App {
@@ -58,6 +59,7 @@ class GtkApp : public App {
   WebWindow* window(const std::string& label);
   WebWindow* window_of(WebKitUserContentManager* content);
   WebWindow* window_by_id(std::uint64_t id);
+  std::vector<std::string> labels() const;
   const core::AssetServer& assets() const { return assets_; }
   const std::vector<std::unique_ptr<Plugin>>& plugins() const { return router_.plugins(); }
   MainQueue& main_queue() { return *main_queue_; }

@@ -1,10 +1,14 @@
 #pragma once
-// plugin:window — the calling window's own controls.
+// plugin:window — a window's state and controls: the window named by the call's `label`, or
+// the calling window.
+#include <nlohmann/json_fwd.hpp>
+
 #include "webhost/plugin.hpp"
 
 namespace webhost::gtk {
 
 class GtkApp;
+struct WebWindow;
 
 class WindowPlugin : public Plugin {
  public:
@@ -13,6 +17,7 @@ class WindowPlugin : public Plugin {
   bool handle(App& app, const std::string& command, Invocation& call) override;
 
  private:
+  WebWindow* target(const Invocation& call, const nlohmann::json& args);
   GtkApp& app_;
 };
 

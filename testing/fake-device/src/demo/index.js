@@ -7,9 +7,10 @@ import * as knowledge from './knowledge.js';
 import * as settings from './settings.js';
 import * as apps from './apps.js';
 import * as chat from './chat.js';
+import * as tasks from './tasks.js';
 import * as replies from './replies.js';
 
-const areas = [shell, knowledge, settings, apps, chat, replies];
+const areas = [shell, knowledge, settings, apps, chat, tasks, replies];
 
 export { DEMO_ACCOUNT } from './shell.js';
 

@@ -1,12 +1,11 @@
 // The device's file store: multipart uploads, listing, rename, delete, parsing and the retrieval
 // switch. Tests seed `state.files` (see filesData) and may name files whose upload fails.
 import { sendJson, sendText } from '../http-util.js';
-import { boundaryOf, parseMultipart } from '../multipart.js';
 
 const PARSABLE = /\.(txt|docx|xlsx)$/i;
 
 export function filesData(state) {
-  return (state.files ??= { list: [], nextId: 0, failNames: [] });
+  return (state.files ??= { list: [], libraries: [], nextId: 0, failNames: [] });
 }
 
 /** A file record as the device stores it; `content` is kept apart from the replies. */
@@ -40,21 +39,26 @@ function withFile(handler) {
   };
 }
 
-function upload(ctx) {
-  const boundary = boundaryOf(ctx.headers['content-type']);
-  const parts = boundary ? parseMultipart(ctx.body, boundary) : [];
-  const filePart = parts.find((p) => p.name === 'file');
-  if (!filePart) return sendJson(ctx.res, 400, { error: 'file is required' });
-  const field = (name) => parts.find((p) => p.name === name)?.data.toString('utf8');
-  const name = filePart.filename ?? 'file';
-  if (filesData(ctx.state).failNames.includes(name)) return sendJson(ctx.res, 500, { error: `存储失败: ${name}` });
+// Uploads arrive streamed (see server.js): the file's bytes are counted, and kept when small.
+// `failNames` and `failAt` (1-based upload numbers) make uploads fail; `delayMs` answers slowly.
+async function upload(ctx) {
+  const data = filesData(ctx.state);
+  const { fields = {}, files = [] } = ctx.multipart ?? {};
+  const part = files.find((p) => p.name === 'file');
+  data.uploads = (data.uploads ?? 0) + 1;
+  if (data.delayMs) await new Promise((resolve) => setTimeout(resolve, data.delayMs));
+  if (!part) return sendJson(ctx.res, 400, { error: 'file is required' });
+  const name = part.filename ?? 'file';
+  if (data.failNames.includes(name) || (data.failAt ?? []).includes(data.uploads)) {
+    return sendJson(ctx.res, 500, { error: `存储失败: ${name}` });
+  }
   const file = addFile(ctx.state, {
     name,
-    mime: filePart.contentType || 'application/octet-stream',
-    size: filePart.data.length,
-    folder_id: field('folder_id') ?? null,
-    lib_id: field('lib_id') ?? null,
-    content: filePart.data,
+    mime: part.contentType || 'application/octet-stream',
+    size: part.size,
+    folder_id: fields.folder_id ?? null,
+    lib_id: fields.lib_id ?? null,
+    content: part.data ?? undefined,
   });
   sendJson(ctx.res, 200, publicFile(file));
 }
@@ -94,9 +98,63 @@ function remove(ctx, id) {
 
 const raw = withFile((ctx, file) => sendText(ctx.res, 200, file.content ?? Buffer.alloc(0), { 'Content-Type': file.mime }));
 
+// A 1×1 PNG stands in for every video poster; thumbnails exist only where a test sets `thumb`.
+const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==', 'base64');
+
+const thumb = withFile((ctx, file) =>
+  file.thumb ? sendText(ctx.res, 200, PNG, { 'Content-Type': 'image/png' }) : sendJson(ctx.res, 404, { error: 'no thumbnail' }),
+);
+
+const poster = withFile((ctx) => sendText(ctx.res, 200, PNG, { 'Content-Type': 'image/png' }));
+
 const one = withFile((ctx, file) => sendJson(ctx.res, 200, publicFile(file)));
 
+// File libraries (the device calls them knowledge bases).
+export function addFileLibrary(state, fields) {
+  const data = filesData(state);
+  const library = { id: `lib-${++data.nextId}`, name: '', description: '', ...fields };
+  (data.libraries ??= []).push(library);
+  return library;
+}
+
+function createLibrary(ctx) {
+  const { name, description } = ctx.json ?? {};
+  if (typeof name !== 'string' || !name.trim()) return sendJson(ctx.res, 400, { error: 'name is required' });
+  sendJson(ctx.res, 200, addFileLibrary(ctx.state, { name, ...(typeof description === 'string' ? { description } : {}) }));
+}
+
+function withLibrary(handler) {
+  return (ctx, id) => {
+    const library = (filesData(ctx.state).libraries ?? []).find((l) => l.id === id);
+    if (!library) return sendJson(ctx.res, 404, { error: 'library not found' });
+    return handler(ctx, library);
+  };
+}
+
+const renameLibrary = withLibrary((ctx, library) => {
+  if (typeof ctx.json?.name === 'string') library.name = ctx.json.name;
+  sendJson(ctx.res, 200, library);
+});
+
+const deleteLibrary = withLibrary((ctx, library) => {
+  const data = filesData(ctx.state);
+  data.libraries = data.libraries.filter((l) => l !== library);
+  for (const file of data.list) if (file.lib_id === library.id) file.lib_id = null;
+  sendJson(ctx.res, 200, { ok: true });
+});
+
+const attach = withLibrary((ctx, library) => {
+  const ids = Array.isArray(ctx.json?.file_ids) ? ctx.json.file_ids : [];
+  for (const file of filesData(ctx.state).list) if (ids.includes(file.id)) file.lib_id = library.id;
+  sendJson(ctx.res, 200, { ok: true });
+});
+
 export const fileRoutes = [
+  { method: 'GET', path: '/api/knowledge-bases', handler: (ctx) => sendJson(ctx.res, 200, filesData(ctx.state).libraries ?? []) },
+  { method: 'POST', path: '/api/knowledge-bases', handler: createLibrary },
+  { method: 'PUT', path: /^\/api\/knowledge-bases\/([^/]+)$/, handler: renameLibrary },
+  { method: 'DELETE', path: /^\/api\/knowledge-bases\/([^/]+)$/, handler: deleteLibrary },
+  { method: 'POST', path: /^\/api\/knowledge-bases\/([^/]+)\/files$/, handler: attach },
   { method: 'POST', path: '/api/files', handler: upload },
   { method: 'GET', path: '/api/files', handler: list },
   { method: 'GET', path: /^\/api\/files\/([^/]+)$/, handler: one },
@@ -105,4 +163,6 @@ export const fileRoutes = [
   { method: 'POST', path: /^\/api\/files\/([^/]+)\/chunk$/, handler: chunk },
   { method: 'POST', path: /^\/api\/files\/([^/]+)\/search-enabled$/, handler: searchEnabled },
   { method: 'GET', path: /^\/api\/files\/([^/]+)\/raw$/, handler: raw },
+  { method: 'GET', path: /^\/api\/files\/([^/]+)\/thumb$/, handler: thumb },
+  { method: 'GET', path: /^\/api\/files\/([^/]+)\/poster$/, handler: poster },
 ];

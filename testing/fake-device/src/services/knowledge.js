@@ -1,10 +1,11 @@
 // Knowledge libraries: libraries, their folder trees and folder contents (files come from the
 // file store by `folder_id`). Tests seed `state.knowledge` (see knowledgeData).
+import { randomBytes } from 'node:crypto';
 import { sendJson } from '../http-util.js';
 import { filesData, publicFile } from './files.js';
 
 export function knowledgeData(state) {
-  return (state.knowledge ??= { libraries: [], folders: {}, settings: {}, hits: {}, nextId: 0 });
+  return (state.knowledge ??= { libraries: [], folders: {}, settings: {}, hits: {}, chunks: {}, annotations: [], keys: [], grants: [], nextId: 0 });
 }
 
 const nextId = (state, prefix) => `${prefix}-${++knowledgeData(state).nextId}`;
@@ -93,9 +94,60 @@ const search = withLibrary((ctx, library) => {
   sendJson(ctx.res, 200, hits);
 });
 
+// Chunks are seeded per file id; the status is the file's vector status.
+const chunks = withLibrary((ctx, _library, fileId) => {
+  const file = filesData(ctx.state).list.find((f) => f.id === fileId);
+  if (!file) return sendJson(ctx.res, 404, { error: 'file not found' });
+  sendJson(ctx.res, 200, { status: file.vector_status ?? '', chunks: knowledgeData(ctx.state).chunks[fileId] ?? [] });
+});
+
+const annotate = withLibrary((ctx, library, fileId) => {
+  const { indexes, enabled, add_tags: add, remove_tags: remove } = ctx.json ?? {};
+  if (!Array.isArray(indexes)) return sendJson(ctx.res, 400, { error: 'indexes required' });
+  const data = knowledgeData(ctx.state);
+  data.annotations.push({ libId: library.id, fileId, ...ctx.json });
+  for (const chunk of data.chunks[fileId] ?? []) {
+    if (!indexes.includes(chunk.index)) continue;
+    if (typeof enabled === 'boolean') chunk.enabled = enabled;
+    if (Array.isArray(add)) chunk.tags = [...new Set([...(chunk.tags ?? []), ...add])];
+    if (Array.isArray(remove)) chunk.tags = (chunk.tags ?? []).filter((t) => !remove.includes(t));
+  }
+  sendJson(ctx.res, 200, { ok: true });
+});
+
+// Developer keys: the full secret is in the creation reply only, never in the list.
+function createKey(ctx) {
+  const label = typeof ctx.json?.label === 'string' ? ctx.json.label : '';
+  if (!label) return sendJson(ctx.res, 400, { error: 'label is required' });
+  const key = { id: nextId(ctx.state, 'key'), label, prefix: 'qmk_', created_at: new Date().toISOString() };
+  knowledgeData(ctx.state).keys.push(key);
+  sendJson(ctx.res, 200, { ...key, secret: `qmk_${randomBytes(16).toString('hex')}` });
+}
+
+function deleteKey(ctx, id) {
+  const data = knowledgeData(ctx.state);
+  if (!data.keys.some((k) => k.id === id)) return sendJson(ctx.res, 404, { error: 'key not found' });
+  data.keys = data.keys.filter((k) => k.id !== id);
+  sendJson(ctx.res, 200, { ok: true });
+}
+
+function saveGrant(ctx, appId) {
+  const { access_mode: mode, permissions, knowledge_base_ids: ids } = ctx.json ?? {};
+  if (!['all', 'selected'].includes(mode) || !Array.isArray(ids)) return sendJson(ctx.res, 400, { error: 'invalid grant' });
+  const data = knowledgeData(ctx.state);
+  const grant = { app_id: appId, access_mode: mode, permissions, knowledge_base_ids: mode === 'all' ? [] : ids };
+  data.grants = [...data.grants.filter((g) => g.app_id !== appId), grant];
+  sendJson(ctx.res, 200, grant);
+}
+
 const LIB = '/api/knowledge-libraries/([^/]+)';
 
 export const knowledgeRoutes = [
+  { method: 'GET', path: '/api/developer-keys', handler: (ctx) => sendJson(ctx.res, 200, knowledgeData(ctx.state).keys) },
+  { method: 'POST', path: '/api/developer-keys', handler: createKey },
+  { method: 'DELETE', path: /^\/api\/developer-keys\/([^/]+)$/, handler: deleteKey },
+  { method: 'GET', path: '/api/knowledge/app-grants', handler: (ctx) => sendJson(ctx.res, 200, knowledgeData(ctx.state).grants) },
+  { method: 'PUT', path: /^\/api\/knowledge\/app-grants\/([^/]+)$/, handler: saveGrant },
   { method: 'GET', path: '/api/knowledge-libraries', handler: listLibraries },
   { method: 'POST', path: '/api/knowledge-libraries', handler: createLibrary },
   { method: 'GET', path: new RegExp(`^${LIB}/folders$`), handler: listFolders },
@@ -104,4 +156,6 @@ export const knowledgeRoutes = [
   { method: 'GET', path: new RegExp(`^${LIB}/settings$`), handler: getSettings },
   { method: 'PUT', path: new RegExp(`^${LIB}/settings$`), handler: putSettings },
   { method: 'POST', path: new RegExp(`^${LIB}/search$`), handler: search },
+  { method: 'GET', path: new RegExp(`^${LIB}/files/([^/]+)/chunks$`), handler: chunks },
+  { method: 'PUT', path: new RegExp(`^${LIB}/files/([^/]+)/chunks/annotations$`), handler: annotate },
 ];

@@ -1,5 +1,5 @@
 // What the web interface's shell reads from the device and the Home service: the signed-in user,
-// agents, sessions, topics, stats, installed apps, tasks, usage events and the brand manifest.
+// agents, sessions, topics, stats, installed apps, usage events and the brand manifest.
 import { sendJson } from '../http-util.js';
 
 // The interface's shell data; tests replace parts through `state.ui` (see defaultUiData).
@@ -14,7 +14,6 @@ export function defaultUiData() {
     topics: [],
     stats: { agents: 2, topics: 12, messages: 3456 },
     installedApps: [],
-    tasks: {},
     brand: { code: 'quillmar', layoutVariant: 'classic', name: 'Quillmar AI' },
   };
 }
@@ -28,12 +27,6 @@ const reply = (pick) => (ctx) => sendJson(ctx.res, 200, pick(ui(ctx), ctx));
 function topic(ctx, id) {
   const found = ui(ctx).topics.find((t) => t.id === id);
   if (!found) return sendJson(ctx.res, 404, { error: 'topic not found' });
-  sendJson(ctx.res, 200, found);
-}
-
-function task(ctx, id) {
-  const found = ui(ctx).tasks[id];
-  if (!found) return sendJson(ctx.res, 404, { error: 'task not found' });
   sendJson(ctx.res, 200, found);
 }
 
@@ -54,7 +47,6 @@ export const uiDeviceRoutes = [
   { method: 'GET', path: /^\/api\/topics\/([^/]+)$/, handler: topic },
   { method: 'GET', path: '/api/stats', handler: reply((d) => d.stats) },
   { method: 'GET', path: '/api/apps/installed', handler: reply((d) => d.installedApps) },
-  { method: 'GET', path: /^\/api\/tasks\/([^/]+)$/, handler: task },
   // usage batches are kept in the request log, where tests read them
   { method: 'POST', path: '/api/events', handler: reply(() => ({ ok: true })) },
 ];

@@ -5,6 +5,7 @@ import { installFakeFetch, json } from '../testing/fakeFetch';
 import { setUsageRecorder } from '../usageHook';
 import { changes, saveMemorySettings } from './changes';
 import { queries } from './queries';
+import { collectBelow } from './taskTrees';
 import { DEFAULT_STALE_MS, queryClient } from './queryClient';
 
 let fake: ReturnType<typeof installFakeFetch>;
@@ -80,5 +81,73 @@ describe('changes', () => {
     expect(queryClient.getQueryData(['memory-settings'])).toEqual({ enabled: false });
     await expect(saving).rejects.toThrow('500 nope');
     expect(queryClient.getQueryData(['memory-settings'])).toEqual({ enabled: true });
+  });
+});
+
+describe('task changes and trees', () => {
+  it('an operation marks task lists, the task and its runs stale and records a run', async () => {
+    const recorded: unknown[] = [];
+    setUsageRecorder((name, props) => recorded.push([name, props]));
+    for (const key of [['tasks', '', ''], ['tasks', 'calendar', '2024-06'], ['task', 't1'], ['task-runs', 't1'], ['task', 't2'], ['task-deps', 't1']])
+      queryClient.setQueryData(key, {});
+    fake.on('POST', '/api/tasks/t1/run', json({}));
+    await changes.runTaskNow('t1');
+    const stale = (key: string[]) => queryClient.getQueryState(key)?.isInvalidated;
+    expect(
+      [['tasks', '', ''], ['tasks', 'calendar', '2024-06'], ['task', 't1'], ['task-runs', 't1'], ['task', 't2'], ['task-deps', 't1']].map(stale),
+    ).toEqual([true, true, true, true, false, false]);
+    expect(recorded).toEqual([['task.run', { task_id: 't1' }]]);
+  });
+
+  it('a dependency change marks the dependency record and the lists', async () => {
+    for (const key of [['tasks', 'x'], ['task-deps', 't1'], ['task', 't1']]) queryClient.setQueryData(key, {});
+    fake.on('DELETE', '/api/tasks/t1/deps/a%2Fb', json({}));
+    await changes.removeTaskDep('t1', 'a/b');
+    const stale = (key: string[]) => queryClient.getQueryState(key)?.isInvalidated;
+    expect([['tasks', 'x'], ['task-deps', 't1'], ['task', 't1']].map(stale)).toEqual([true, true, false]);
+  });
+
+  it('creation records the kind', async () => {
+    const recorded: unknown[] = [];
+    setUsageRecorder((name, props) => recorded.push([name, props]));
+    fake.on('POST', '/api/tasks', json({ id: 'n1' }));
+    await changes.createTask({ input: 'x', parent_id: 'p' });
+    expect(recorded).toEqual([['task.create', { task_id: 'n1', kind: 'subtask' }]]);
+  });
+
+  it('plan trees open plans only; descendants open everything; cycles end', async () => {
+    const children: Record<string, unknown[]> = {
+      p: [{ id: 'd1', kind: 'plan' }, { id: 'j0', kind: 'job' }],
+      d1: [{ id: 'j1', kind: 'job' }, { id: 'p', kind: 'plan' }],
+      j0: [{ id: 'x' }],
+      j1: [],
+      x: [],
+    };
+    fake.on('GET', '/api/tasks?', (call) => json(children[new URL(call.url).searchParams.get('parent_id')!] ?? []));
+    const tree = await queryClient.fetchQuery(queries.planTree([{ id: 'p', kind: 'plan' }, { id: 'solo', kind: 'job' }]));
+    expect(tree.map((task) => task.id)).toEqual(['d1', 'j0', 'j1', 'p']);
+    const below = await queryClient.fetchQuery(queries.descendants('j0'));
+    expect(below.map((task) => task.id)).toEqual(['x']);
+    expect(queries.planTree([{ id: 'b' }, { id: 'a' }]).queryKey).toEqual(['tasks', 'plan-tree', 'a', 'b']);
+    expect(fake.calls.every((call) => call.url.includes('limit=500'))).toBe(true);
+  });
+});
+
+describe('large task trees', () => {
+  it('lists children a few at a time and keeps their order', async () => {
+    let running = 0;
+    let peak = 0;
+    const kids = Array.from({ length: 40 }, (_, index) => ({ id: `k${index}` }));
+    const listChildren = async (id: string) => {
+      running++;
+      peak = Math.max(peak, running);
+      await Promise.resolve();
+      running--;
+      return id === 'root' ? kids : id.endsWith('-leaf') ? [] : [{ id: `${id}-leaf` }];
+    };
+    const found = await collectBelow([{ id: 'root' }], listChildren, false);
+    expect(found.slice(40, 43).map((task) => task.id)).toEqual(['k0-leaf', 'k1-leaf', 'k2-leaf']);
+    expect(found).toHaveLength(80);
+    expect(peak).toBeLessThanOrEqual(8);
   });
 });

@@ -13,6 +13,51 @@ function marking<F extends Operation>(operation: F, ...keys: string[]): F {
   }) as F;
 }
 
+/** A task operation: on success every task list, the task and its runs are stale. */
+function taskChange<A extends unknown[]>(operation: (id: string, ...rest: A) => Promise<unknown>) {
+  return async (id: string, ...rest: A) => {
+    const result = await operation(id, ...rest);
+    await Promise.all([markStale('tasks'), markStale('task', id), markStale('task-runs', id)]);
+    return result;
+  };
+}
+
+function depChange(operation: (id: string, other: string) => Promise<unknown>) {
+  return async (id: string, other: string) => {
+    const result = await operation(id, other);
+    await Promise.all([markStale('tasks'), markStale('task-deps', id)]);
+    return result;
+  };
+}
+
+const taskChanges = {
+  runTaskNow: taskChange(async (id: string) => {
+    const result = await api.runTaskNow(id);
+    recordUsage('task.run', { task_id: id });
+    return result;
+  }),
+  cancelTask: taskChange(api.cancelTask),
+  pauseTaskTree: taskChange(api.pauseTaskTree),
+  resumeTaskTree: taskChange(api.resumeTaskTree),
+  retryTask: taskChange(api.retryTask),
+  resumeTask: taskChange(api.resumeTask),
+  updateTask: taskChange(api.updateTask),
+  deleteTask: taskChange(api.deleteTask),
+  deleteTasks: async (ids: string[]) => {
+    const result = await api.deleteTasks(ids);
+    await markStale('tasks');
+    return result;
+  },
+  createTask: async (record: Record<string, unknown>) => {
+    const created = (await api.createTask(record)) as { id?: string } | undefined;
+    await markStale('tasks');
+    recordUsage('task.create', { task_id: created?.id, kind: record.parent_id ? 'subtask' : 'task' });
+    return created;
+  },
+  addTaskDep: depChange(api.addTaskDep),
+  removeTaskDep: depChange(api.removeTaskDep),
+};
+
 /** Changes that keep the query cache honest: each marks the lists it touches stale. */
 export const changes = {
   createSession: marking(api.createSession, 'sessions'),
@@ -33,6 +78,7 @@ export const changes = {
     recordUsage('app.install', { app_id: appId, source: 'box' });
     return result;
   }, 'installed-apps', 'server-skills'),
+  ...taskChanges,
 };
 
 /** Saving memory settings shows the new value at once and puts the old one back when the save fails. */

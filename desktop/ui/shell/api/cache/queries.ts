@@ -1,5 +1,6 @@
 import { keepPreviousData, queryOptions } from '@tanstack/react-query';
 import { api } from '../api';
+import { CHILD_LIMIT, collectBelow } from './taskTrees';
 
 // Named queries: fixed keys and timings. Screens pass these to useQuery.
 
@@ -86,11 +87,33 @@ export const queries = {
     }),
   task: (id?: string | null) =>
     queryOptions({ queryKey: ['task', id], queryFn: () => api.getTask(id!), refetchInterval: 8000, ...optional(id) }),
+  // runs poll only while the task is active; dependencies refresh when marked stale
   taskRuns: (id?: string | null, live = false) =>
-    queryOptions({ queryKey: ['task-runs', id], queryFn: () => api.taskRuns(id!), refetchInterval: live ? 5000 : 8000, ...optional(id) }),
-  taskDeps: (id?: string | null) =>
-    queryOptions({ queryKey: ['task-deps', id], queryFn: () => api.taskDeps(id!), refetchInterval: 8000, ...optional(id) }),
+    queryOptions({ queryKey: ['task-runs', id], queryFn: () => api.taskRuns(id!), refetchInterval: live ? 5000 : false, ...optional(id) }),
+  taskDeps: (id?: string | null) => queryOptions({ queryKey: ['task-deps', id], queryFn: () => api.taskDeps(id!), ...optional(id) }),
+  /** Every task below the given top-level plans. */
+  planTree: (roots: readonly TaskNode[]) =>
+    queryOptions({
+      queryKey: ['tasks', 'plan-tree', ...roots.map((root) => root.id).sort()],
+      queryFn: () => collectBelow(roots, listChildren, true),
+      refetchInterval: 8000,
+    }),
+  descendants: (id?: string | null) =>
+    queryOptions({
+      queryKey: ['tasks', 'descendants', id],
+      queryFn: () => collectBelow([{ id: id! }], listChildren, false),
+      refetchInterval: 8000,
+      placeholderData: keepPreviousData,
+      ...optional(id),
+    }),
 };
+
+type TaskNode = { id: string; kind?: string };
+
+async function listChildren(parentId: string): Promise<TaskNode[]> {
+  const list = await api.listTasks(parentId, CHILD_LIMIT);
+  return Array.isArray(list) ? (list as TaskNode[]) : [];
+}
 
 /** A model's label from the `models` reply, or the id itself. */
 export function modelLabel(labels: Record<string, string> | undefined, id: string): string {

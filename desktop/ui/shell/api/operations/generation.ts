@@ -17,11 +17,31 @@ async function modelDetails(route: string): Promise<ModelDetails> {
   return { models, labels: reply?.model_labels ?? {} };
 }
 
+export interface GenModelEntry {
+  id: string;
+  label?: string;
+  [key: string]: unknown;
+}
+
+/** The generation-model reply: every list it holds (image, video, embedding, audio, …), by name. */
+export interface GenModelLists extends ModelDetails {
+  lists: Record<string, GenModelEntry[]>;
+}
+
+async function genModelLists(): Promise<GenModelLists> {
+  const reply = await get<Record<string, unknown> | null>('/api/gen-models');
+  const lists: Record<string, GenModelEntry[]> = {};
+  for (const [name, value] of Object.entries(reply ?? {})) if (Array.isArray(value)) lists[name] = value as GenModelEntry[];
+  const empty = Object.values(lists).every((list) => list.length === 0);
+  if (empty && reply?.error) throw new Error(typeof reply.error === 'string' ? reply.error : JSON.stringify(reply.error));
+  const labels = (reply?.model_labels ?? {}) as Record<string, string>;
+  return { models: lists.models ?? [], labels, lists };
+}
+
 export const generationOperations = {
   listModelDetails: () => modelDetails('/api/models'),
   listModels: async () => (await modelDetails('/api/models')).models,
-  // The generation models come as lists per capability (`image`, `video`, `embedding`, `audio`, …).
-  getGenModels: async () => (await get<Record<string, unknown>>('/api/gen-models')) ?? {},
+  getGenModels: genModelLists,
 
   listGenerations: (type?: string, topicId?: string) => get(`/api/generations${queryText({ type, topic_id: topicId })}`),
   createGeneration: (record: Record_) => post('/api/generations', record),

@@ -1,0 +1,33 @@
+// A second loopback origin for addresses that are not the device's: it serves `/dl/<name>` with
+// a small body, allows any caller origin, and records every request's headers.
+import http from 'node:http';
+
+const TYPES = { '.pdf': 'application/pdf', '.txt': 'text/plain; charset=utf-8', '.png': 'image/png' };
+
+export async function startForeignOrigin(host = '127.0.0.1') {
+  const requests = [];
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://foreign.invalid');
+    requests.push({ method: req.method, path: url.pathname, query: url.search, headers: { ...req.headers } });
+    res.setHeader('Access-Control-Allow-Origin', '*');
+    if (req.method === 'OPTIONS') return res.writeHead(204).end();
+    if (!url.pathname.startsWith('/dl/')) return res.writeHead(404).end();
+    const name = url.pathname.slice('/dl/'.length);
+    const ext = name.includes('.') ? name.slice(name.lastIndexOf('.')) : '';
+    const body = Buffer.from(`%foreign ${name || 'index'}\n`);
+    res.writeHead(200, { 'Content-Type': TYPES[ext] ?? 'application/octet-stream', 'Content-Length': body.length });
+    res.end(body);
+  });
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, host, resolve);
+  });
+  return {
+    url: `http://${host}:${server.address().port}`,
+    requests,
+    close: () => new Promise((resolve) => {
+      server.closeAllConnections?.();
+      server.close(() => resolve());
+    }),
+  };
+}
