@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useState } from 'react';
-import { beijingClock } from '../../shared/beijingTime';
+import { beijingClock } from '../../shared/time/beijing';
 import { LazyMarkdown } from '../../shared/markdown';
 import type { ChatMessage } from '../engine';
 import { QuestionForm, ReplyQuestion } from '../questions';

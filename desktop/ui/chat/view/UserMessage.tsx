@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { beijingClock } from '../../shared/beijingTime';
+import { beijingClock } from '../../shared/time/beijing';
 import { imgSrc } from '../../shell/api';
 import type { AnsweredQuestion } from '../../shell/questions';
 import type { ChatMessage } from '../engine';

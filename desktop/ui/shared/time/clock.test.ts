@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { beijingClock } from './beijingTime';
+import { beijingClock } from './beijing';
 
 describe('Beijing clock', () => {
   it.each([
