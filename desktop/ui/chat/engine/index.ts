@@ -10,10 +10,11 @@ export type { EngineDeps, ChatChannel, ChatApi, UiSettings } from './deps';
 export type { EngineInputs, EngineView, Member, MemberRoundRunner } from './engine';
 export type { SteerOutcome } from './steer';
 export { STEER_RETURN_ACTIONS, returnAction, STEER_ACK_MS } from './steer';
-export { resetSharedChat, sharedChat, dismissQuestion } from './stores';
+export { resetSharedChat, sharedChat, dismissQuestion, restoreQuestion } from './stores';
 export { readChatEvent, readArtifact, type ChatEvent } from './events';
 export { initialRunState, reduceRun } from './runReducer';
 export { clearOnSignOut } from './chatStorage';
+export { isAccountQuestion } from './commands/shortVideo';
 
 export interface Conversation {
   readonly engine: ConversationEngine;

@@ -59,6 +59,10 @@ export const setContextUsage = (topicId: string, usage: ContextUsage) =>
 export const dismissQuestion = (messageId: string, interruptId: string) =>
   sharedChat.setState((s) => ({ dismissed: { ...s.dismissed, [`${messageId}:${interruptId}`]: true } }));
 
+/** Reopens a question the user had closed. */
+export const restoreQuestion = (messageId: string, interruptId: string) =>
+  sharedChat.setState((s) => ({ dismissed: without(s.dismissed, `${messageId}:${interruptId}`) }));
+
 export const noteOrigin = (messageId: string, scope: string) =>
   sharedChat.setState((s) => (s.origins[messageId] === scope ? s : { origins: { ...s.origins, [messageId]: scope } }));
 

@@ -63,3 +63,11 @@ export function beijingDate(instant: number): string | undefined {
   const wall = wallParts(instant);
   return wall && `${wall.year}-${pad2(wall.month)}-${pad2(wall.day)}`;
 }
+
+const clock = new Intl.DateTimeFormat('zh-CN', { timeZone: BEIJING_ZONE, hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
+
+/** "HH:mm" in Beijing time; empty for an unreadable time. */
+export function beijingClock(time: string | number | Date): string {
+  const date = new Date(time);
+  return Number.isNaN(date.getTime()) ? '' : clock.format(date);
+}

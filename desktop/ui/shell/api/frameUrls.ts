@@ -58,9 +58,16 @@ function retokenUnderBase(parsed: URL, base: string, token: string): string {
  * address without it, for results handed to framed apps.
  */
 export function rewriteRemoteBrowserUrl(url: string, withToken = true): string {
+  const parsed = parse(url);
+  if (!parsed || !isRemoteBrowserPage(parsed)) return url;
+  return remoteBrowserForm(url, withToken);
+}
+
+/** The remote-browser address of a link the caller has already recognised by its own test. */
+export function remoteBrowserForm(url: string, withToken = true): string {
   const base = connection.getBase();
   const parsed = parse(url);
-  if (!base || !parsed || !isRemoteBrowserPage(parsed)) return url;
+  if (!base || !parsed) return url;
   const token = withToken ? relayToken() : '';
   if (url.startsWith(`${base}/novnc/`)) {
     const hasToken = parsed.searchParams.has('mc') || (parsed.searchParams.get('path') ?? '').includes('mc=');

@@ -5,7 +5,7 @@ export { postEvents } from './events';
 export { fetchBytes, isDeviceAddress, type ByteReply, type ByteFetchOptions } from './byteFetch';
 export { fileRawUrl, fileIdFromRawUrl, posterUrl, thumbUrl, lastframeUrl, imgSrc } from './mediaUrls';
 export { fetchDevice, fetchDeviceBlob, deviceFetchUrl, type DeviceFetchInit } from './deviceBlob';
-export { rewriteRemoteBrowserUrl, rewriteSandboxUrl } from './frameUrls';
+export { remoteBrowserForm, rewriteRemoteBrowserUrl, rewriteSandboxUrl } from './frameUrls';
 export { contentToText, textContent } from './content';
 export { AppCallError } from './appCalls';
 export { appTokenCache, AppTokenCache, type AppToken } from './appTokenCache';

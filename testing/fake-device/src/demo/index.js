@@ -8,8 +8,9 @@ import * as settings from './settings.js';
 import * as apps from './apps.js';
 import * as chat from './chat.js';
 import * as tasks from './tasks.js';
+import * as replies from './replies.js';
 
-const areas = [shell, knowledge, settings, apps, chat, tasks];
+const areas = [shell, knowledge, settings, apps, chat, tasks, replies];
 
 export { DEMO_ACCOUNT } from './shell.js';
 

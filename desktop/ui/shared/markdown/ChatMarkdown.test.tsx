@@ -1,0 +1,95 @@
+import { cleanup, render } from '@testing-library/react';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { connection } from '../../shell/session/connection';
+
+
+beforeAll(() => connection.setBase('http://127.0.0.1:9', false));
+
+import ChatMarkdown from './ChatMarkdown';
+
+afterEach(cleanup);
+
+const draw = (text: string, streaming = false) => render(<ChatMarkdown text={text} streaming={streaming} />).container;
+
+describe('reply renderer', () => {
+  it('shows raw HTML as text and never as elements', () => {
+    const view = draw('before <img src=x onerror="alert(1)"> after');
+    expect(view.querySelector('img')).toBeNull();
+    expect(view.textContent).toContain('<img src=x onerror="alert(1)">');
+  });
+
+  it.each([
+    ['[run](javascript:alert(1))'],
+    ['[page](data:text/html,<b>x</b>)'],
+    ['[v](vbscript:x)'],
+  ])('gives %s no target', (text) => {
+    const view = draw(text);
+    expect(view.querySelector('a')).toBeNull();
+  });
+
+  it('opens web links in a new context without referrer', () => {
+    const link = draw('[a](https://example.test/x)').querySelector('a');
+    expect([link?.getAttribute('href'), link?.getAttribute('rel'), link?.getAttribute('target')]).toEqual([
+      'https://example.test/x',
+      'noopener noreferrer',
+      '_blank',
+    ]);
+  });
+
+  it('rewrites a remote-browser target but keeps the visible text', () => {
+    const link = draw('the vnc page: http://box/vnc_lite.html').querySelector('a');
+    expect(link?.textContent).toBe('http://box/vnc_lite.html');
+    expect(link?.getAttribute('href')).toMatch(/^http:\/\/127\.0\.0\.1:9\/novnc\/6081\/vnc_lite\.html\?/);
+  });
+
+  it('keeps the start of a numbered list', () => {
+    expect(draw('3. three\n4. four').querySelector('ol')?.getAttribute('start')).toBe('3');
+  });
+
+  it('turns inline code that is exactly a web address into a link', () => {
+    expect(draw('see `https://example.test/a`').querySelector('a code')?.textContent).toBe('https://example.test/a');
+    expect(draw('see `not a url`').querySelector('a')).toBeNull();
+  });
+
+  it.each([
+    ['```text\nhello world, plain English\n```', 'code'],
+    ['```text\n今天的文案 #好物 推荐\n```', 'copy'],
+    ['```\n中文段落内容\n```', 'copy'],
+    ['```copy\nEnglish copy\n```', 'copy'],
+    ['```python\nprint(1)\n```', 'code'],
+  ])('draws %j as %s', (text, kind) => {
+    const view = draw(text);
+    expect(Boolean(view.querySelector(kind === 'copy' ? '[data-copy-text]' : '[data-code-box]'))).toBe(true);
+  });
+
+  it('counts a copy-text card and marks its hashtags', () => {
+    const view = draw('```text\n你好 世界 #好物\n```');
+    expect(view.textContent).toContain('文案 · 7 字');
+    expect(view.querySelector('[data-hashtag]')?.textContent).toBe('#好物');
+  });
+
+  it('highlights a registered language and draws an unknown one plain', () => {
+    expect(draw('```python\ndef f():\n  return 1\n```').querySelector('.hljs-keyword')).not.toBeNull();
+    const plain = draw('```brainfun\n+++\n```');
+    expect(plain.querySelector('[class*="hljs-"]')).toBeNull();
+    expect(plain.textContent).toContain('brainfun');
+  });
+
+  it('draws math', () => {
+    expect(draw('$e^{i\\pi}+1=0$').querySelector('.katex')).not.toBeNull();
+  });
+
+  it('resolves a footnote in a finished reply', () => {
+    const view = draw('text[^1]\n\n[^1]: the note');
+    expect(view.querySelector('a[href^="#user-content-fn"]')).not.toBeNull();
+  });
+
+  it('draws streamed text block by block with the tail repaired', () => {
+    const view = draw('first **done**\n\nsecond **open', true);
+    expect(Array.from(view.querySelectorAll('strong')).map((node) => node.textContent)).toEqual(['done', 'open']);
+  });
+
+  it('wraps tables in a scroll box', () => {
+    expect(draw('| a | b |\n|---|---|\n| 1 | 2 |').querySelector('[data-table-scroll] table')).not.toBeNull();
+  });
+});

@@ -1,0 +1,138 @@
+// The reply renderer: GitHub-flavoured markdown with math and highlighted code. Raw HTML in the
+// text shows as text (no raw-HTML plug-in); every address passes the allow-list.
+import 'katex/dist/katex.min.css';
+import { memo, useMemo, type ReactNode } from 'react';
+import Markdown, { defaultUrlTransform, type Components, type UrlTransform } from 'react-markdown';
+import rehypeHighlight from 'rehype-highlight';
+import rehypeKatex from 'rehype-katex';
+import remarkGfm from 'remark-gfm';
+import remarkMath from 'remark-math';
+import { splitBlocks } from './blocks';
+import { CodeBox, CopyTextCard } from './CodeBlocks';
+import { codeKind, isWebUrl } from './codeKind';
+import { MarkdownContext, type MarkdownEnvironment } from './context';
+import { HIGHLIGHT_LANGUAGES } from './languages';
+import { CodeLink, MarkdownLink } from './MarkdownLink';
+import { MarkdownImage } from './MarkdownMedia';
+import { prepareMarkdown, repairStreamedText } from './prepare';
+import type { ProseTransformer } from './prose';
+import { allowedUrl } from './urlPolicy';
+
+const KATEX_OPTIONS = { trust: false, throwOnError: false, strict: 'ignore', maxExpand: 1000 } as const;
+const REMARK_PLUGINS = [remarkGfm, remarkMath];
+const REHYPE_PLAIN = [[rehypeKatex, KATEX_OPTIONS]] as never[];
+const REHYPE_HIGHLIGHTED = [[rehypeKatex, KATEX_OPTIONS], [rehypeHighlight, { languages: HIGHLIGHT_LANGUAGES }]] as never[];
+
+const urlTransform: UrlTransform = (url, key) => allowedUrl(url, key === 'src' ? 'src' : 'href') ?? defaultUrlTransform(url);
+
+interface HastLike {
+  type?: string;
+  value?: string;
+  tagName?: string;
+  properties?: { className?: unknown };
+  children?: HastLike[];
+}
+
+function hastText(node: HastLike | undefined): string {
+  if (!node) return '';
+  if (node.type === 'text') return node.value ?? '';
+  return (node.children ?? []).map(hastText).join('');
+}
+
+function languageOf(node: HastLike | undefined): string {
+  const classes = Array.isArray(node?.properties?.className) ? (node.properties.className as string[]) : [];
+  return classes.find((name) => name.startsWith('language-'))?.slice('language-'.length) ?? '';
+}
+
+const heading = (className: string) =>
+  function Heading({ children }: { children?: ReactNode }) {
+    return <div className={className}>{children}</div>;
+  };
+
+const COMPONENTS: Components = {
+  a: ({ href, children }) => <MarkdownLink href={href}>{children}</MarkdownLink>,
+  img: ({ src, alt }) => <MarkdownImage src={typeof src === 'string' ? src : undefined} alt={alt} />,
+  pre: ({ node, children }) => {
+    const code = (node as HastLike | undefined)?.children?.find((child) => child.tagName === 'code');
+    const text = hastText(code).replace(/\n$/, '');
+    const language = languageOf(code);
+    if (codeKind(language, text) === 'copy-text') return <CopyTextCard text={text} />;
+    return (
+      <CodeBox language={language} text={text}>
+        {children}
+      </CodeBox>
+    );
+  },
+  code: ({ className, children }) => {
+    const text = typeof children === 'string' ? children : '';
+    const isBlock = Boolean(className?.includes('language-')) || text.includes('\n');
+    if (isBlock) return <code className={className}>{children}</code>;
+    if (isWebUrl(text)) return <CodeLink url={text} />;
+    return <code className="rounded bg-zinc-100 px-1 text-[0.9em] dark:bg-zinc-800">{children}</code>;
+  },
+  table: ({ children }) => (
+    <div className="my-2 overflow-x-auto" data-table-scroll="">
+      <table className="tabular-nums [&_td:not(:first-child)]:whitespace-nowrap [&_td]:border [&_td]:px-2 [&_th]:border [&_th]:px-2 [&_th:not(:first-child)]:whitespace-nowrap">
+        {children}
+      </table>
+    </div>
+  ),
+  ol: ({ start, children }) => (
+    <ol start={start} className="my-1 list-decimal pl-6">
+      {children}
+    </ol>
+  ),
+  ul: ({ children, className }) => <ul className={className ?? 'my-1 list-disc pl-6'}>{children}</ul>,
+  h1: heading('mt-3 mb-1 text-xl font-semibold'),
+  h2: heading('mt-3 mb-1 text-lg font-semibold'),
+  h3: heading('mt-2 mb-1 text-base font-semibold'),
+  h4: heading('mt-2 mb-1 text-base font-semibold'),
+  h5: heading('mt-2 mb-1 text-base font-semibold'),
+  h6: heading('mt-2 mb-1 text-base font-semibold'),
+};
+
+function Document({ text, highlight }: { text: string; highlight: boolean }) {
+  return (
+    <Markdown
+      remarkPlugins={REMARK_PLUGINS}
+      rehypePlugins={highlight ? REHYPE_HIGHLIGHTED : REHYPE_PLAIN}
+      urlTransform={urlTransform}
+      components={COMPONENTS}
+    >
+      {text}
+    </Markdown>
+  );
+}
+
+/** A finished block of a streamed reply: parsed once, kept while later blocks arrive. */
+const FinishedBlock = memo(function FinishedBlock({ text }: { text: string }) {
+  return <Document text={text} highlight />;
+});
+
+export interface ChatMarkdownProps extends Omit<MarkdownEnvironment, 'sourceText'> {
+  text: string;
+  streaming?: boolean;
+  transform?: ProseTransformer;
+}
+
+export default function ChatMarkdown({ text, streaming = false, transform, ...environment }: ChatMarkdownProps) {
+  const prepared = useMemo(() => prepareMarkdown(text, { transform }), [text, transform]);
+  const context = useMemo(() => ({ ...environment, sourceText: text }), [text, environment.resolveFile, environment.openFile, environment.mediaKind]); // eslint-disable-line react-hooks/exhaustive-deps
+  const blocks = useMemo(() => (streaming ? splitBlocks(prepared) : []), [prepared, streaming]);
+  return (
+    <MarkdownContext.Provider value={context}>
+      <div className="chat-markdown break-words text-sm leading-relaxed" data-markdown="">
+        {streaming ? (
+          <>
+            {blocks.slice(0, -1).map((block, index) => (
+              <FinishedBlock key={index} text={block} />
+            ))}
+            {blocks.length > 0 && <Document text={repairStreamedText(blocks[blocks.length - 1])} highlight={false} />}
+          </>
+        ) : (
+          <Document text={prepared} highlight />
+        )}
+      </div>
+    </MarkdownContext.Provider>
+  );
+}

@@ -1,0 +1,14 @@
+// The renderer and its libraries (markdown, math, highlighting) load as a chunk of their own when
+// the first reply is drawn; until then the text shows plain.
+import { lazy, Suspense } from 'react';
+import type { ChatMarkdownProps } from './ChatMarkdown';
+
+const ChatMarkdown = lazy(() => import('./ChatMarkdown'));
+
+export function LazyMarkdown(props: ChatMarkdownProps) {
+  return (
+    <Suspense fallback={<div className="whitespace-pre-wrap break-words text-sm">{props.text}</div>}>
+      <ChatMarkdown {...props} />
+    </Suspense>
+  );
+}
