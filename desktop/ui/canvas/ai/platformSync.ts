@@ -11,7 +11,7 @@ export interface PlatformSource {
 }
 
 const deviceSource: PlatformSource = {
-  genModels: () => api.getGenModels(),
+  genModels: async () => (await api.getGenModels()).lists,
   chatModels: () => api.listModelDetails(),
 };
 
