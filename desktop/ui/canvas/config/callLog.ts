@@ -1,4 +1,4 @@
-import { formatBeijingTime } from '../../shared/beijingTime';
+import { formatBeijingTime } from '../../shared/time/beijing';
 
 export const CALL_LOG_PAGE_SIZE = 20;
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { formatBeijingTime } from '../../shared/beijingTime';
+import { formatBeijingTime } from '../../shared/time/beijing';
 import { defaultConfig, defaultWebdav } from '../ai/defaults';
 import { callLogEntries, callLogRow } from './callLog';
 import { buildConfigFile, parseConfigFile } from './configFile';

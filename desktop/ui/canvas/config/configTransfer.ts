@@ -1,5 +1,5 @@
 import { notices } from '../../shell/state';
-import { saveFileAs } from '../../shared/saveFileAs';
+import { saveFileAs } from '../../shared/files/saveFile';
 import { useAiConfigStore } from '../ai/configStore';
 import { insecureChannelWarnings } from '../ai/insecureBase';
 import { loadConfig } from '../ai/loadRecord';

@@ -6,7 +6,7 @@ import { DropdownMenu } from 'radix-ui';
 import { lazy, Suspense, useCallback, useEffect, useRef, useState } from 'react';
 import { api, queries } from '../../shell/api';
 import { dialogs, notices } from '../../shell/state';
-import { downloadGenerated } from '../../shared/files/downloadGenerated';
+import { downloadGenerated } from '../../shared/files/saveFile';
 import { failureMessage } from '../common/failure';
 import { readList } from '../common/records';
 import { createAutoSaver, type SaveState } from './autosave';

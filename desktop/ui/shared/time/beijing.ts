@@ -71,3 +71,12 @@ export function beijingClock(time: string | number | Date): string {
   const date = new Date(time);
   return Number.isNaN(date.getTime()) ? '' : clock.format(date);
 }
+
+/** "YYYY-MM-DD HH:mm:ss" in Beijing time of seconds, milliseconds or a date text; "-" when missing or unreadable. */
+export function formatBeijingTime(value: unknown): string {
+  if (value === null || value === undefined || value === '') return '-';
+  const instant = new Date(typeof value === 'number' && value < 1e12 ? value * 1000 : (value as string | number)).getTime();
+  const wall = wallParts(instant);
+  if (!wall) return '-';
+  return `${wall.year}-${pad2(wall.month)}-${pad2(wall.day)} ${pad2(wall.hour)}:${pad2(wall.minute)}:${pad2(wall.second)}`;
+}

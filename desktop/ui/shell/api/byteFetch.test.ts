@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { connection } from '../session/connection';
 import { setTokenRecoveryHandler } from './auth';
-import { fetchBytes } from './byteFetch';
+import { fetchBytes, fetchDeviceBlob } from './byteFetch';
 import { DEVICE, HUB, stubBuildSettings } from './testing/env';
 import { installFakeFetch, text } from './testing/fakeFetch';
 
@@ -63,5 +63,33 @@ describe('byte fetch credentials', () => {
     const seen: number[] = [];
     const reply = await fetchBytes('/api/files/f/raw', { onProgress: (loaded) => seen.push(loaded) });
     expect([reply.type, reply.blob.size, seen.at(-1)]).toEqual(['text/html', 6, 6]);
+  });
+});
+
+describe('fetchDeviceBlob', () => {
+  beforeEach(() => {
+    localStorage.setItem('device.apiBase', DEVICE);
+    localStorage.setItem('agent.token', 'dev-token');
+    connection.load();
+  });
+
+  it.each([
+    ['file:f1', `${DEVICE}/api/files/f1/raw`, true],
+    [`${DEVICE}/api/files/f2/raw?mc=x`, `${DEVICE}/api/files/f2/raw?mc=x`, true],
+    ['http://127.0.0.9:9/api/files/f3/raw', 'http://127.0.0.9:9/api/files/f3/raw', false],
+  ])('%s goes to %s with device headers: %s', async (source, url, withHeaders) => {
+    fake.on('GET', '/raw', text('bytes'));
+    expect(await (await fetchDeviceBlob(source)).text()).toBe('bytes');
+    expect(fake.calls[0].url).toBe(url);
+    expect('authorization' in fake.calls[0].headers).toBe(withHeaders);
+  });
+
+  it('recovers a refused token once, then throws with the status', async () => {
+    const recover = vi.fn(async () => true);
+    setTokenRecoveryHandler(recover);
+    fake.on('GET', '/raw', text('no', 401));
+    await expect(fetchDeviceBlob('file:f1')).rejects.toMatchObject({ status: 401 });
+    expect(recover).toHaveBeenCalledTimes(1);
+    expect(fake.calls).toHaveLength(2);
   });
 });

@@ -1,8 +1,17 @@
-// Fetching a file's bytes from any address. Device credentials go only to the device's own origin
-// and base path; anything else is fetched without credentials, headers or referrer.
+// The one fetch for a file's bytes from any address. Device credentials go only to the device's own
+// origin and base path; anything else is fetched without credentials, cookies or referrer.
+import { path } from '../device/path';
 import { connection } from '../session/connection';
+import { ApiError } from './ApiError';
 import { authHeader, getAuthToken, tokenRecoveryHandler } from './auth';
 import { deviceUrl, isUnderBase } from './deviceUrl';
+
+export interface DeviceFetchInit {
+  method?: string;
+  headers?: Record<string, string>;
+  body?: BodyInit;
+  signal?: AbortSignal;
+}
 
 export interface ByteFetchOptions {
   signal?: AbortSignal;
@@ -17,10 +26,44 @@ export interface ByteReply {
   blob: Blob;
 }
 
-/** A device path ("/api/…") becomes a device address; full addresses pass as they are. */
-const absolute = (target: string) => (target.startsWith('/') && !target.startsWith('//') ? deviceUrl(target) : target);
+/**
+ * "file:<id>" becomes the file's raw address (without `mc`: headers authenticate), a device path
+ * ("/api/…") a device address; full addresses pass as they are.
+ */
+export function deviceFetchUrl(target: string): string {
+  if (target.startsWith('file:')) return deviceUrl(path`/api/files/${target.slice('file:'.length)}/raw`);
+  if (target.startsWith('/') && !target.startsWith('//')) return deviceUrl(target);
+  return target;
+}
 
 export const isDeviceAddress = (url: string) => isUnderBase(url, connection.getBase());
+
+function send(url: string, device: boolean, init: DeviceFetchInit): Promise<Response> {
+  const common = { method: init.method ?? 'GET', body: init.body, signal: init.signal };
+  if (device) return fetch(url, { ...common, headers: { ...(init.headers ?? {}), ...authHeader() } });
+  return fetch(url, { ...common, headers: init.headers ?? {}, credentials: 'omit', referrerPolicy: 'no-referrer' });
+}
+
+const tokenRefused = (reply: Response) =>
+  reply.status === 401 && (getAuthToken() !== '' || connection.isRelay());
+
+/** Fetches a device file, path or any address; a refused device token is recovered once. */
+export async function fetchDevice(target: string, init: DeviceFetchInit = {}): Promise<Response> {
+  const url = deviceFetchUrl(target);
+  const device = isDeviceAddress(url);
+  const reply = await send(url, device, init);
+  if (!device || !tokenRefused(reply)) return reply;
+  const recover = tokenRecoveryHandler();
+  if (recover && (await recover())) return send(url, device, init);
+  return reply;
+}
+
+/** Bytes of a device file or address; a failed reply throws an ApiError carrying its status. */
+export async function fetchDeviceBlob(target: string, signal?: AbortSignal): Promise<Blob> {
+  const reply = await fetchDevice(target, { signal });
+  if (!reply.ok) throw new ApiError(reply.status, reply.statusText || `HTTP ${reply.status}`);
+  return reply.blob();
+}
 
 async function readBody(reply: Response, onProgress?: ByteFetchOptions['onProgress']): Promise<Blob> {
   const type = reply.headers.get('Content-Type') ?? '';
@@ -39,19 +82,9 @@ async function readBody(reply: Response, onProgress?: ByteFetchOptions['onProgre
   return new Blob(parts as BlobPart[], { type });
 }
 
-async function send(url: string, device: boolean, signal?: AbortSignal): Promise<Response> {
-  if (device) return fetch(url, { headers: authHeader(), signal });
-  return fetch(url, { credentials: 'omit', referrerPolicy: 'no-referrer', signal });
-}
-
+/** The reply of any address with its bytes read whole, reporting progress as they arrive. */
 export async function fetchBytes(target: string, options: ByteFetchOptions = {}): Promise<ByteReply> {
-  const url = absolute(target);
-  const device = isDeviceAddress(url);
-  let reply = await send(url, device, options.signal);
-  const recover = tokenRecoveryHandler();
-  if (device && reply.status === 401 && getAuthToken() !== '' && recover && (await recover())) {
-    reply = await send(url, device, options.signal);
-  }
+  const reply = await fetchDevice(target, { signal: options.signal });
   const blob = await readBody(reply, options.onProgress);
   return { ok: reply.ok, status: reply.status, type: reply.headers.get('Content-Type') ?? '', blob };
 }

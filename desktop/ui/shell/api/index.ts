@@ -2,9 +2,17 @@ export { api } from './api';
 export { ApiError } from './ApiError';
 export { authHeader, getAuthToken, setAuthToken, setTokenRecoveryHandler, setRelayAuthLostHandler } from './auth';
 export { postEvents } from './events';
-export { fetchBytes, isDeviceAddress, type ByteReply, type ByteFetchOptions } from './byteFetch';
+export {
+  fetchBytes,
+  fetchDevice,
+  fetchDeviceBlob,
+  deviceFetchUrl,
+  isDeviceAddress,
+  type ByteReply,
+  type ByteFetchOptions,
+  type DeviceFetchInit,
+} from './byteFetch';
 export { fileRawUrl, fileIdFromRawUrl, posterUrl, thumbUrl, lastframeUrl, imgSrc } from './mediaUrls';
-export { fetchDevice, fetchDeviceBlob, deviceFetchUrl, type DeviceFetchInit } from './deviceBlob';
 export { remoteBrowserForm, rewriteRemoteBrowserUrl, rewriteSandboxUrl } from './frameUrls';
 export { contentToText, textContent } from './content';
 export { AppCallError } from './appCalls';

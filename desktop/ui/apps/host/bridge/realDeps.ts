@@ -1,7 +1,7 @@
 import { api, appTokenCache, queries, queryClient } from '../../../shell/api';
 import { openBrowserWindow } from '../../../shell/host';
 import { useUiStore } from '../../../shell/state';
-import { saveOrDownload } from '../../../shared/saveOrDownload';
+import { saveOrDownload } from '../../../shared/files/saveFile';
 import { appLinkManager } from '../../applink/AppLinkHost';
 import { requestBinding } from '../dialogs/bindRequests';
 import type { BridgeDeps } from './types';
