@@ -3,7 +3,8 @@
 // the window road of app links, the market's app section and the ops-support frame.
 import assert from 'node:assert/strict';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
-import { scenarioApps } from '@quillmar/fake-device/services/apps.js';
+import { scenarioApps, scenarioFiles } from '@quillmar/fake-device/services/apps.js';
+import { filesData } from '@quillmar/fake-device/services/files.js';
 import { waitFor } from '../harness.mjs';
 import { installHostDouble } from '../host-double.mjs';
 
@@ -12,6 +13,7 @@ const DESKTOP_COMMANDS = { 'plugin:app|version': '2.2.3', 'plugin:window|is_maxi
 
 function useApps(h) {
   h.fake.state.ui = { ...defaultUiData(), installedApps: scenarioApps() };
+  filesData(h.fake.state).list.push(...scenarioFiles());
 }
 
 async function hubToken(h) {

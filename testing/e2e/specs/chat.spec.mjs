@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { strToU8, zipSync } from 'fflate';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
+import { modelsData } from '@quillmar/fake-device/services/models.js';
 import { waitFor } from '../harness.mjs';
 
 const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
@@ -206,7 +207,7 @@ export const tests = [
     name: 'chat: the chosen model and deep thinking off reach the frame; voice-enrollment models are never offered',
     async run(h) {
       useChat(h, { topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }] });
-      h.fake.state.models = { models: { models: ['qwen-max', 'voice-enrollment', 'deepseek-chat'], model_labels: { 'qwen-max': '通义千问 Max' } }, genModels: {} };
+      Object.assign(modelsData(h.fake.state), { chat: ['qwen-max', 'voice-enrollment', 'deepseek-chat'], labels: { 'qwen-max': '通义千问 Max' } });
       const { page } = await h.open();
       await openDesignerChat(page);
       await page.locator('[data-testid="model-trigger"]').click();
@@ -225,7 +226,7 @@ export const tests = [
     name: 'chat: a failed model list shows its failure text',
     async run(h) {
       useChat(h, { topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }] });
-      h.fake.state.models = { models: { models: [], error: '渠道未配置' }, genModels: {} };
+      h.fake.script({ method: 'GET', path: '/api/models', times: 10, reply: { status: 200, json: { models: [], error: '渠道未配置' } } });
       const { page } = await h.open({ beforeLoad: ({ context }) => context.addInitScript(() => localStorage.removeItem('agent.model')) });
       await openDesignerChat(page);
       await page.locator('[data-testid="model-trigger"]').click();

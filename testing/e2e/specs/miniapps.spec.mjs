@@ -2,7 +2,7 @@
 // pages: the sample's accounts, reelbox's account limit and its publishing states.
 import assert from 'node:assert/strict';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
-import { defaultAppsData, scenarioApps } from '@quillmar/fake-device/services/apps.js';
+import { defaultAppsData, scenarioApps, scenarioFiles } from '@quillmar/fake-device/services/apps.js';
 import { filesData } from '@quillmar/fake-device/services/files.js';
 import { waitFor } from '../harness.mjs';
 
@@ -12,10 +12,7 @@ function useApps(h, apps = {}) {
   h.fake.state.ui = { ...defaultUiData(), installedApps: scenarioApps() };
   h.fake.state.appsArea = { ...defaultAppsData(), ...apps };
   // the device's file library, which reelbox reads its media from
-  filesData(h.fake.state).list.push(
-    { id: 'f1', name: 'a.png', mime: 'image/png', size: 3, lib_id: 'L1' },
-    { id: 'f2', name: 'b.mp4', mime: 'video/mp4', size: 5, lib_id: 'L1' },
-  );
+  filesData(h.fake.state).list.push(...scenarioFiles());
 }
 
 async function openMiniApp(page, name, folder) {

@@ -19,6 +19,12 @@ export function scenarioApps() {
   ];
 }
 
+// The media the app scenarios find in the device's file library (seed it with `filesData`).
+export const scenarioFiles = () => [
+  { id: 'f1', name: 'a.png', mime: 'image/png', size: 3, lib_id: 'L1' },
+  { id: 'f2', name: 'b.mp4', mime: 'video/mp4', size: 5, lib_id: 'L1' },
+];
+
 export function defaultAppsData() {
   return {
     tokens: {},
