@@ -3,6 +3,7 @@ import { api, ApiError } from '../../shell/api';
 import { isDesktop, saveToDownloads } from '../../shell/host';
 import { dialogs } from '../../shell/state';
 import { decodeBase64, readFileOffer, sizeLabel, type FileOffer } from './fileRow';
+import { browserDownload } from '../../shared/files/saveFile';
 
 const TEXT = {
   download: '下载',
@@ -14,16 +15,6 @@ const TEXT = {
   savedTo: (path: string) => `已保存到下载目录:\n${path}`,
 };
 
-function browserDownload(name: string, bytes: Uint8Array): void {
-  const url = URL.createObjectURL(new Blob([bytes as BlobPart]));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 0);
-}
 
 async function download(offer: FileOffer): Promise<void> {
   let data: string;

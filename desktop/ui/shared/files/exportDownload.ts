@@ -3,6 +3,7 @@ import { fetchBytes } from '../../shell/api';
 import { path as devicePath } from '../../shell/device/path';
 import { isDesktop, saveAs } from '../../shell/host';
 import { dialogs } from '../../shell/state';
+import { browserDownload } from './saveFile';
 
 const TEXT = {
   saved: '已保存',
@@ -10,16 +11,6 @@ const TEXT = {
   failed: '下载失败',
 };
 
-function browserDownload(name: string, bytes: Uint8Array): void {
-  const url = URL.createObjectURL(new Blob([bytes as BlobPart]));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 0);
-}
 
 export async function exportDeviceFile(file: { id: string; name: string }): Promise<void> {
   try {

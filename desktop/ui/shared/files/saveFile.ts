@@ -11,7 +11,9 @@ export interface SaveRequest {
   mime?: string;
 }
 
-function browserDownload(name: string, blob: Blob): void {
+/** A browser download of bytes or a blob under the given name. */
+export function browserDownload(name: string, data: Blob | Uint8Array): void {
+  const blob = data instanceof Blob ? data : new Blob([data as BlobPart], { type: 'application/octet-stream' });
   const url = URL.createObjectURL(blob);
   const link = document.createElement('a');
   link.href = url;
