@@ -91,7 +91,17 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
   return (
     <div data-testid="chat-screen" className="flex h-full min-w-0 flex-1 flex-col bg-background text-foreground">
       {brandCode === QUILLMAR_CODE && <EmployeeBar agents={agents} sessions={sessions} />}
-      <ChatHeader title={title} session={session} showAccounts={pickerShown(session.agent_id, agent?.role)} />
+      <ChatHeader
+        title={title}
+        session={session}
+        showAccounts={pickerShown(session.agent_id, agent?.role)}
+        builtInBrand={brandCode === QUILLMAR_CODE}
+        kind={inputs.kind}
+        members={inputs.members ?? []}
+        agent={agent}
+        topic={topic}
+        messages={view.messages}
+      />
       {threadId && <ThreadStrip title={thread?.title} />}
       <ChatThread
         conversationKey={`${session.id}:${topicId ?? ''}:${threadId ?? ''}`}

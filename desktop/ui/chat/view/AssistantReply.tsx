@@ -7,6 +7,7 @@ import { buildItems, StepChain, ThinkingBlock, type ReplyItem } from '../steps';
 import { ResultView } from '../steps/ResultView';
 import { forgetPhase, RunningFooter } from '../steps/RunningFooter';
 import { copyText } from './actions';
+import { ScreenshotButton } from '../screen/ScreenshotButton';
 import { BalanceNotice } from './BalanceNotice';
 import { FileExports } from './FileExports';
 import { referencedFileIds } from './fileReferences';
@@ -131,6 +132,7 @@ export function AssistantReply({ message, conversation, agentName, latest = fals
                   {VIEW_TEXT.copy}
                 </button>
               )}
+              <ScreenshotButton />
               {!viewOnly && (
                 <>
                   <button type="button" onClick={() => conversation?.regenerate(message.id)}>

@@ -38,7 +38,7 @@ async function imagesDecoded(box: HTMLElement): Promise<void> {
 }
 
 async function capture(box: HTMLElement): Promise<string> {
-  const { default: html2canvas } = await import('html2canvas');
+  const { default: html2canvas } = await import('html2canvas-pro');
   const scale = Math.min(1, THUMBNAIL_SIZE / Math.max(box.scrollWidth || BOX_WIDTH, box.scrollHeight || 1));
   const canvas = await html2canvas(box, { scale, backgroundColor: '#ffffff', logging: false });
   return canvas.toDataURL('image/png');

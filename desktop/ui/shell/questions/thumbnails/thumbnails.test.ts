@@ -7,7 +7,7 @@ const renderers = vi.hoisted(() => ({
 }));
 
 vi.mock('docx-preview', () => ({ renderAsync: renderers.docxRender }));
-vi.mock('html2canvas', () => ({ default: renderers.capture }));
+vi.mock('html2canvas-pro', () => ({ default: renderers.capture }));
 vi.mock('./pdf', () => ({ pdfThumbnail: renderers.pdf }));
 
 import { createDocumentThumbnail, thumbnailKind } from './documentThumbnail';
