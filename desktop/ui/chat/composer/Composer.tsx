@@ -7,6 +7,9 @@ import type { Conversation } from '..';
 import type { AttachmentRef } from '../engine';
 import { useAttachments } from './useAttachments';
 import { ModelMenu } from './ModelMenu';
+import { DROP_TEXT } from './drop/dropRules';
+import { useDrops } from './drop/useDrops';
+import { SkillsMenu, type SkillsAgent } from './skills/SkillsMenu';
 
 export const COMPOSER_PLACEHOLDER = '输入消息，Enter 发送 / Shift+Enter 换行';
 const MAX_HEIGHT = 160;
@@ -17,13 +20,15 @@ export interface ComposerProps {
   running: boolean;
   disabled?: boolean;
   placeholder?: string;
+  /** The conversation's agent, for its terminal skills. */
+  agent?: SkillsAgent;
   /** Called with the text just before it goes to the engine. */
   onSent(text: string): void;
 }
 
 const deepThinkingTitle = (on: boolean) => (on ? '深度思考:开(点击关闭→快答)' : '深度思考:关(点击开启→模型推理)');
 
-export function Composer({ draftKey, conversation, running, disabled, placeholder, onSent }: ComposerProps) {
+export function Composer({ draftKey, conversation, running, disabled, placeholder, agent, onSent }: ComposerProps) {
   const draft = useUiStore((s) => s.chatComposerDrafts[draftKey]);
   const deepThinking = useUiStore((s) => s.deepThinking);
   const webSearch = useUiStore((s) => s.webSearch);
@@ -33,6 +38,8 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
   const attachments = (draft?.attachments ?? []) as AttachmentRef[];
   const { add, remove, reading } = useAttachments(draftKey, running);
   const picker = useRef<HTMLInputElement>(null);
+  const zone = useRef<HTMLDivElement>(null);
+  const drops = useDrops(zone, running, add);
   const hasContent = !!text.trim() || attachments.length > 0;
 
   const setText = (value: string) => {
@@ -76,7 +83,12 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
   };
 
   return (
-    <div className="mx-4 mb-3 rounded-xl border border-border bg-background p-2">
+    <div ref={zone} data-testid="composer-drop-zone" {...drops.browserHandlers} className="relative mx-4 mb-3 rounded-xl border border-border bg-background p-2">
+      {drops.hover && (
+        <div className="pointer-events-none absolute inset-0 z-10 flex items-center justify-center rounded-xl border-2 border-dashed border-primary bg-background/90 text-sm text-primary">
+          {DROP_TEXT.zone}
+        </div>
+      )}
       {attachments.length > 0 && (
         <ul className="mb-1 flex flex-wrap gap-1">
           {attachments.map((a) => (
@@ -122,6 +134,7 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
             <Paperclip className="h-3.5 w-3.5" />
           </button>
           <ModelMenu />
+          <SkillsMenu agent={agent} />
           <button
             type="button"
             aria-pressed={webSearch}

@@ -123,6 +123,7 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
           running={view.isRunning}
           disabled={!topicId}
           placeholder={composerPlaceholder(brandCode === QUILLMAR_CODE, agent, agents.length)}
+          agent={agent ? { id: agent.id, role: agent.role, skills: agentSkills(agent) } : undefined}
           onSent={sendingFromComposer}
         />
       )}

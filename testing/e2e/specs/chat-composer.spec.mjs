@@ -1,0 +1,103 @@
+// The chat header's workbench and assistant management, and the composer's terminal skills and
+// desktop file drops, in Chromium against the fake device.
+import assert from 'node:assert/strict';
+import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
+import { defaultAppsData } from '@quillmar/fake-device/services/apps.js';
+import { waitFor } from '../harness.mjs';
+import { emitHostEvent, hostListening, installHostDouble } from '../host-double.mjs';
+
+const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
+
+const SESSION = { id: 'session-designer', agent_id: 'image-designer', title: '图片设计师', created_at: '2026-12-10T01:00:00Z', updated_at: '2026-12-10T01:00:00Z' };
+const TOPIC = { id: 'topic-d', session_id: SESSION.id, title: '海报' };
+
+async function openChat(h, { beforeLoad, agentSkills = [] } = {}) {
+  const ui = defaultUiData();
+  ui.agents = ui.agents.map((a) => (a.id === 'image-designer' ? { ...a, skills: agentSkills } : a));
+  h.fake.state.ui = { ...ui, sessions: [SESSION], topics: [TOPIC] };
+  const { page } = await h.open({ beforeLoad });
+  await visible(page, '[data-testid="sidebar"]');
+  await page.locator('[data-testid="sidebar-search"]').click();
+  await page.locator('[cmdk-item]:has-text("图片设计师")').first().click();
+  await visible(page, '[data-testid="chat-screen"]');
+  return page;
+}
+
+const skillBox = (page, id) => page.locator(`[data-testid="skills-menu"] input[data-skill="${id}"]`);
+
+export const tests = [
+  {
+    name: 'chat header: the workbench offers the market when not installed; assistant management opens the agents tab',
+    async run(h) {
+      const page = await openChat(h);
+      await page.locator('[data-testid="chat-workbench"]').click();
+      const dialog = page.locator('[role="dialog"]', { hasText: '还没装图片工作台' });
+      await dialog.waitFor({ state: 'visible', timeout: 10000 });
+      assert.match(await dialog.innerText(), /去应用市场装上「内容创作」，就能自己挑模板、上传商品图出图。/);
+      await dialog.locator('button:has-text("以后再说")').click();
+      await dialog.waitFor({ state: 'detached', timeout: 10000 });
+      await page.locator('[data-testid="chat-manage-agent"]').click();
+      await page.locator('[data-testid="chat-screen"]').waitFor({ state: 'detached', timeout: 10000 });
+    },
+  },
+  {
+    name: 'composer: terminal skills lock the agent skills in a topic, toggle the others, and leave other agents’ skills out',
+    async run(h) {
+      h.fake.state.appsArea = {
+        ...defaultAppsData(),
+        skills: [
+          { id: 'search', title: '搜索', description: '查资料' },
+          { id: 'shell', title: '命令', dangerous: true },
+          { id: 'private', title: '别人的', owner_agent_id: 'other' },
+        ],
+      };
+      const page = await openChat(h, { agentSkills: ['search'] });
+      await page.locator('[data-testid="skills-trigger"]').click();
+      await visible(page, '[data-testid="skills-menu"]:has-text("智能模式下启用的终端能力（Eino Agent 实际调用）；未勾选则为纯流式对话。")');
+      assert.equal(await skillBox(page, 'search').isChecked(), true);
+      assert.equal(await skillBox(page, 'search').isDisabled(), true);
+      assert.equal(await skillBox(page, 'private').count(), 0);
+      await skillBox(page, 'shell').check();
+      await page.locator('[data-testid="chat-input"]').fill('用技能');
+      await page.locator('[data-testid="chat-input"]').press('Enter');
+      const frame = await waitFor(() => h.fake.live.received.find((f) => f.type === 'chat'), { what: 'the chat frame' });
+      assert.deepEqual([...frame.skills].sort(), ['search', 'shell']);
+    },
+  },
+  {
+    name: 'composer: files dropped on the desktop client are read through the host; a failing one is named',
+    async run(h) {
+      const page = await openChat(h, {
+        beforeLoad: ({ context }) =>
+          installHostDouble(context, {
+            commands: { read_dropped_file: [104, 105], local_scan: [] },
+          }).then(() =>
+            context.addInitScript(() => {
+              window.__hostDoubleHandlers = {
+                read_dropped_file: (args) => {
+                  if (args.path.endsWith('big.pdf')) throw '文件超过 50MB 上限';
+                  return [104, 105];
+                },
+              };
+            }),
+          ),
+      });
+      await waitFor(() => hostListening(page, 'drag://drop'), { what: 'the drop listener' });
+      const box = await page.locator('[data-testid="composer-drop-zone"]').boundingBox();
+      const ratio = await page.evaluate(() => window.devicePixelRatio);
+      const position = { x: (box.x + box.width / 2) * ratio, y: (box.y + box.height / 2) * ratio };
+      await emitHostEvent(page, 'drag://over', { position });
+      await visible(page, 'text=松开以添加文件');
+      await emitHostEvent(page, 'drag://drop', { paths: ['/home/u/notes.txt', '/home/u/big.pdf'], position });
+      await visible(page, '[data-testid="composer-attachment"]:has-text("notes.txt")');
+      await visible(page, 'text=big.pdf：文件超过 50MB 上限');
+      assert.equal(await page.locator('[data-testid="composer-attachment"]').count(), 1);
+      // a drop outside the zone adds nothing
+      await emitHostEvent(page, 'drag://drop', { paths: ['/home/u/other.txt'], position: { x: 1, y: 1 } });
+      await page.locator('[data-testid="chat-input"]').fill('看看附件');
+      await page.locator('[data-testid="chat-input"]').press('Enter');
+      const frame = await waitFor(() => h.fake.live.received.find((f) => f.type === 'chat'), { what: 'the chat frame' });
+      assert.deepEqual(frame.file_contexts.map((c) => [c.name, c.text]), [['notes.txt', 'hi']]);
+    },
+  },
+];
