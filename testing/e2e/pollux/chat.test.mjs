@@ -1,12 +1,15 @@
 // The chat tab in the real pollux under Xvfb: from a stored session one turn gets its reply from the
 // fake device, and the reply's calendar step makes the host import the event: the page calls
 // `import_ics`, the host writes the file and opens it with the stand-in calendar program, once.
+// "选择本地目录" answered in the native dialog creates a workspace whose first sync uploads the
+// folder's files but nothing of its `.git`.
 import assert from 'node:assert/strict';
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { startFakeDevice } from '@quillmar/fake-device';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
+import { answerDialog } from '../../../desktop/tests/webhost_e2e/nativeDialog.mjs';
 import { signIn, startStage, until, untilInPage } from '../../../desktop/tests/webhost_e2e/stage.mjs';
 
 const binary = process.env.POLLUX_BINARY;
@@ -64,4 +67,21 @@ test('a chat turn gets its reply and its calendar step opens the calendar progra
   await until(() => existsSync(opened), 'the calendar program', 30000);
   assert.match(readFileSync(opened, 'utf8'), /BEGIN:VCALENDAR[\s\S]*SUMMARY:周会[\s\S]*END:VCALENDAR/);
   assert.equal(readFileSync(path.join(home, 'opened.log'), 'utf8').trim().split('\n').length, 1);
+});
+
+test('a folder chosen in the native dialog becomes a workspace and its first sync leaves .git out', async () => {
+  const folder = path.join(home, 'project');
+  mkdirSync(path.join(folder, '.git'), { recursive: true });
+  writeFileSync(path.join(folder, 'a.txt'), 'A');
+  writeFileSync(path.join(folder, '.git', 'config'), '[core]');
+  await click('[data-testid="workspace-trigger"]');
+  await untilInPage(driver, 'var b = [...document.querySelectorAll("button")].find(function (e) { return e.innerText.trim() === "选择本地目录"; }); if (b) b.setAttribute("data-e2e-pick", "1"); return !!b;', 'the folder button');
+  await click('[data-e2e-pick="1"]');
+  await answerDialog(driver, folder);
+  const workspace = await until(() => fake.state.workspaces?.list[0], 'the workspace', 30000);
+  assert.equal(workspace.local_path, folder);
+  await until(() => fake.requests().some((r) => r.path === `/api/workspaces/${workspace.id}/synced`), 'the first sync', 30000);
+  const deviceFolder = fake.state.workspaces.folders[workspace.id];
+  assert.deepEqual(Object.keys(deviceFolder), ['a.txt']);
+  assert.equal(Buffer.from(deviceFolder['a.txt'].data_b64, 'base64').toString(), 'A');
 });
