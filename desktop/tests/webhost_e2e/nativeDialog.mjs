@@ -38,8 +38,12 @@ export async function answerDialog(driver, typed) {
     execFileSync('xdotool', ['key', 'Escape']);
   } else {
     execFileSync('xdotool', ['key', 'ctrl+a', 'BackSpace']);
-    execFileSync('xdotool', ['type', '--delay', '20', typed]);
-    // the location entry may have completed the name inline (selected text after the cursor)
-    execFileSync('xdotool', ['sleep', '0.3', 'key', 'Delete', 'Return']);
+    // a folder dialog opens its location entry on the first typed character: the next ones wait for it
+    execFileSync('xdotool', ['type', typed.slice(0, 1)]);
+    await sleep(500);
+    // the location entry completes names inline as they are typed; a last character that matches
+    // nothing, taken back, leaves exactly the typed path (taking back completes nothing)
+    execFileSync('xdotool', ['type', '--delay', '20', `${typed.slice(1)} `]);
+    execFileSync('xdotool', ['sleep', '0.3', 'key', 'BackSpace', 'sleep', '0.3', 'key', 'Return']);
   }
 }
