@@ -4,7 +4,8 @@ import { useUiStore } from '../../shell/state';
 import { TopicPanel } from '../topics/TopicPanel';
 import { listedSessions } from '../topics/sections';
 import { useTopicSelection } from '../topics/useTopicSelection';
-import { ToolDetailPanel, useToolDetail } from '../view';
+import { renderCard } from '../cards';
+import { CardRendererProvider, ToolDetailPanel, useToolDetail } from '../view';
 import { ChatScreen } from './ChatScreen';
 import { useGroupSettings, useSessions } from './useChatData';
 
@@ -49,7 +50,9 @@ export default function ChatWorkspace() {
 
   return (
     <div data-testid="chat-workspace" className="flex h-full min-h-0">
-      <ChatScreen session={session} sessions={sessions} topics={topics} onRunningChange={setRunning} />
+      <CardRendererProvider value={renderCard}>
+        <ChatScreen session={session} sessions={sessions} topics={topics} onRunningChange={setRunning} />
+      </CardRendererProvider>
       <ToolDetailPanel />
       {showPanel && <TopicPanel sessions={listedSessions(sessions, agentId, isGroup)} agentId={agentId} running={running} />}
     </div>
