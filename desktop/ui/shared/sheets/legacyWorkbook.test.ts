@@ -2,7 +2,9 @@
 import { describe, expect, it } from 'vitest';
 import { utils, write, type BookType } from 'xlsx';
 import { readLegacySheets, type LegacyExtension } from './legacyWorkbook';
+import { zipSync } from 'fflate';
 import { PREVIEW_LIMITS, sheetText, type SheetModel } from './model';
+import { SHEET_TEXTS } from './texts';
 
 function workbookBytes(bookType: BookType, sheets: Array<[string, ReturnType<typeof utils.aoa_to_sheet>]>): Uint8Array {
   const book = utils.book_new();
@@ -74,6 +76,18 @@ describe('legacy workbooks', () => {
   });
 
   it.each<LegacyExtension>(['xlsb', 'ods'])('%s: bytes that are no package are no sheet', (extension) => {
-    expect(() => readLegacySheets(new TextEncoder().encode('a,b\n1,2'), extension, 'first', PREVIEW_LIMITS)).toThrow();
+    expect(() => readLegacySheets(new TextEncoder().encode('a,b\n1,2'), extension, 'first', PREVIEW_LIMITS)).toThrow(SHEET_TEXTS.unreadable);
+  });
+
+  it('refuses a package that inflates past what it declares before the parser sees it', () => {
+    // one member declaring 1 KiB that inflates to 1 MiB of zeros
+    const bomb = zipSync({ 'xl/workbook.bin': new Uint8Array(1024 * 1024) });
+    const view = new DataView(bomb.buffer);
+    for (let at = 0; at < bomb.byteLength - 4; at++) {
+      const signature = view.getUint32(at, true);
+      if (signature === 0x04034b50) view.setUint32(at + 22, 1024, true);
+      if (signature === 0x02014b50) view.setUint32(at + 24, 1024, true);
+    }
+    expect(() => readLegacySheets(bomb, 'xlsb', 'first', PREVIEW_LIMITS)).toThrow(SHEET_TEXTS.unreadable);
   });
 });

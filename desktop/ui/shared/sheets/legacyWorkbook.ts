@@ -1,5 +1,6 @@
 // xls, xlsb and ods workbooks, read by the `xlsx` package into the compact sheet model. Only the
 // dedicated worker imports this file: the parser's flaws on crafted files stay inside it.
+import { readZipEntries } from '../zip';
 import { read, utils, type CellObject, type ColInfo, type RowInfo, type WorkSheet } from 'xlsx';
 import {
   DEFAULT_COLUMN_PX,
@@ -15,6 +16,7 @@ import {
   type SheetMerge,
   type SheetModel,
 } from './model';
+import { SHEET_TEXTS } from './texts';
 
 export type LegacyExtension = 'xls' | 'xlsb' | 'ods';
 export type SheetSelection = 'first' | 'all';
@@ -107,6 +109,16 @@ function sheetModel(name: string, sheet: WorkSheet, limits: SheetLimits): SheetM
 
 const ZIP_MAGIC = [0x50, 0x4b, 0x03, 0x04];
 
+export class WorkbookRefused extends Error {}
+
+/** xlsb and ods are zip packages: every entry is inflated once under the zip guard before the parser (which inflates on its own) sees them. */
+function checkPackage(bytes: Uint8Array): void {
+  // the parser reads anything it does not recognise as delimited text; a broken package is no sheet
+  if (!ZIP_MAGIC.every((byte, at) => bytes[at] === byte)) throw new WorkbookRefused(SHEET_TEXTS.unreadable);
+  const checked = readZipEntries(bytes, () => true);
+  if (!checked.ok) throw new WorkbookRefused(checked.error === 'corrupt' || checked.error === 'unsupported' ? SHEET_TEXTS.unreadable : SHEET_TEXTS.tooLarge);
+}
+
 /** The workbook's first sheet, or all of them, each cut to the limits. */
 export function readLegacySheets(
   bytes: Uint8Array,
@@ -114,8 +126,7 @@ export function readLegacySheets(
   selection: SheetSelection,
   limits: SheetLimits,
 ): SheetModel[] {
-  // the parser reads anything it does not recognise as delimited text; a broken package is no sheet
-  if (extension !== 'xls' && !ZIP_MAGIC.every((byte, at) => bytes[at] === byte)) throw new Error('not a workbook package');
+  if (extension !== 'xls') checkPackage(bytes);
   const probe = read(bytes, { type: 'array', bookSheets: true });
   const names = selection === 'first' ? probe.SheetNames.slice(0, 1) : probe.SheetNames;
   if (names.length === 0) return [];
