@@ -39,25 +39,32 @@ export function ReplyQuestion({ message, conversation }: { message: ChatMessage;
   );
 }
 
-/** The docked card for the chat screen's question slot: the latest open question not closed by the user. */
-export function DockedQuestion({ messages, conversation }: { messages: ChatMessage[]; conversation: Conversation | null }) {
+/** The reply whose question the docked card shows: the latest open one not closed by the user. */
+export function useDockedQuestion(messages: ChatMessage[]): ChatMessage | null {
   const dismissed = useStore(sharedChat, (state) => state.dismissed);
   const docked = useDockedQuestions();
   const message = [...messages].reverse().find((entry) => entry.role === 'assistant' && entry.interrupt && !entry.pending);
-  const interrupt = message?.interrupt;
-  if (!docked || !message || !interrupt || message.interruptState !== 'active') return null;
+  if (!docked || !message?.interrupt || message.interruptState !== 'active') return null;
+  return dismissed[draftKeyOf(message, message.interrupt)] ? null : message;
+}
+
+/** The docked card for the chat screen's question slot; the screen hides its composer while it shows. */
+export function DockedQuestion({ message, conversation }: { message: ChatMessage; conversation: Conversation | null }) {
+  const interrupt = message.interrupt;
+  if (!interrupt) return null;
   const key = draftKeyOf(message, interrupt);
-  if (dismissed[key]) return null;
   return (
-    <QuestionForm
-      key={key}
-      interrupt={interrupt}
-      state="active"
-      draftKey={key}
-      variant="docked"
-      accountQuestion={isAccountQuestion(interrupt)}
-      onSubmit={({ answer, display }) => void conversation?.answerInterrupt(message.id, answer, { display })}
-      onClose={() => dismissQuestion(message.id, interrupt.id)}
-    />
+    <div className="mx-4 mb-3">
+      <QuestionForm
+        key={key}
+        interrupt={interrupt}
+        state="active"
+        draftKey={key}
+        variant="docked"
+        accountQuestion={isAccountQuestion(interrupt)}
+        onSubmit={({ answer, display }) => void conversation?.answerInterrupt(message.id, answer, { display })}
+        onClose={() => dismissQuestion(message.id, interrupt.id)}
+      />
+    </div>
   );
 }

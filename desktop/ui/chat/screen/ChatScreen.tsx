@@ -9,7 +9,7 @@ import { useConversation } from '../useConversation';
 import { Composer } from '../composer/Composer';
 import { StatusBar } from '../composer/StatusBar';
 import { deriveEngineInputs } from '../members/engineInputs';
-import { PlainMessageView, type MessageView } from '../messages/PlainMessageView';
+import { DockedQuestion, useDockedQuestion } from '../view';
 import { isChannelSession, isWeChatSession, type SessionRow } from '../topics/sections';
 import type { TopicRow } from '../topics/primaryTopic';
 import { ChatHeader, pickerShown } from './ChatHeader';
@@ -32,12 +32,10 @@ export interface ChatScreenProps {
   /** Every session of the device, for the employee bar. */
   sessions: SessionRow[];
   topics: TopicRow[];
-  /** The message drawing; the full reply view swaps in here. */
-  MessageView?: MessageView;
   onRunningChange?(running: boolean): void;
 }
 
-export function ChatScreen({ session, sessions, topics, MessageView = PlainMessageView, onRunningChange }: ChatScreenProps) {
+export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatScreenProps) {
   const topicId = useUiStore((s) => s.activeTopicId);
   const threadId = useUiStore((s) => s.activeThreadId);
   const model = useUiStore((s) => s.model);
@@ -87,6 +85,7 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
   usePendingDraft({ sessionId: session.id, topicId, running: view.isRunning, agentKnown: agentKnown || multi, conversation, beforeSend: sendingFromComposer });
   const thread = threads.find((t) => t.id === threadId);
   const viewOnly = isChannelSession(session) ? (isWeChatSession(session) ? WECHAT_VIEW_ONLY : CHANNEL_VIEW_ONLY) : '';
+  const dockedQuestion = useDockedQuestion(view.messages);
 
   return (
     <div data-testid="chat-screen" className="flex h-full min-w-0 flex-1 flex-col bg-background text-foreground">
@@ -108,15 +107,16 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
         view={view}
         conversation={conversation}
         agentName={multi ? '' : agentName}
-        MessageView={MessageView}
+        viewOnly={!!viewOnly}
         bottomRequest={bottomRequest}
       />
       {showsRunningIndicator(view.isRunning, view.messages) && <RunningIndicator name={multi ? '' : agentName} messages={view.messages} />}
+      {dockedQuestion && !viewOnly && <DockedQuestion message={dockedQuestion} conversation={conversation} />}
       {viewOnly ? (
         <p data-testid="chat-view-only" className="mx-4 mb-3 rounded-lg bg-muted p-3 text-sm text-muted-foreground">
           {viewOnly}
         </p>
-      ) : (
+      ) : dockedQuestion ? null : (
         <Composer
           draftKey={session.id}
           conversation={conversation}

@@ -1,9 +1,9 @@
 // The scrolling list of a conversation: virtualised rows, stick-to-bottom, history states.
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { ArrowDown } from 'lucide-react';
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { Conversation, EngineView } from '..';
-import type { MessageView } from '../messages/PlainMessageView';
+import { groupKey, groupMessages, latestReplyId, ThreadRow } from '../view';
 import { initialStick, onScroll, type StickState } from './stickToBottom';
 
 export interface ChatThreadProps {
@@ -11,7 +11,8 @@ export interface ChatThreadProps {
   view: EngineView;
   conversation: Conversation | null;
   agentName: string;
-  MessageView: MessageView;
+  /** A channel session shows its messages without the actions that change them. */
+  viewOnly: boolean;
   /** Bumped by the screen whenever the user sends or answers: the thread goes to the bottom first. */
   bottomRequest: number;
 }
@@ -34,25 +35,27 @@ function HistoryState({ view, agentName, conversation }: Pick<ChatThreadProps, '
   );
 }
 
-export function ChatThread({ conversationKey, view, conversation, agentName, MessageView, bottomRequest }: ChatThreadProps) {
+export function ChatThread({ conversationKey, view, conversation, agentName, viewOnly, bottomRequest }: ChatThreadProps) {
   const scroller = useRef<HTMLDivElement>(null);
   const stick = useRef<StickState>(initialStick());
   const [atBottom, setAtBottom] = useState(true);
   const messages = view.messages;
+  const groups = useMemo(() => groupMessages(messages), [messages]);
+  const latestId = latestReplyId(groups);
   const virtualizer = useVirtualizer({
-    count: messages.length,
+    count: groups.length,
     getScrollElement: () => scroller.current,
     estimateSize: () => ESTIMATED_ROW,
     overscan: 12,
-    getItemKey: (index) => messages[index].id,
+    getItemKey: (index) => groupKey(groups[index]),
   });
 
   const toBottom = useCallback(
     (smooth = false) => {
-      if (messages.length === 0) return;
-      virtualizer.scrollToIndex(messages.length - 1, { align: 'end', behavior: smooth ? 'smooth' : 'auto' });
+      if (groups.length === 0) return;
+      virtualizer.scrollToIndex(groups.length - 1, { align: 'end', behavior: smooth ? 'smooth' : 'auto' });
     },
-    [virtualizer, messages.length],
+    [virtualizer, groups.length],
   );
 
   // a new conversation sticks again
@@ -72,7 +75,7 @@ export function ChatThread({ conversationKey, view, conversation, agentName, Mes
   const lastContent = messages.at(-1)?.content;
   useLayoutEffect(() => {
     if (stick.current.stuck) toBottom();
-  }, [totalSize, messages.length, lastContent, toBottom]);
+  }, [totalSize, groups.length, lastContent, toBottom]);
 
   const handleScroll = () => {
     const element = scroller.current;
@@ -96,7 +99,7 @@ export function ChatThread({ conversationKey, view, conversation, agentName, Mes
               className="absolute left-0 top-0 w-full py-2"
               style={{ transform: `translateY(${row.start}px)` }}
             >
-              <MessageView message={messages[row.index]} conversation={conversation} agentName={agentName} />
+              <ThreadRow group={groups[row.index]} conversation={conversation} agentName={agentName} latestId={latestId} viewOnly={viewOnly} />
             </div>
           ))}
         </div>

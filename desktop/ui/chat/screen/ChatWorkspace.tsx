@@ -4,6 +4,8 @@ import { useUiStore } from '../../shell/state';
 import { TopicPanel } from '../topics/TopicPanel';
 import { listedSessions } from '../topics/sections';
 import { useTopicSelection } from '../topics/useTopicSelection';
+import { renderCard } from '../cards';
+import { CardRendererProvider, ToolDetailPanel, useToolDetail } from '../view';
 import { ChatScreen } from './ChatScreen';
 import { useGroupSettings, useSessions } from './useChatData';
 
@@ -28,6 +30,10 @@ export default function ChatWorkspace() {
   const session = sessions.find((s) => s.id === activeSessionId);
   const topics = useTopicSelection(session);
   const [running, setRunning] = useState(false);
+  const topicId = useUiStore((s) => s.activeTopicId);
+  const threadId = useUiStore((s) => s.activeThreadId);
+  // a tool's details belong to the conversation they came from
+  useEffect(() => useToolDetail.getState().close(), [activeSessionId, topicId, threadId]);
 
   // no active session: the first of the list; the active agent follows the session
   useEffect(() => {
@@ -44,7 +50,10 @@ export default function ChatWorkspace() {
 
   return (
     <div data-testid="chat-workspace" className="flex h-full min-h-0">
-      <ChatScreen session={session} sessions={sessions} topics={topics} onRunningChange={setRunning} />
+      <CardRendererProvider value={renderCard}>
+        <ChatScreen session={session} sessions={sessions} topics={topics} onRunningChange={setRunning} />
+      </CardRendererProvider>
+      <ToolDetailPanel />
       {showPanel && <TopicPanel sessions={listedSessions(sessions, agentId, isGroup)} agentId={agentId} running={running} />}
     </div>
   );

@@ -1,11 +1,13 @@
 // A reply's text cut by its tool steps: reasoning, steps and cards placed at their text anchors,
 // consecutive steps merged into chains.
 import type { ToolStep } from '../engine/types';
+import { readDouyinAccounts, readDouyinWorks } from '../cards/douyin/readers';
+import { renderKind } from './renderKind';
 import { resultObject } from './resultText';
 
 export type ChainEntry = { type: 'reasoning'; text: string } | { type: 'tool'; step: ToolStep };
 
-export type CardKind = 'visual' | 'a2ui' | 'skeleton';
+export type CardKind = 'visual' | 'a2ui' | 'skeleton' | 'douyin-works' | 'douyin-users';
 
 export type ReplyItem =
   | { type: 'text'; text: string }
@@ -31,8 +33,19 @@ function yieldsCard(step: ToolStep, kind: 'visual' | 'a2ui'): boolean {
   return kind === 'a2ui' ? typeof result.surfaceId === 'string' && Array.isArray(result.messages) : true;
 }
 
+/** A finished short-video step whose result lists accounts or works draws as their card. */
+function douyinCard(step: ToolStep): Placed['item'] | undefined {
+  const kind = renderKind(step);
+  if (step.status !== 'success' || (kind !== 'douyin-works' && kind !== 'douyin-users' && kind !== 'douyin-search')) return undefined;
+  if (kind !== 'douyin-works' && readDouyinAccounts(step.result).length > 0) return { type: 'card', kind: 'douyin-users', step };
+  if (kind !== 'douyin-users' && readDouyinWorks(step.result).length > 0) return { type: 'card', kind: 'douyin-works', step };
+  return undefined;
+}
+
 /** A visual or interactive-card step's item; undefined for other steps, null when it is dropped. */
 function cardItem(step: ToolStep, isLastOfPending: boolean): Placed['item'] | null | undefined {
+  const douyin = douyinCard(step);
+  if (douyin) return douyin;
   const name = step.name.toLowerCase();
   const kind = name === 'render_visual' ? 'visual' : name === 'render_a2ui' ? 'a2ui' : null;
   if (!kind) return undefined;

@@ -9,6 +9,7 @@ import { forgetPhase, RunningFooter } from '../steps/RunningFooter';
 import { copyText } from './actions';
 import { ScreenshotButton } from '../screen/ScreenshotButton';
 import { BalanceNotice } from './BalanceNotice';
+import { useCardRenderer, type CardItem } from './cardSlot';
 import { FileExports } from './FileExports';
 import { referencedFileIds } from './fileReferences';
 import { foldText } from './fold';
@@ -25,9 +26,14 @@ import type { MessageViewProps } from './types';
 function Item({ item, streaming, active, thinking, send }: { item: ReplyItem; streaming: boolean; active: boolean; thinking: boolean; send?: (text: string) => void }) {
   if (item.type === 'text') return <LazyMarkdown text={item.text} streaming={streaming} />;
   if (item.type === 'chain') return <StepChain entries={item.entries} active={active} thinking={thinking} send={send} />;
-  // cards draw as their result text until their own drawings exist
-  if (item.kind === 'skeleton') return <div className="my-2 h-24 animate-pulse rounded-md bg-zinc-100 dark:bg-zinc-800" data-card="skeleton" data-chart-type={item.chartType} />;
-  return <ResultView kind="markdown" result={item.step.result} />;
+  return <Card card={item} send={send} />;
+}
+
+function Card({ card, send }: { card: CardItem; send?: (text: string) => void }) {
+  const drawn = useCardRenderer()?.(card, send);
+  if (drawn) return <>{drawn}</>;
+  if (card.kind === 'skeleton') return <div className="my-2 h-24 animate-pulse rounded-md bg-zinc-100 dark:bg-zinc-800" data-card="skeleton" data-chart-type={card.chartType} />;
+  return <ResultView kind="markdown" result={card.step.result} />;
 }
 
 function UsageLine({ message, body }: { message: ChatMessage; body: string }) {

@@ -1,7 +1,9 @@
 export { MessageView } from './MessageView';
 export { RoundView } from './RoundView';
 export { groupMessages, type MessageGroup } from './groups';
+export { ThreadRow, groupKey, latestReplyId } from './ThreadRow';
+export { CardRendererProvider, type CardRenderer, type CardItem } from './cardSlot';
 export type { MessageViewProps } from './types';
 export type { NextStepOffer } from './NextSteps';
 export { ToolDetailPanel, useToolDetail } from '../steps';
-export { DockedQuestion, QuestionForm } from '../questions';
+export { DockedQuestion, QuestionForm, useDockedQuestion } from '../questions';

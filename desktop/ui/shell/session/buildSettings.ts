@@ -7,6 +7,7 @@ export const DEVICE_DEV_BASE_SETTING = 'VITE_QM_DEVICE_DEV_BASE';
 export const LIVE_SOCKET_OVERRIDE_SETTING = 'VITE_QM_LIVE_SOCKET_OVERRIDE';
 export const DEFAULT_CHAT_MODEL_SETTING = 'VITE_QM_DEFAULT_CHAT_MODEL';
 export const BRAND_CODE_SETTING = 'VITE_QM_BRAND_CODE';
+export const DOUYIN_BASE_SETTING = 'VITE_QM_DOUYIN_BASE';
 
 const DEFAULTS: Record<string, string> = {
   [HOME_BASE_SETTING]: 'https://home.quillmar.invalid',
@@ -15,6 +16,7 @@ const DEFAULTS: Record<string, string> = {
   [LIVE_SOCKET_OVERRIDE_SETTING]: '',
   [DEFAULT_CHAT_MODEL_SETTING]: '',
   [BRAND_CODE_SETTING]: 'quillmar',
+  [DOUYIN_BASE_SETTING]: 'https://www.douyin.com',
 };
 
 function setting(name: string): string {
@@ -32,3 +34,5 @@ export const deviceDevelopmentBase = (): string => cutTrailingSlashes(setting(DE
 export const liveSocketOverride = (): string => setting(LIVE_SOCKET_OVERRIDE_SETTING);
 export const defaultChatModel = (): string => setting(DEFAULT_CHAT_MODEL_SETTING);
 export const brandCode = (): string => setting(BRAND_CODE_SETTING) || 'quillmar';
+/** The short-video platform's web origin (video and user pages, the embedded player). */
+export const douyinBase = (): string => cutTrailingSlashes(setting(DOUYIN_BASE_SETTING));

@@ -1,0 +1,2 @@
+export { readVisualSpec, type VisualSpec } from './spec';
+export { VisualCard } from './VisualCard';

@@ -1,0 +1,40 @@
+// One row of the thread: a handoff notice, a round of members side by side, or a single message.
+import { memo } from 'react';
+import type { Conversation } from '../engine';
+import type { MessageGroup } from './groups';
+import { MessageView } from './MessageView';
+import { RoundView } from './RoundView';
+
+export interface ThreadRowProps {
+  group: MessageGroup;
+  conversation: Conversation | null;
+  agentName: string;
+  /** Id of the agent's latest reply: only it takes actions. */
+  latestId: string | undefined;
+  viewOnly: boolean;
+}
+
+export const ThreadRow = memo(function ThreadRow({ group, conversation, agentName, latestId, viewOnly }: ThreadRowProps) {
+  if (group.type === 'notice')
+    return (
+      <p data-testid="chat-message" data-role="notice" data-message-id={group.message.id} className="mx-auto max-w-[80%] text-center text-xs text-zinc-500 dark:text-zinc-400">
+        {group.message.content}
+      </p>
+    );
+  if (group.type === 'round') return <RoundView messages={group.messages} conversation={conversation} agentName={agentName} />;
+  const { message } = group;
+  return <MessageView message={message} conversation={conversation} agentName={agentName} latest={message.id === latestId} viewOnly={viewOnly} />;
+});
+
+/** The key of a row: its first message's id stays while a round grows. */
+export const groupKey = (group: MessageGroup) => (group.type === 'round' ? `round:${group.round}` : group.message.id);
+
+/** The agent's latest reply in the thread. */
+export function latestReplyId(groups: MessageGroup[]): string | undefined {
+  for (let index = groups.length - 1; index >= 0; index -= 1) {
+    const group = groups[index];
+    if (group.type === 'single' && group.message.role === 'assistant') return group.message.id;
+    if (group.type === 'round') return group.messages.at(-1)?.id;
+  }
+  return undefined;
+}

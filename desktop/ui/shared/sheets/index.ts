@@ -1,0 +1,13 @@
+export * from './model';
+export {
+  LEGACY_EXTENSIONS,
+  LEGACY_MAX_BYTES,
+  LEGACY_TIME_LIMIT_MS,
+  SheetReadError,
+  isLegacyExtension,
+  readLegacyWorkbook,
+  type LegacyExtension,
+  type LegacyReadOptions,
+  type SheetSelection,
+} from './readLegacyWorkbook';
+export { SHEET_TEXTS } from './texts';

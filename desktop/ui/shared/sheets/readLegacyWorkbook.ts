@@ -1,0 +1,73 @@
+// Reads an xls, xlsb or ods workbook in a worker of its own, ended when it answers, fails or
+// runs past the time limit.
+import type { LegacyExtension, SheetSelection } from './legacyWorkbook';
+import type { SheetLimits, SheetModel } from './model';
+import { SHEET_TEXTS } from './texts';
+
+export type { LegacyExtension, SheetSelection };
+
+export interface LegacyRequest {
+  bytes: ArrayBuffer;
+  extension: LegacyExtension;
+  selection: SheetSelection;
+  limits: SheetLimits;
+}
+
+export type LegacyReply = { ok: true; sheets: SheetModel[] } | { ok: false; error: string };
+
+export const LEGACY_TIME_LIMIT_MS = 20_000;
+export const LEGACY_MAX_BYTES = 50 * 1024 * 1024;
+
+export const LEGACY_EXTENSIONS: readonly LegacyExtension[] = ['xls', 'xlsb', 'ods'];
+
+export function isLegacyExtension(extension: string): extension is LegacyExtension {
+  return (LEGACY_EXTENSIONS as readonly string[]).includes(extension.toLowerCase());
+}
+
+export class SheetReadError extends Error {}
+
+type WorkerLike = Pick<Worker, 'postMessage' | 'terminate'> & {
+  onmessage: ((event: MessageEvent<LegacyReply>) => void) | null;
+  onerror: ((event: ErrorEvent) => void) | null;
+};
+
+export interface LegacyReadOptions {
+  extension: LegacyExtension;
+  selection: SheetSelection;
+  limits: SheetLimits;
+  timeLimitMs?: number;
+  createWorker?: () => WorkerLike;
+}
+
+function startWorker(): WorkerLike {
+  return new Worker(new URL('./legacyWorkbook.worker.ts', import.meta.url), { type: 'module' });
+}
+
+/**
+ * Sheet models of the workbook; rejects with a `SheetReadError` carrying a text for the user.
+ * The bytes are transferred to the worker: the caller's buffer is empty afterwards.
+ */
+export function readLegacyWorkbook(bytes: ArrayBuffer, options: LegacyReadOptions): Promise<SheetModel[]> {
+  if (bytes.byteLength > LEGACY_MAX_BYTES) return Promise.reject(new SheetReadError(SHEET_TEXTS.tooLarge));
+  const worker = (options.createWorker ?? startWorker)();
+  return new Promise<SheetModel[]>((resolve, reject) => {
+    const finish = (settle: () => void) => {
+      clearTimeout(timer);
+      worker.onmessage = null;
+      worker.onerror = null;
+      worker.terminate();
+      settle();
+    };
+    const timer = setTimeout(
+      () => finish(() => reject(new SheetReadError(SHEET_TEXTS.timedOut))),
+      options.timeLimitMs ?? LEGACY_TIME_LIMIT_MS,
+    );
+    worker.onmessage = (event) => {
+      const reply = event.data;
+      finish(() => (reply.ok ? resolve(reply.sheets) : reject(new SheetReadError(reply.error || SHEET_TEXTS.unreadable))));
+    };
+    worker.onerror = () => finish(() => reject(new SheetReadError(SHEET_TEXTS.unreadable)));
+    const request: LegacyRequest = { bytes, extension: options.extension, selection: options.selection, limits: options.limits };
+    worker.postMessage(request, [bytes]);
+  });
+}
