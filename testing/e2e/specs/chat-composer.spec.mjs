@@ -1,6 +1,7 @@
 // The chat header's workbench and assistant management, and the composer's terminal skills and
 // desktop file drops, in Chromium against the fake device.
 import assert from 'node:assert/strict';
+import * as XLSX from 'xlsx';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { defaultAppsData } from '@quillmar/fake-device/services/apps.js';
 import { waitFor } from '../harness.mjs';
@@ -21,6 +22,13 @@ async function openChat(h, { beforeLoad, agentSkills = [] } = {}) {
   await page.locator('[cmdk-item]:has-text("图片设计师")').first().click();
   await visible(page, '[data-testid="chat-screen"]');
   return page;
+}
+
+function workbook(bookType) {
+  const book = XLSX.utils.book_new();
+  XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet([['名称', '数量'], ['苹果,青', 3]]), '水果');
+  XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet([['x']]), '其他');
+  return XLSX.write(book, { type: 'buffer', bookType });
 }
 
 const skillBox = (page, id) => page.locator(`[data-testid="skills-menu"] input[data-skill="${id}"]`);
@@ -98,6 +106,22 @@ export const tests = [
       await page.locator('[data-testid="chat-input"]').press('Enter');
       const frame = await waitFor(() => h.fake.live.received.find((f) => f.type === 'chat'), { what: 'the chat frame' });
       assert.deepEqual(frame.file_contexts.map((c) => [c.name, c.text]), [['notes.txt', 'hi']]);
+    },
+  },
+  {
+    name: 'composer: xls and ods sheets give their text through the workbook worker',
+    async run(h) {
+      const page = await openChat(h);
+      await page.locator('[data-testid="composer-file-input"]').setInputFiles([
+        { name: 'old.xls', mimeType: 'application/vnd.ms-excel', buffer: workbook('biff8') },
+        { name: 'book.ods', mimeType: 'application/vnd.oasis.opendocument.spreadsheet', buffer: workbook('ods') },
+      ]);
+      await waitFor(async () => (await page.locator('[data-testid="composer-attachment"]').count()) === 2, { what: 'both attachments' });
+      await page.locator('[data-testid="chat-input"]').fill('读表');
+      await page.locator('[data-testid="chat-input"]').press('Enter');
+      const frame = await waitFor(() => h.fake.live.received.find((f) => f.type === 'chat'), { what: 'the chat frame' });
+      const text = '# 水果\n名称,数量\n"苹果,青",3\n\n# 其他\nx';
+      assert.deepEqual(frame.file_contexts.map((c) => [c.name, c.text]), [['old.xls', text], ['book.ods', text]]);
     },
   },
 ];

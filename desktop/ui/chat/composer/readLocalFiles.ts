@@ -3,7 +3,7 @@
 import { api } from '../../shell/api';
 import type { AttachmentRef } from '../engine';
 import { newId } from '../engine/identity';
-import { extractText, fileContext, type FileContext } from './extract/extractText';
+import { extractText, fileContext, type FileContext } from '../../shared/documentText/extractText';
 import { fileKind } from './rules/limits';
 import { drawForJpeg, JPEG_QUALITY, shrinkPlan } from './rules/shrink';
 

@@ -2,7 +2,7 @@
 import { useState } from 'react';
 import { notices, useUiStore, type ChatComposerDraft } from '../../shell/state';
 import type { AttachmentRef } from '../engine';
-import type { FileContext } from './extract/extractText';
+import type { FileContext } from '../../shared/documentText/extractText';
 import { readLocalFile } from './readLocalFiles';
 import { admit, applyRoom, countKinds, fileKind, type Candidate } from './rules/limits';
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { droppedName, failureLine, mimeByName, overZone } from './dropRules';
+import { droppedName, failureLine, overZone } from './dropRules';
 
 describe('desktop drops', () => {
   it.each([
@@ -9,15 +9,6 @@ describe('desktop drops', () => {
     ['', 'file'],
     ['/', 'file'],
   ])('%j is named %j', (path, name) => expect(droppedName(path)).toBe(name));
-
-  it.each([
-    ['a.PNG', 'image/png'],
-    ['clip.mov', 'video/quicktime'],
-    ['book.xlsx', 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet'],
-    ['noext', ''],
-    ['.png', ''],
-    ['a.unknown', ''],
-  ])('%s has type %j', (name, mime) => expect(mimeByName(name)).toBe(mime));
 
   const rect = { left: 10, top: 10, right: 110, bottom: 60 };
   it.each([

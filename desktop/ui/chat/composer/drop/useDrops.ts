@@ -3,7 +3,8 @@
 import { useEffect, useRef, useState, type DragEvent, type RefObject } from 'react';
 import { notices } from '../../../shell/state';
 import { onFileDrop, readDroppedFile, toCssPoint, type DragDropEvent } from '../../../shell/host';
-import { DROP_MAX_BYTES, DROP_TEXT, droppedName, failureLine, mimeByName, overZone } from './dropRules';
+import { mimeOfName } from '../../../shared/preview/kinds';
+import { DROP_MAX_BYTES, DROP_TEXT, droppedName, failureLine, overZone } from './dropRules';
 
 async function filesFromPaths(paths: string[]): Promise<File[]> {
   const files: File[] = [];
@@ -12,7 +13,7 @@ async function filesFromPaths(paths: string[]): Promise<File[]> {
     const name = droppedName(path);
     try {
       const bytes = await readDroppedFile(path, DROP_MAX_BYTES);
-      files.push(new File([bytes as BlobPart], name, { type: mimeByName(name) }));
+      files.push(new File([bytes as BlobPart], name, { type: mimeOfName(name) }));
     } catch (error) {
       failures.push(failureLine(name, error instanceof Error ? error.message : String(error)));
     }

@@ -1,10 +1,10 @@
 // The text a document contributes to a turn. Extraction runs one file at a time, so the page is
 // never held up by more than one document.
-import { extensionOf } from '../rules/limits';
+import { extensionOf, TEXT_EXTENSIONS } from '../preview/kinds';
+import { isLegacyExtension } from '../sheets/readLegacyWorkbook';
 
 export const CONTEXT_MAX_CHARS = 30_000;
 
-const PLAIN_EXT = 'txt md markdown mdx json tsv log yaml yml xml html js ts tsx jsx py go rs java c h cpp cc sh bash css scss ini toml sql env conf csv'.split(' ');
 const PLAIN_MIME = ['json', 'xml', 'csv', 'yaml', 'javascript', 'markdown'];
 
 type Extractor = (bytes: Uint8Array) => string | Promise<string>;
@@ -15,8 +15,9 @@ function extractorFor(name: string, mime: string): Extractor | undefined {
   if (ext === 'docx' || mime.includes('wordprocessingml')) return async (b) => (await office()).docxText(b);
   if (ext === 'pptx' || mime.includes('presentationml')) return async (b) => (await office()).pptxText(b);
   if (ext === 'xlsx' || ext === 'xlsm' || mime.includes('spreadsheetml')) return async (b) => (await office()).xlsxText(b);
+  if (isLegacyExtension(ext)) return async (b) => (await import('./legacySheetText')).legacySheetText(b, ext);
   // office MIME types carry "xml" too: they are matched first
-  if (PLAIN_EXT.includes(ext) || mime.startsWith('text/') || PLAIN_MIME.some((part) => mime.includes(part))) return (b) => new TextDecoder().decode(b);
+  if (TEXT_EXTENSIONS.includes(ext) || mime.startsWith('text/') || PLAIN_MIME.some((part) => mime.includes(part))) return (b) => new TextDecoder().decode(b);
   return undefined;
 }
 

@@ -1,5 +1,5 @@
 // Text of office documents: Word paragraphs, spreadsheet sheets as CSV, slides in number order.
-import { readZipTexts as readGuarded } from '../../../shared/zip';
+import { readZipTexts as readGuarded } from '../zip';
 
 /** The wanted entries as text, or undefined for an archive the zip guard refuses. */
 function readZipTexts(bytes: Uint8Array, wanted: (name: string) => boolean): Map<string, string> | undefined {
@@ -29,7 +29,7 @@ export function pptxText(bytes: Uint8Array): string {
     .join('\n\n');
 }
 
-const csvCell = (value: string) => (/[",\n\r]/.test(value) ? `"${value.replace(/"/g, '""')}"` : value);
+export const csvCell = (value: string) => (/[",\n\r]/.test(value) ? `"${value.replace(/"/g, '""')}"` : value);
 
 function columnIndex(ref: string | null): number {
   const letters = /^[A-Z]+/.exec(ref ?? '')?.[0] ?? '';

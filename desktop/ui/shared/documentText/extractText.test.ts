@@ -1,7 +1,7 @@
 import { strToU8, zipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
 import { cleanText, extractText, fileContext } from './extractText';
-import { ZIP_LIMITS } from '../../../shared/zip';
+import { ZIP_LIMITS } from '../zip';
 
 const zip = (files: Record<string, string | Uint8Array>) =>
   zipSync(Object.fromEntries(Object.entries(files).map(([name, body]) => [name, typeof body === 'string' ? strToU8(body) : body])));
