@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import * as XLSX from 'xlsx';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { defaultAppsData } from '@quillmar/fake-device/services/apps.js';
+import { addFile } from '@quillmar/fake-device/services/files.js';
 import { waitFor } from '../harness.mjs';
 import { emitHostEvent, hostListening, installHostDouble } from '../host-double.mjs';
 
@@ -122,6 +123,43 @@ export const tests = [
       const frame = await waitFor(() => h.fake.live.received.find((f) => f.type === 'chat'), { what: 'the chat frame' });
       const text = '# 水果\n名称,数量\n"苹果,青",3\n\n# 其他\nx';
       assert.deepEqual(frame.file_contexts.map((c) => [c.name, c.text]), [['old.xls', text], ['book.ods', text]]);
+    },
+  },
+  {
+    name: 'composer: the resource picker lists documents and images, previews on double click, uploads and adds resources without the hub token',
+    async run(h) {
+      addFile(h.fake.state, { name: '方案.pdf', mime: 'application/pdf', size: 2048, created_at: '2026-01-01T00:00:00Z' });
+      addFile(h.fake.state, { name: '海报.png', mime: 'image/png', size: 10, created_at: '2026-02-01T00:00:00Z' });
+      addFile(h.fake.state, { name: '歌.mp3', mime: 'audio/mpeg', size: 10 });
+      const page = await openChat(h);
+      await page.locator('[data-testid="upload-menu-trigger"]').click();
+      await page.locator('[data-testid="upload-menu"] button:has-text("更多功能")').click();
+      await visible(page, '[data-testid="resource-picker"]:has-text("当前只显示资源中的文档和图片。单击卡片选中，双击卡片预览。")');
+      const cards = page.locator('[data-testid="resource-card"]');
+      await waitFor(async () => (await cards.count()) === 2, { what: 'two cards' });
+      assert.deepEqual(await cards.locator('span.truncate').allInnerTexts(), ['海报.png', '方案.pdf']);
+      await cards.filter({ hasText: '方案.pdf' }).dblclick();
+      await visible(page, '[data-testid="resource-preview"]:has-text("该附件只有安全元信息，暂无可预览正文。")');
+      await page.keyboard.press('Escape');
+      await page.locator('[data-testid="resource-preview"]').waitFor({ state: 'detached', timeout: 10000 });
+      assert.equal(await cards.filter({ hasText: '方案.pdf' }).getAttribute('aria-pressed'), 'false');
+      await page.locator('[data-testid="resource-upload-input"]').setInputFiles({ name: '新.txt', mimeType: 'text/plain', buffer: Buffer.from('新的') });
+      await visible(page, '[data-testid="resource-footer"]:has-text("已选择 1 个文件（图片 0 · 视频 0 · 文件 1）")');
+      await cards.filter({ hasText: '方案.pdf' }).click();
+      await visible(page, '[data-testid="resource-picker"] button:has-text("添加（2）")');
+      await page.locator('[data-testid="resource-picker"] button:has-text("添加（2）")').click();
+      await waitFor(async () => (await page.locator('[data-testid="composer-attachment"]').count()) === 2, { what: 'two attachments' });
+      // files in the draft show as added and cannot be picked again
+      await page.locator('[data-testid="upload-menu-trigger"]').click();
+      await page.locator('[data-testid="upload-menu"] button:has-text("更多功能")').click();
+      await visible(page, '[data-testid="resource-card"][disabled]:has-text("方案.pdf"):has-text("已添加")');
+      await page.keyboard.press('Escape');
+      await page.locator('[data-testid="resource-picker"]').waitFor({ state: 'detached', timeout: 10000 });
+      await page.locator('[data-testid="chat-input"]').fill('看资料');
+      await page.locator('[data-testid="chat-input"]').press('Enter');
+      const frame = await waitFor(() => h.fake.live.received.find((f) => f.type === 'chat'), { what: 'the chat frame' });
+      assert.deepEqual(frame.attachments.map((a) => [a.source, a.name, a.file_id === a.id]), [['resource', '新.txt', true], ['resource', '方案.pdf', true]]);
+      assert.ok(frame.attachments.every((a) => !('request_url' in a) || !a.request_url.includes('mc=')));
     },
   },
 ];

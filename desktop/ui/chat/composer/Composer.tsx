@@ -1,12 +1,14 @@
 // The input under a conversation: text box, deep thinking, send and stop. The draft of each
 // session lives in the store, so switching away or a failed send never loses what was typed.
-import { Brain, Globe, Paperclip, Send, Square, X } from 'lucide-react';
+import { Brain, Globe, Send, Square, X } from 'lucide-react';
 import { useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
 import { useUiStore } from '../../shell/state';
 import type { Conversation } from '..';
 import type { AttachmentRef } from '../engine';
 import { useAttachments } from './useAttachments';
+import { ResourcePicker } from '../../shared/resourcePicker/ResourcePicker';
 import { ModelMenu } from './ModelMenu';
+import { UploadMenu } from './UploadMenu';
 import { DROP_TEXT } from './drop/dropRules';
 import { useDrops } from './drop/useDrops';
 import { SkillsMenu, type SkillsAgent } from './skills/SkillsMenu';
@@ -36,8 +38,8 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
   const box = useRef<HTMLTextAreaElement>(null);
   const text = draft?.text ?? '';
   const attachments = (draft?.attachments ?? []) as AttachmentRef[];
-  const { add, remove, reading } = useAttachments(draftKey, running);
-  const picker = useRef<HTMLInputElement>(null);
+  const { add, addResources, remove, reading } = useAttachments(draftKey, running);
+  const [pickerOpen, setPickerOpen] = useState(false);
   const zone = useRef<HTMLDivElement>(null);
   const drops = useDrops(zone, running, add);
   const hasContent = !!text.trim() || attachments.length > 0;
@@ -102,17 +104,6 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
           ))}
         </ul>
       )}
-      <input
-        ref={picker}
-        type="file"
-        multiple
-        hidden
-        data-testid="composer-file-input"
-        onChange={(event) => {
-          void add(Array.from(event.target.files ?? []));
-          event.target.value = '';
-        }}
-      />
       <textarea
         ref={box}
         data-testid="chat-input"
@@ -130,9 +121,7 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
       />
       <div className="flex items-center justify-between">
         <div className="flex items-center gap-1">
-          <button type="button" title="上传文件" aria-label="上传文件" disabled={running} onClick={() => picker.current?.click()} className="rounded-md p-1 text-muted-foreground hover:bg-muted disabled:opacity-50">
-            <Paperclip className="h-3.5 w-3.5" />
-          </button>
+          <UploadMenu disabled={running} onFiles={(files) => void add(files)} onResources={() => setPickerOpen(true)} />
           <ModelMenu />
           <SkillsMenu agent={agent} />
           <button
@@ -173,6 +162,16 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
           </button>
         )}
       </div>
+      {pickerOpen && (
+        <ResourcePicker
+          addedIds={attachments.flatMap((a) => (a.file_id ? [a.file_id] : []))}
+          onClose={() => setPickerOpen(false)}
+          onConfirm={(files) => {
+            setPickerOpen(false);
+            addResources(files);
+          }}
+        />
+      )}
     </div>
   );
 }

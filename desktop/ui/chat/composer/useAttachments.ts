@@ -3,7 +3,9 @@ import { useState } from 'react';
 import { notices, useUiStore, type ChatComposerDraft } from '../../shell/state';
 import type { AttachmentRef } from '../engine';
 import type { FileContext } from '../../shared/documentText/extractText';
+import type { ResourceFile } from '../../shared/resourcePicker/pickerRules';
 import { readLocalFile } from './readLocalFiles';
+import { resourceAttachment } from './resourceAttachment';
 import { admit, applyRoom, countKinds, fileKind, type Candidate } from './rules/limits';
 
 interface Draft extends ChatComposerDraft {
@@ -71,6 +73,20 @@ export function useAttachments(draftKey: string, running: boolean) {
     }
   };
 
+  // resources add no images and no file contexts; the rules run against the draft of now
+  const addResources = (files: ResourceFile[]) => {
+    if (running || files.length === 0) return;
+    const draft = currentDraft(draftKey);
+    const { accepted, notices: rejected } = admit(files, heldKinds(draft));
+    for (const notice of rejected) notices.info(notice.title, notice.text);
+    if (accepted.length === 0) return;
+    useUiStore.getState().setChatComposerDraft(draftKey, {
+      ...draft,
+      text: draft?.text ?? '',
+      attachments: [...(draft?.attachments ?? []), ...accepted.map((file) => resourceAttachment(file))],
+    });
+  };
+
   const remove = (id: string) => {
     const draft = currentDraft(draftKey);
     if (!draft) return;
@@ -86,5 +102,5 @@ export function useAttachments(draftKey: string, running: boolean) {
     else store.setChatComposerDraft(draftKey, next);
   };
 
-  return { add, remove, reading: reading > 0 };
+  return { add, addResources, remove, reading: reading > 0 };
 }

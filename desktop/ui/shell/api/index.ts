@@ -12,7 +12,7 @@ export {
   type ByteFetchOptions,
   type DeviceFetchInit,
 } from './byteFetch';
-export { fileRawUrl, fileIdFromRawUrl, posterUrl, thumbUrl, lastframeUrl, imgSrc } from './mediaUrls';
+export { fileRawAddress, fileRawUrl, fileIdFromRawUrl, posterUrl, thumbUrl, lastframeUrl, imgSrc } from './mediaUrls';
 export { remoteBrowserForm, rewriteRemoteBrowserUrl, rewriteSandboxUrl } from './frameUrls';
 export { contentToText, textContent } from './content';
 export { AppCallError } from './appCalls';

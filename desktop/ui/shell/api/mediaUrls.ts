@@ -5,11 +5,16 @@ import { getHubToken } from '../session/tokens';
 type MediaKind = 'raw' | 'poster' | 'thumb' | 'lastframe';
 
 /** Media elements cannot send headers, so in relay mode the hub token rides as `mc`. */
+const mediaAddress = (fileId: string, kind: MediaKind) => `${connection.getBase()}${path`/api/files/${fileId}`}/${kind}`;
+
 function mediaUrl(fileId: string, kind: MediaKind): string {
   const hub = getHubToken();
   const mc = connection.isRelay() && hub ? `?mc=${encodeURIComponent(hub)}` : '';
-  return `${connection.getBase()}${path`/api/files/${fileId}`}/${kind}${mc}`;
+  return `${mediaAddress(fileId, kind)}${mc}`;
 }
+
+/** The raw address without the hub token: the form a stored message may carry. */
+export const fileRawAddress = (fileId: string): string => mediaAddress(fileId, 'raw');
 
 export const fileRawUrl = (fileId: string): string => mediaUrl(fileId, 'raw');
 export const posterUrl = (fileId: string): string => mediaUrl(fileId, 'poster');
