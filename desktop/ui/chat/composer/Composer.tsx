@@ -6,6 +6,7 @@ import { useUiStore } from '../../shell/state';
 import type { Conversation } from '..';
 import type { AttachmentRef } from '../engine';
 import { useAttachments } from './useAttachments';
+import { sizeText } from '../../shared/preview/kinds';
 import { ResourcePicker } from '../../shared/resourcePicker/ResourcePicker';
 import { ModelMenu } from './ModelMenu';
 import { UploadMenu } from './UploadMenu';
@@ -27,6 +28,9 @@ export interface ComposerProps {
   /** Called with the text just before it goes to the engine. */
   onSent(text: string): void;
 }
+
+/** Resource files say where they come from; local ones their size, when it is known. */
+const attachmentNote = (a: AttachmentRef) => (a.source === 'resource' ? '资源库' : sizeText(a.size) || '本地文件');
 
 const deepThinkingTitle = (on: boolean) => (on ? '深度思考:开(点击关闭→快答)' : '深度思考:关(点击开启→模型推理)');
 
@@ -97,6 +101,7 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
             <li key={a.id} data-testid="composer-attachment" data-kind={a.kind} className="flex max-w-48 items-center gap-1 rounded-md bg-muted px-2 py-1 text-xs">
               {a.data_url && <img src={a.data_url} alt="" className="h-6 w-6 rounded object-cover" />}
               <span className="truncate">{a.name}</span>
+              <span className="shrink-0 text-muted-foreground">{attachmentNote(a)}</span>
               <button type="button" aria-label={`移除 ${a.name}`} onClick={() => remove(a.id!)} className="text-muted-foreground hover:text-foreground">
                 <X className="h-3 w-3" />
               </button>

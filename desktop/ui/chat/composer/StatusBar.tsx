@@ -40,6 +40,9 @@ export function StatusBar({ running, topicId, messages }: { running: boolean; to
           进行中
         </span>
       )}
+      <span data-testid="chat-runtime" title="在 Server 终端本地访问文件和命令">
+        本地
+      </span>
       <WorkspaceMenu />
       <ContextMeter topicId={topicId} messages={messages} />
       <select
