@@ -1,4 +1,4 @@
-// Memories and conversation creation: settings failures, edit statuses, forgetting, ensure-master.
+// Memories and conversation creation: settings failures, edit statuses, forgetting, ensure-master, agents.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { startFakeDevice } from '../src/index.js';
@@ -36,4 +36,15 @@ test('ensure-master answers the master agent and sessions are created for an age
   const created = await call('POST', '/api/sessions', { agent_id: 'boss', title: '语音对话' });
   assert.equal(created.body.title, '语音对话');
   assert.equal((await call('POST', '/api/sessions', {})).status, 400);
+});
+
+test('agents are created with a name and updated in place; bad input is refused', async () => {
+  const created = await call('POST', '/api/agents', { name: '写作', model: 'm1' });
+  assert.deepEqual([created.body.name, created.body.model, created.body.skills], ['写作', 'm1', []]);
+  assert.equal((await call('POST', '/api/agents', { name: ' ' })).status, 400);
+  const updated = await call('PUT', `/api/agents/${created.body.id}`, { skills: ['search'], id: 'other' });
+  assert.deepEqual([updated.body.id, updated.body.skills], [created.body.id, ['search']]);
+  assert.equal((await call('PUT', `/api/agents/${created.body.id}`, { skills: 'search' })).status, 400);
+  assert.equal((await call('PUT', '/api/agents/nobody', { skills: [] })).status, 404);
+  assert.deepEqual((await call('GET', `/api/agents/${created.body.id}`)).body.skills, ['search']);
 });
