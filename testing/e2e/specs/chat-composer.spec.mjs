@@ -6,7 +6,7 @@ import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { defaultAppsData } from '@quillmar/fake-device/services/apps.js';
 import { addFile } from '@quillmar/fake-device/services/files.js';
 import { waitFor } from '../harness.mjs';
-import { emitHostEvent, hostListening, installHostDouble } from '../host-double.mjs';
+import { emitHostEvent, hostCalls, hostListening, installHostDouble } from '../host-double.mjs';
 
 const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 
@@ -160,6 +160,25 @@ export const tests = [
       const frame = await waitFor(() => h.fake.live.received.find((f) => f.type === 'chat'), { what: 'the chat frame' });
       assert.deepEqual(frame.attachments.map((a) => [a.source, a.name, a.file_id === a.id]), [['resource', '新.txt', true], ['resource', '方案.pdf', true]]);
       assert.ok(frame.attachments.every((a) => !('request_url' in a) || !a.request_url.includes('mc=')));
+    },
+  },
+  {
+    name: 'chat: the camera button draws a reply (theme colours included) and puts the picture on the desktop clipboard',
+    async run(h) {
+      const clipboard = { 'plugin:image|new': 7, 'plugin:clipboard-manager|write_image': null, 'plugin:resources|close': null, local_scan: [] };
+      const page = await openChat(h, { beforeLoad: ({ context }) => installHostDouble(context, { commands: clipboard }) });
+      await page.locator('[data-testid="chat-input"]').fill('你好');
+      await page.locator('[data-testid="chat-input"]').press('Enter');
+      const reply = page.locator('[data-testid="chat-message"][data-role="assistant"]', { hasText: '你好，世界' }).last();
+      await reply.waitFor({ state: 'visible', timeout: 10000 });
+      await reply.hover();
+      await reply.locator('[data-testid="reply-screenshot"]').click();
+      await visible(page, 'text=已截图到剪贴板');
+      const [image] = await hostCalls(page, 'plugin:image|new');
+      assert.ok(image.args.width > 0 && image.args.height > 0);
+      // the log keeps the byte array as an object of its indices
+      assert.equal(Object.keys(image.args.rgba).length, image.args.width * image.args.height * 4);
+      assert.deepEqual((await hostCalls(page, 'plugin:clipboard-manager|write_image')).map((c) => c.args.image), [7]);
     },
   },
 ];
