@@ -13,10 +13,10 @@ const visible = (page, selector) => page.locator(selector).first().waitFor({ sta
 const SESSION = { id: 'session-designer', agent_id: 'image-designer', title: '图片设计师', created_at: '2026-12-10T01:00:00Z', updated_at: '2026-12-10T01:00:00Z' };
 const TOPIC = { id: 'topic-d', session_id: SESSION.id, title: '海报' };
 
-async function openChat(h, { beforeLoad, agentSkills = [] } = {}) {
+async function openChat(h, { beforeLoad, agentSkills = [], ui: extra = {} } = {}) {
   const ui = defaultUiData();
   ui.agents = ui.agents.map((a) => (a.id === 'image-designer' ? { ...a, skills: agentSkills } : a));
-  h.fake.state.ui = { ...ui, sessions: [SESSION], topics: [TOPIC] };
+  h.fake.state.ui = { ...ui, sessions: [SESSION], topics: [TOPIC], ...extra };
   const { page } = await h.open({ beforeLoad });
   await visible(page, '[data-testid="sidebar"]');
   await page.locator('[data-testid="sidebar-search"]').click();
@@ -179,6 +179,25 @@ export const tests = [
       // the log keeps the byte array as an object of its indices
       assert.equal(Object.keys(image.args.rgba).length, image.args.width * image.args.height * 4);
       assert.deepEqual((await hostCalls(page, 'plugin:clipboard-manager|write_image')).map((c) => c.args.image), [7]);
+    },
+  },
+  {
+    name: 'chat header: a meeting shows its member chip and list, without workbench or assistant management',
+    async run(h) {
+      const members = [
+        { agent_id: 'chair-1', agent_name: '主持', role: 'chair' },
+        { agent_id: 'a1', agent_name: '研究员', role: 'member' },
+        { agent_id: 'a2', agent_name: '', role: 'member' },
+      ];
+      const page = await openChat(h, { ui: { topicMembers: { [TOPIC.id]: members } } });
+      const chip = page.locator('[data-testid="chat-members-chip"]');
+      await chip.waitFor({ state: 'visible', timeout: 10000 });
+      assert.equal(await chip.innerText(), '\u{1F9D1}\u{1F4BC} 会议 · 2 成员');
+      assert.equal(await chip.getAttribute('title'), '点击查看会议成员');
+      await chip.click();
+      const list = page.locator('[data-testid="chat-members-list"]');
+      assert.deepEqual((await list.innerText()).split('\n').filter(Boolean), ['会议成员 · 2', '研究员', '成员']);
+      assert.equal(await page.locator('[data-testid="chat-workbench"], [data-testid="chat-manage-agent"]').count(), 0);
     },
   },
 ];
