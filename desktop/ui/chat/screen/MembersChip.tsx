@@ -4,7 +4,7 @@ import type { Member } from '../engine';
 
 export const membersChipText = (meeting: boolean, count: number) => `${meeting ? '🧑💼 会议' : '群组'} · ${count} 成员`;
 
-export function MembersChip({ meeting, members, onManage }: { meeting: boolean; members: Member[]; onManage?: () => void }) {
+export function MembersChip({ meeting, members }: { meeting: boolean; members: Member[] }) {
   const [open, setOpen] = useState(false);
   const box = useRef<HTMLDivElement>(null);
   useEffect(() => {
@@ -22,11 +22,6 @@ export function MembersChip({ meeting, members, onManage }: { meeting: boolean; 
       <button type="button" data-testid="chat-members-chip" title="点击查看会议成员" onClick={() => setOpen(!open)} className={`rounded-full px-2 py-0.5 text-xs ${tone}`}>
         {membersChipText(meeting, members.length)}
       </button>
-      {onManage && (
-        <button type="button" onClick={onManage} className="rounded-md border border-border px-2 py-0.5 text-xs hover:bg-muted">
-          群组成员
-        </button>
-      )}
       {open && (
         <div data-testid="chat-members-list" className="absolute left-0 top-full z-20 mt-1 w-56 rounded-lg border border-border bg-popover p-2 text-popover-foreground shadow-lg">
           {members.length === 0 ? (
