@@ -19,3 +19,6 @@ export async function sha256Hex(blob: Blob): Promise<string> {
   }
   return hex(hash.digest());
 }
+
+/** Lower-case hexadecimal SHA-256 of a text's UTF-8 bytes (short texts: scripts, names). */
+export const sha256HexOfText = (text: string): string => hex(sha256(new TextEncoder().encode(text)));
