@@ -15,3 +15,13 @@ export function dataUrlBlob(dataUrl: string): Blob {
   }
   return new Blob(parts, { type });
 }
+
+/** A blob as a data URL (for pictures and other small references). */
+export function blobDataUrl(blob: Blob): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(String(reader.result));
+    reader.onerror = () => reject(reader.error ?? new Error('读取资源失败'));
+    reader.readAsDataURL(blob);
+  });
+}

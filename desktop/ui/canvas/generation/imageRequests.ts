@@ -80,7 +80,8 @@ export function openAiEditRequest(config: RequestConfig, prompt: string, referen
   return { url: channelUrl(config.baseUrl, '/images/edits'), init: { method: 'POST', headers: { Authorization: `Bearer ${config.apiKey}` }, body: form } };
 }
 
-function geminiPart(reference: string) {
+/** A reference as a Gemini part: a data URL inline, any other address as file data. */
+export function geminiPart(reference: string) {
   const match = /^data:([^;,]+);base64,(.*)$/s.exec(reference);
   if (match) return { inlineData: { mimeType: match[1], data: match[2] } };
   return { fileData: { fileUri: reference, mimeType: 'image/png' } };
