@@ -171,8 +171,8 @@ export function readZipEntries(
 }
 
 /** The wanted entries decoded as UTF-8 text. */
-export function readZipTexts(bytes: Uint8Array, wanted: (name: string) => boolean): ZipResult<Map<string, string>> {
-  const read = readZipEntries(bytes, wanted);
+export function readZipTexts(bytes: Uint8Array, wanted: (name: string) => boolean, limits: ZipLimits = ZIP_LIMITS): ZipResult<Map<string, string>> {
+  const read = readZipEntries(bytes, wanted, limits);
   if (!read.ok) return read;
   const decoder = new TextDecoder();
   return { ok: true, value: new Map([...read.value].map(([name, data]) => [name, decoder.decode(data)])) };
