@@ -1,7 +1,8 @@
 // @vitest-environment node
 import { strToU8, unzipSync, zipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
-import { buildCanvasArchive, IMPORT_FAILED_TEXT, readCanvasArchive, type ArchiveSource } from './archive';
+import { buildCanvasArchive, buildElementArchive, IMPORT_FAILED_TEXT, readCanvasArchive, type ArchiveSource } from './archive';
+import type { CanvasNode } from './types';
 import type { CanvasRecord } from './types';
 
 const canvas = (id: string, nodes: unknown[]): CanvasRecord => ({ id, title: `画布 ${id}`, nodes, connections: [] }) as unknown as CanvasRecord;
@@ -77,5 +78,28 @@ describe('canvas archives', () => {
     const zip = zipSync({ 'projects.json': strToU8(JSON.stringify(manifest)) });
     const [record] = await readCanvasArchive(new Blob([zip as BlobPart]), uploads().target);
     expect((record.nodes[0] as unknown as { metadata: { storageKey: string } }).metadata.storageKey).toBe('image:a1');
+  });
+
+  it('element archives hold each node once under a unique title', async () => {
+    const element = (title: string, type: string, metadata: Record<string, unknown>) => ({ id: title, type, title, metadata }) as unknown as CanvasNode;
+    const zip = unzipSync(
+      new Uint8Array(
+        await (
+          await buildElementArchive(
+            [
+              element('镜头', 'image', { storageKey: 'image:a1' }),
+              element('镜头', 'text', { content: '台词' }),
+              element('', 'image', { content: 'data:image/png;base64,QUJD' }),
+              element('a/b', 'config', { prompt: 'p', content: 'x?mc=t' }),
+            ],
+            source,
+          )
+        ).arrayBuffer(),
+      ),
+    );
+    expect(Object.keys(zip)).toEqual(['镜头.png', '镜头.txt', 'image.png', 'a_b.json']);
+    expect(new TextDecoder().decode(zip['镜头.txt'])).toBe('台词');
+    expect(new TextDecoder().decode(zip['image.png'])).toBe('ABC');
+    expect(new TextDecoder().decode(zip['a_b.json'])).not.toContain('mc=t');
   });
 });

@@ -1,9 +1,10 @@
 import { Zip, ZipDeflate, ZipPassThrough, strToU8 } from 'fflate';
 import { nanoid } from 'nanoid';
 import { CANVAS_ZIP_LIMITS, readZipBlobs, readZipTexts } from '../../shared/zip';
-import { archiveExtension, archiveFilePath, collectStorageKeys, rekeyRecord } from './archivePaths';
+import { archiveExtension, archiveFilePath, collectStorageKeys, rekeyRecord, uniqueEntryNames } from './archivePaths';
 import { persistableRecord } from './persistable';
-import type { CanvasRecord } from './types';
+import type { CanvasNode, CanvasRecord } from './types';
+import { dataUrlBlob } from '../../shared/dataUrl';
 
 export const IMPORT_FAILED_TEXT = '导入失败，请选择有效的画布压缩包';
 const MANIFEST = 'projects.json';
@@ -138,4 +139,30 @@ export async function readCanvasArchive(file: Blob, target: ArchiveTarget): Prom
   } catch (error) {
     throw new Error(IMPORT_FAILED_TEXT, { cause: error });
   }
+}
+
+/** What one node becomes in an element archive: its stored file, its text, its data URL, or its record. */
+async function elementOf(node: CanvasNode, source: ArchiveSource, signal?: AbortSignal): Promise<{ blob: Blob; extension: string }> {
+  const { storageKey, content, prompt } = node.metadata;
+  if (storageKey) {
+    const blob = await source.read(storageKey, signal);
+    if (blob) return { blob, extension: archiveExtension(blob.type, storageKey) };
+  }
+  const text = typeof content === 'string' && content ? content : typeof prompt === 'string' ? prompt : '';
+  if (node.type === 'text') return { blob: new Blob([text], { type: 'text/plain' }), extension: 'txt' };
+  if (typeof content === 'string' && content.startsWith('data:')) {
+    const blob = dataUrlBlob(content);
+    return { blob, extension: archiveExtension(blob.type, '') };
+  }
+  return { blob: new Blob([JSON.stringify(persistableRecord(node), null, 2)], { type: 'application/json' }), extension: 'json' };
+}
+
+/** The element archive of selected nodes: one entry per node, named after its title, made unique. */
+export async function buildElementArchive(nodes: CanvasNode[], source: ArchiveSource, signal?: AbortSignal): Promise<Blob> {
+  const elements: Array<{ blob: Blob; extension: string }> = [];
+  for (const node of nodes) elements.push(await elementOf(node, source, signal));
+  const names = uniqueEntryNames(nodes.map((node, i) => ({ title: node.title || node.type, extension: elements[i].extension })));
+  const writer = new ZipWriter();
+  for (const [i, element] of elements.entries()) await writer.addBlob(names[i], element.blob);
+  return writer.end();
 }
