@@ -1,2 +1,2 @@
-export { ZIP_LIMITS, listZipEntries, readZipEntries, readZipTexts } from './zipGuard';
-export type { ZipEntry, ZipError, ZipResult } from './zipGuard';
+export { CANVAS_ZIP_LIMITS, ZIP_LIMITS, listZipEntries, readZipBlobs, readZipEntries, readZipTexts } from './zipGuard';
+export type { ZipEntry, ZipError, ZipLimits, ZipResult } from './zipGuard';

@@ -3,11 +3,29 @@
 // archive that lies about its sizes is refused before it can fill memory.
 import { Inflate } from 'fflate';
 
-export const ZIP_LIMITS = {
+export interface ZipLimits {
+  maxFileBytes: number;
+  maxEntries: number;
+  maxUnpackedBytes: number;
+  /** One entry's unpacked size; the whole budget when not set. */
+  maxEntryBytes?: number;
+}
+
+export const ZIP_LIMITS: ZipLimits = {
   maxFileBytes: 50 * 1024 * 1024,
   maxEntries: 10_000,
   maxUnpackedBytes: 256 * 1024 * 1024,
-} as const;
+};
+
+const GIB = 1024 * 1024 * 1024;
+// Canvas and asset archives pack their media (a reference video alone may be 200 MiB): the one
+// exception to the shared limits, with the same entry count and entry checks.
+export const CANVAS_ZIP_LIMITS: ZipLimits = {
+  maxFileBytes: 4 * GIB,
+  maxEntries: 10_000,
+  maxUnpackedBytes: 4 * GIB,
+  maxEntryBytes: GIB,
+};
 
 export type ZipError = 'file-too-large' | 'too-many-entries' | 'unpacked-too-large' | 'corrupt' | 'unsupported';
 export type ZipResult<T> = { ok: true; value: T } | { ok: false; error: ZipError };
@@ -55,14 +73,14 @@ function endOfCentralDirectory(view: DataView): number {
   return refuse('corrupt');
 }
 
-function centralEntries(bytes: Uint8Array): ZipEntry[] {
-  if (bytes.byteLength > ZIP_LIMITS.maxFileBytes) refuse('file-too-large');
+function centralEntries(bytes: Uint8Array, limits: ZipLimits): ZipEntry[] {
+  if (bytes.byteLength > limits.maxFileBytes) refuse('file-too-large');
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   const eocd = endOfCentralDirectory(view);
   const count = view.getUint16(eocd + 10, true);
   const start = view.getUint32(eocd + 16, true);
   if (count === 0xffff || start === ZIP64_MARK) refuse('unsupported');
-  if (count > ZIP_LIMITS.maxEntries) refuse('too-many-entries');
+  if (count > limits.maxEntries) refuse('too-many-entries');
   const names = new TextDecoder();
   const entries: ZipEntry[] = [];
   let declared = 0;
@@ -77,7 +95,7 @@ function centralEntries(bytes: Uint8Array): ZipEntry[] {
     };
     if (entry.size === ZIP64_MARK || entry.compressedSize === ZIP64_MARK || entry.localHeaderOffset === ZIP64_MARK) refuse('unsupported');
     declared += entry.size;
-    if (declared > ZIP_LIMITS.maxUnpackedBytes) refuse('unpacked-too-large');
+    if (declared > limits.maxUnpackedBytes || entry.size > (limits.maxEntryBytes ?? limits.maxUnpackedBytes)) refuse('unpacked-too-large');
     entries.push(entry);
     at += 46 + view.getUint16(at + 28, true) + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
   }
@@ -95,18 +113,19 @@ function compressedData(bytes: Uint8Array, entry: ZipEntry): Uint8Array {
 }
 
 // Each entry may unpack to its declared size and no further; the declared sizes already fit the
-// archive's budget, so the real bytes do too.
-function inflateEntry(data: Uint8Array, entry: ZipEntry): Uint8Array {
+// archive's budget, so the real bytes do too. The output grows with the bytes that really come
+// out, never with what the directory declares.
+function inflateParts(data: Uint8Array, entry: ZipEntry): Uint8Array[] {
   if (entry.method === 0) {
     if (data.byteLength !== entry.size) refuse('corrupt');
-    return data.slice();
+    return [data.slice()];
   }
   if (entry.method !== 8) refuse('unsupported');
-  const out = new Uint8Array(entry.size);
+  const parts: Uint8Array[] = [];
   let filled = 0;
   const inflater = new Inflate((chunk) => {
     if (filled + chunk.byteLength > entry.size) refuse('corrupt');
-    out.set(chunk, filled);
+    parts.push(chunk.slice());
     filled += chunk.byteLength;
   });
   for (let at = 0; at < data.byteLength; at += INFLATE_STEP) {
@@ -115,19 +134,35 @@ function inflateEntry(data: Uint8Array, entry: ZipEntry): Uint8Array {
   }
   if (data.byteLength === 0) inflater.push(data, true);
   if (filled !== entry.size) refuse('corrupt');
+  return parts;
+}
+
+function inflateEntry(data: Uint8Array, entry: ZipEntry): Uint8Array {
+  const parts = inflateParts(data, entry);
+  if (parts.length === 1) return parts[0];
+  const out = new Uint8Array(entry.size);
+  let at = 0;
+  for (const part of parts) {
+    out.set(part, at);
+    at += part.byteLength;
+  }
   return out;
 }
 
 /** The archive's entries as its central directory names them, once the limits hold. */
-export function listZipEntries(bytes: Uint8Array): ZipResult<ZipEntry[]> {
-  return attempt(() => centralEntries(bytes));
+export function listZipEntries(bytes: Uint8Array, limits: ZipLimits = ZIP_LIMITS): ZipResult<ZipEntry[]> {
+  return attempt(() => centralEntries(bytes, limits));
 }
 
 /** The wanted entries' bytes; directories are skipped. */
-export function readZipEntries(bytes: Uint8Array, wanted: (name: string) => boolean): ZipResult<Map<string, Uint8Array>> {
+export function readZipEntries(
+  bytes: Uint8Array,
+  wanted: (name: string) => boolean,
+  limits: ZipLimits = ZIP_LIMITS,
+): ZipResult<Map<string, Uint8Array>> {
   return attempt(() => {
     const files = new Map<string, Uint8Array>();
-    for (const entry of centralEntries(bytes)) {
+    for (const entry of centralEntries(bytes, limits)) {
       if (entry.name.endsWith('/') || !wanted(entry.name)) continue;
       files.set(entry.name, inflateEntry(compressedData(bytes, entry), entry));
     }
@@ -136,9 +171,21 @@ export function readZipEntries(bytes: Uint8Array, wanted: (name: string) => bool
 }
 
 /** The wanted entries decoded as UTF-8 text. */
-export function readZipTexts(bytes: Uint8Array, wanted: (name: string) => boolean): ZipResult<Map<string, string>> {
-  const read = readZipEntries(bytes, wanted);
+export function readZipTexts(bytes: Uint8Array, wanted: (name: string) => boolean, limits: ZipLimits = ZIP_LIMITS): ZipResult<Map<string, string>> {
+  const read = readZipEntries(bytes, wanted, limits);
   if (!read.ok) return read;
   const decoder = new TextDecoder();
   return { ok: true, value: new Map([...read.value].map(([name, data]) => [name, decoder.decode(data)])) };
+}
+
+/** The wanted entries as Blobs made of the inflated chunks (big media is never copied into one array). */
+export function readZipBlobs(bytes: Uint8Array, wanted: (name: string) => boolean, limits: ZipLimits = ZIP_LIMITS): ZipResult<Map<string, Blob>> {
+  return attempt(() => {
+    const files = new Map<string, Blob>();
+    for (const entry of centralEntries(bytes, limits)) {
+      if (entry.name.endsWith('/') || !wanted(entry.name)) continue;
+      files.set(entry.name, new Blob(inflateParts(compressedData(bytes, entry), entry) as BlobPart[]));
+    }
+    return files;
+  });
 }
