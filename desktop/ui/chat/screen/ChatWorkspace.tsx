@@ -4,7 +4,7 @@ import { useUiStore } from '../../shell/state';
 import { TopicPanel } from '../topics/TopicPanel';
 import { listedSessions } from '../topics/sections';
 import { useTopicSelection } from '../topics/useTopicSelection';
-import { ToolDetailPanel, useToolDetail } from '../view';
+import { ImageViewer, ToolDetailPanel, useToolDetail } from '../view';
 import { ChatScreen } from './ChatScreen';
 import { useGroupSettings, useSessions } from './useChatData';
 
@@ -51,6 +51,7 @@ export default function ChatWorkspace() {
     <div data-testid="chat-workspace" className="flex h-full min-h-0">
       <ChatScreen session={session} sessions={sessions} topics={topics} onRunningChange={setRunning} />
       <ToolDetailPanel />
+      <ImageViewer />
       {showPanel && <TopicPanel sessions={listedSessions(sessions, agentId, isGroup)} agentId={agentId} running={running} />}
     </div>
   );
