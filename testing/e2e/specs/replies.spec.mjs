@@ -1,0 +1,141 @@
+// Agent replies in Chromium against the fake device's scripted runs: thinking and tool steps, the
+// docked question card answered through the engine, and markdown that must stay inert.
+import assert from 'node:assert/strict';
+import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
+import { SCENARIOS } from '@quillmar/fake-device/chat-scenarios.js';
+import { waitFor } from '../harness.mjs';
+
+const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
+
+const SESSION = { id: 'session-designer', agent_id: 'image-designer', title: '图片设计师', created_at: '2026-12-10T01:00:00Z', updated_at: '2026-12-10T01:00:00Z' };
+const TOPIC = { id: 'topic-w', session_id: SESSION.id, title: '方案' };
+
+async function openChat(h) {
+  h.fake.state.ui = { ...defaultUiData(), sessions: [SESSION], topics: [TOPIC] };
+  const { page } = await h.open();
+  await visible(page, '[data-testid="sidebar"]');
+  await page.locator('[data-testid="sidebar-search"]').click();
+  await page.locator('[cmdk-item]:has-text("图片设计师")').first().click();
+  await visible(page, '[data-testid="chat-screen"]');
+  return page;
+}
+
+async function send(page, text) {
+  await page.locator('[data-testid="chat-input"]').fill(text);
+  await page.locator('[data-testid="chat-input"]').press('Enter');
+}
+
+const reply = (page) => page.locator('[data-testid="chat-message"][data-role="assistant"]').last();
+
+/** The default run, held after its reasoning so the thinking state can be seen. */
+function slowThinking(h, input) {
+  const steps = SCENARIOS.default.steps.map((step) => (step.frame?.type === 'tool.call' ? { ...step, afterMs: 800 } : step));
+  h.fake.state.chat.scenarios.push({ match: { input }, steps });
+}
+
+export const tests = [
+  {
+    name: 'replies: a streamed reply shows thinking, then its step chain, search links, text and usage, and reloads the same',
+    async run(h) {
+      slowThinking(h, '查一下天气');
+      const page = await openChat(h);
+      await send(page, '查一下天气');
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"] >> text=思考中');
+      const summary = reply(page).locator('[data-step-chain] > button[aria-expanded]');
+      await waitFor(async () => (await summary.count()) > 0 && /已思考 · 调用了 1 个工具/.test(await summary.innerText()), { what: 'the finished chain' });
+      await visible(page, 'text=你好，世界');
+      const usage = reply(page).locator('span:has-text(" · 15 tokens")');
+      assert.equal(await usage.getAttribute('title'), '输入 10 · 输出 5');
+
+      const check = async () => {
+        await reply(page).locator('[data-step-chain] > button[aria-expanded]').click();
+        await visible(page, '[data-step-chain] >> text=已深度思考');
+        await visible(page, '[data-step="web_search"] >> text=联网搜索');
+        await reply(page).locator('[data-step="web_search"] button[aria-expanded]').click();
+        const link = reply(page).locator('[data-result="search"] a');
+        assert.equal(await link.innerText(), '例');
+        assert.equal(await link.getAttribute('rel'), 'noopener noreferrer');
+      };
+      await check();
+      await waitFor(() => h.fake.state.messages.some((m) => m.role === 'assistant'), { what: 'the stored reply' });
+
+      await page.reload();
+      await visible(page, '[data-testid="sidebar"]');
+      await page.locator('[data-testid="sidebar-search"]').click();
+      await page.locator('[cmdk-item]:has-text("图片设计师")').first().click();
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"] >> text=你好，世界');
+      await check();
+      // the right-hand panel shows the step's drawing and its raw data
+      await reply(page).locator('[data-step="web_search"] >> text=在右侧面板查看详情').click();
+      const panel = page.locator('[data-tool-detail]');
+      await visible(page, '[data-tool-detail] [data-result="search"]');
+      await panel.locator('button:has-text("原始数据")').click();
+      assert.match(await panel.innerText(), /"title": "例"/);
+      await panel.locator('button:has-text("关闭")').click();
+      assert.equal(await panel.count(), 0);
+    },
+  },
+  {
+    name: 'replies: the docked question card answers by keys, resumes the run and stores the answer',
+    async run(h) {
+      const page = await openChat(h);
+      await send(page, '问我几个问题');
+      const card = page.locator('[data-question-form="docked"]');
+      await visible(page, '[data-question-form="docked"] >> text=选哪种风格？');
+      // the composer gives way to the card while a question is open
+      assert.equal(await page.locator('[data-testid="chat-input"]').count(), 0);
+      await visible(page, 'text=待回答 · 在下方作答');
+      await page.keyboard.press('1');
+      await visible(page, '[data-question-form="docked"] >> text=多长？');
+      await page.keyboard.press('2');
+      const resume = await waitFor(() => h.fake.live.received.find((f) => f.type === 'chat.resume'), { what: 'the resume frame' });
+      assert.equal(resume.interrupt_id, 'q-style');
+      assert.equal(resume.answer, '- 选哪种风格？：simple\n- 多长？：long');
+      await visible(page, 'text=好的，按简洁风格来。');
+      assert.equal(await card.count(), 0);
+      const answer = await waitFor(() => h.fake.state.messages.find((m) => m.role === 'user' && m.id.includes('-answer-')), { what: 'the stored answer' });
+      assert.ok(answer);
+      const answered = page.locator('[data-answered]').last();
+      assert.match(await answered.innerText(), /简洁（推荐）/);
+      await visible(page, '[data-testid="chat-input"]');
+    },
+  },
+  {
+    name: 'replies: markdown draws tables, math and code, and leaves script links and raw HTML inert',
+    async run(h) {
+      const page = await openChat(h);
+      await page.evaluate(() => {
+        window.__opened = [];
+        window.open = (url) => void window.__opened.push(String(url));
+      });
+      await send(page, '展示富文本');
+      const body = reply(page);
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"] table >> text=数值');
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"] .katex');
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"] >> text=复制');
+      // the footnote resolves once the reply is finished
+      await waitFor(async () => (await body.locator('a[href^="#user-content-fn"]').count()) > 0, { what: 'the footnote link' });
+      // raw HTML shows as text; nothing runs and no script link exists
+      assert.match(await body.innerText(), /<img src=x onerror=/);
+      assert.equal(await body.locator('img[src="x"]').count(), 0);
+      assert.equal(await page.locator('a[href^="javascript:"]').count(), 0);
+      await body.locator('text=危险链接').click();
+      await body.locator('a:has-text("外部页面")').click();
+      await waitFor(() => page.evaluate(() => window.__opened.length > 0), { what: 'the external page' });
+      assert.deepEqual(await page.evaluate(() => window.__opened), ['https://example.com/page']);
+      assert.equal(await page.evaluate(() => window.__pwned), undefined);
+    },
+  },
+  {
+    name: 'replies: a think tag folds into the thinking block and leaves the answer as the body',
+    async run(h) {
+      const page = await openChat(h);
+      await send(page, '用思考标签回答');
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"] >> text=好的，这是方案。');
+      const body = reply(page);
+      assert.doesNotMatch(await body.innerText(), /<think>|先看清需求/);
+      await body.locator('button:has-text("已深度思考")').click();
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"] >> text=先看清需求');
+    },
+  },
+];
