@@ -31,9 +31,13 @@ function deltas(count) {
   return out;
 }
 
+// Timers below a few milliseconds are not kept: the deltas go out in bursts of ten.
+const BURST = 10;
+
 function scenario(input, count) {
   const steps = [{ afterMs: 0, frame: { type: 'heartbeat' } }];
-  for (const text of deltas(count)) steps.push({ afterMs: 1000 / RATE, frame: { type: 'assistant.delta', text } });
+  const all = deltas(count);
+  for (let at = 0; at < all.length; at += BURST) steps.push({ afterMs: (1000 / RATE) * BURST, frames: all.slice(at, at + BURST).map((text) => ({ type: 'assistant.delta', text })) });
   steps.push({ afterMs: 1, frame: { type: 'done', finish: 'stop', usage: { prompt_tokens: 10, completion_tokens: count, total_tokens: count + 10 } } });
   return { match: { input }, steps };
 }
