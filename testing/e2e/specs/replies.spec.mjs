@@ -138,4 +138,40 @@ export const tests = [
       await visible(page, '[data-testid="chat-message"][data-role="assistant"] >> text=先看清需求');
     },
   },
+  {
+    name: 'replies: generated images show progress tiles, four of five, a plain viewer, and "用这张" sends the chosen one',
+    async run(h) {
+      const images = ['a', 'b', 'c', 'd', 'e'].map((n) => `https://media.invalid/${n}.png`);
+      h.fake.state.chat.scenarios.push({
+        match: { input: '画五张图' },
+        steps: [
+          { afterMs: 0, frame: { type: 'tool.call', call: { id: 'g1', name: 'image_generate', skill_id: 'image', args: { prompt: '猫' } } } },
+          // held so the progress tiles can be seen
+          { afterMs: 5, frame: { type: 'tool.progress', result: { id: 'g1', data: { tool: 'image_generate', stage: '生成中', total: 3, images: images.slice(0, 1) } } } },
+          { afterMs: 800, frame: { type: 'tool.result', result: { id: 'g1', failed: false, data: { images, candidates: true } } } },
+          { afterMs: 5, frame: { type: 'assistant.delta', text: '选一张吧。' } },
+          { afterMs: 5, frame: { type: 'done', finish: 'stop' } },
+        ],
+      });
+      const page = await openChat(h);
+      await send(page, '画五张图');
+      await visible(page, '[data-generation-progress] >> text=图片生成中');
+      assert.equal(await page.locator('[data-generation-progress] >> text=生成中…').count(), 2);
+      await visible(page, 'text=选一张吧。');
+      const grid = reply(page).locator('[data-generated-images]');
+      assert.equal(await grid.locator('img').count(), 4);
+      await grid.locator('text=展开查看全部图片').click();
+      assert.equal(await grid.locator('img').count(), 5);
+
+      await grid.getByRole('button', { name: '查看生成图片 3' }).click();
+      const viewer = page.getByRole('dialog', { name: '查看生成图片 3' });
+      assert.equal(await viewer.locator('img').getAttribute('src'), images[2]);
+      await page.keyboard.press('Escape');
+      assert.equal(await viewer.count(), 0);
+
+      await grid.locator('button:has-text("用这张")').nth(1).click();
+      const chosen = await waitFor(() => h.fake.live.received.find((f) => f.type === 'chat' && f.input.startsWith('用第')), { what: 'the chosen image' });
+      assert.equal(chosen.input, `用第2张 ${images[1]}`);
+    },
+  },
 ];
