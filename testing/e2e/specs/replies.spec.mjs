@@ -10,8 +10,8 @@ const visible = (page, selector) => page.locator(selector).first().waitFor({ sta
 const SESSION = { id: 'session-designer', agent_id: 'image-designer', title: '图片设计师', created_at: '2026-12-10T01:00:00Z', updated_at: '2026-12-10T01:00:00Z' };
 const TOPIC = { id: 'topic-w', session_id: SESSION.id, title: '方案' };
 
-async function openChat(h) {
-  h.fake.state.ui = { ...defaultUiData(), sessions: [SESSION], topics: [TOPIC] };
+async function openChat(h, ui = {}) {
+  h.fake.state.ui = { ...defaultUiData(), sessions: [SESSION], topics: [TOPIC], ...ui };
   const { page } = await h.open();
   await visible(page, '[data-testid="sidebar"]');
   await page.locator('[data-testid="sidebar-search"]').click();
@@ -172,6 +172,39 @@ export const tests = [
       await grid.locator('button:has-text("用这张")').nth(1).click();
       const chosen = await waitFor(() => h.fake.live.received.find((f) => f.type === 'chat' && f.input.startsWith('用第')), { what: 'the chosen image' });
       assert.equal(chosen.input, `用第2张 ${images[1]}`);
+    },
+  },
+  {
+    name: 'replies: an ask_user step row, a balance notice with its details, and a link to an app that is not installed',
+    async run(h) {
+      const questions = [{ question: '发在哪个平台？', header: '平台', options: [{ label: '抖音' }, { label: '小红书' }] }];
+      h.fake.state.chat.scenarios.push({
+        match: { input: '先问我再做' },
+        steps: [
+          { afterMs: 0, frame: { type: 'tool.call', call: { id: 'a1', name: 'ask_user', skill_id: 'ask', args: { questions } } } },
+          // held so the running question row can be seen
+          { afterMs: 1500, frame: { type: 'tool.result', result: { id: 'a1', failed: false, data: '用户没有作答\n{"outcome":"skipped","answers":{}}' } } },
+          { afterMs: 5, frame: { type: 'assistant.delta', text: '那我先按常见做法来，[打开应用](/app/demo/?from=chat)。\n\n⚠️ 账户余额不足，请充值后继续使用。\n\nnode path: /srv/agent/run' } },
+          { afterMs: 5, frame: { type: 'done', finish: 'stop' } },
+        ],
+      });
+      const brand = { ...defaultUiData().brand, features: { recharge: true } };
+      const page = await openChat(h, { brand, installedApps: [] });
+      await send(page, '先问我再做');
+      await reply(page).locator('[data-step-chain] > button[aria-expanded="false"]').click();
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"] >> text=待你作答');
+      await visible(page, 'text=那我先按常见做法来，');
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"] >> text=已选:你跳过了，助理按已知情况先做');
+
+      const notice = reply(page).locator('[data-balance-notice]');
+      assert.match(await notice.innerText(), /账户余额不足，请充值后继续使用。/);
+      assert.equal(await notice.locator('button:has-text("去充值")').count(), 1);
+      await notice.locator('button:has-text("查看详情")').click();
+      assert.equal((await notice.locator('pre').innerText()).trim(), 'node path: /srv/agent/run');
+      assert.doesNotMatch(await reply(page).locator('[data-markdown]').first().innerText(), /余额不足|node path/);
+
+      await reply(page).locator('a:has-text("打开应用")').click();
+      await visible(page, 'text=这个应用还没装，去应用市场装上后再打开');
     },
   },
 ];
