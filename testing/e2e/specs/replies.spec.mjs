@@ -73,6 +73,12 @@ export const tests = [
       assert.match(await panel.innerText(), /"title": "例"/);
       await panel.locator('button:has-text("关闭")').click();
       assert.equal(await panel.count(), 0);
+      // a step's details belong to their conversation: a new topic closes them
+      await reply(page).locator('[data-step="web_search"] >> text=在右侧面板查看详情').click();
+      await visible(page, '[data-tool-detail]');
+      await page.locator('[data-testid="topic-panel"] button[title="新话题"]').click();
+      await visible(page, '[data-testid="topic-row"][aria-current="true"]:has-text("未命名话题")');
+      assert.equal(await panel.count(), 0);
     },
   },
   {
