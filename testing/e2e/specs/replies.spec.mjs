@@ -213,4 +213,41 @@ export const tests = [
       await visible(page, 'text=这个应用还没装，去应用市场装上后再打开');
     },
   },
+  {
+    name: 'replies: hover actions regenerate a reply, edit a sent message (stored, then sent again) and delete a reply',
+    async run(h) {
+      const page = await openChat(h);
+      const writes = [];
+      page.on('request', (request) => {
+        if (['PUT', 'PATCH', 'DELETE'].includes(request.method()) && /\/api\/messages\//.test(request.url())) writes.push(`${request.method()} ${new URL(request.url()).pathname}`);
+      });
+      const chats = () => h.fake.live.received.filter((f) => f.type === 'chat');
+      const finished = async (count) => {
+        await waitFor(() => chats().length === count, { what: `chat frame ${count}` });
+        await visible(page, '[data-testid="chat-message"][data-role="assistant"] >> text=已完成 · 15 tokens');
+      };
+      await send(page, '你好');
+      await finished(1);
+
+      await reply(page).locator('button:has-text("重新生成")').click();
+      await finished(2);
+      assert.equal(chats()[1].input, '你好');
+      assert.equal(await page.locator('[data-testid="chat-message"][data-role="assistant"]').count(), 1);
+
+      const user = page.locator('[data-testid="chat-message"][data-role="user"]').last();
+      const userId = await user.getAttribute('data-message-id');
+      await user.locator('button:has-text("编辑")').click();
+      await user.locator('textarea').fill('你好呀');
+      await user.locator('button:has-text("发送")').click();
+      await finished(3);
+      assert.equal(chats()[2].input, '你好呀');
+      assert.ok(writes.some((write) => /^(PUT|PATCH) /.test(write) && write.endsWith(`/api/messages/${userId}`)), writes.join(', '));
+      await visible(page, '[data-testid="chat-message"][data-role="user"] >> text=你好呀');
+
+      const replyId = await reply(page).getAttribute('data-message-id');
+      await reply(page).locator('button:has-text("删除")').click();
+      await waitFor(() => writes.includes(`DELETE /api/messages/${replyId}`), { what: 'the deleted reply' });
+      assert.equal(await page.locator(`[data-message-id="${replyId}"]`).count(), 0);
+    },
+  },
 ];
