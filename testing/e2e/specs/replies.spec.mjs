@@ -250,4 +250,26 @@ export const tests = [
       assert.equal(await page.locator(`[data-message-id="${replyId}"]`).count(), 0);
     },
   },
+  {
+    name: 'replies: a failed video generation shows its failure card, whose button sends the retry text',
+    async run(h) {
+      h.fake.state.chat.scenarios.push({
+        match: { input: '生成一段视频' },
+        steps: [
+          { afterMs: 0, frame: { type: 'tool.call', call: { id: 'v1', name: 'video_generate', skill_id: 'video', args: { prompt: '海边' } } } },
+          { afterMs: 5, frame: { type: 'tool.result', result: { id: 'v1', failed: true, data: 'InputVideoSensitiveContentDetected: the reference video was rejected' } } },
+          { afterMs: 5, frame: { type: 'assistant.delta', text: '视频没有生成成功。' } },
+          { afterMs: 5, frame: { type: 'done', finish: 'stop' } },
+        ],
+      });
+      const page = await openChat(h);
+      await send(page, '生成一段视频');
+      await visible(page, 'text=视频没有生成成功。');
+      await reply(page).locator('[data-step-chain] > button[aria-expanded="false"]').click();
+      await visible(page, '[data-testid="chat-message"][data-role="assistant"] >> text=视频生成');
+      await reply(page).locator('button:has-text("移除参考视频重试")').click();
+      const retry = await waitFor(() => h.fake.live.received.filter((f) => f.type === 'chat')[1], { what: 'the retry turn' });
+      assert.equal(retry.input, '移除参考视频后重新生成视频');
+    },
+  },
 ];
