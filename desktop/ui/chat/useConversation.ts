@@ -1,7 +1,8 @@
 // The React side of a conversation engine. The engine is made in an effect and disposed in its
 // cleanup, so a doubled mount (StrictMode) leaves no subscription or claim behind.
-import { useEffect, useState, useSyncExternalStore } from 'react';
+import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import type { Conversation, EngineInputs, EngineView } from './engine';
+import { oncePerFrame } from './frameThrottle';
 import { createPageConversation } from './pageEngine';
 
 const EMPTY_VIEW: EngineView = { messages: [], isRunning: false, historyLoading: true, historyFailed: false, groupApproval: undefined };
@@ -18,6 +19,7 @@ export function useConversation(inputs: EngineInputs): { conversation: Conversat
   useEffect(() => {
     conversation?.setInputs(inputs);
   });
-  const view = useSyncExternalStore(conversation?.view.subscribe ?? noSubscription, conversation?.view.getState ?? emptyView);
+  const subscribe = useMemo(() => (conversation ? oncePerFrame(conversation.view.subscribe) : noSubscription), [conversation]);
+  const view = useSyncExternalStore(subscribe, conversation?.view.getState ?? emptyView);
   return { conversation, view };
 }

@@ -81,7 +81,8 @@ export function createChatPlayer(state, send, drop) {
         finish(run.vars.conv_id);
         return drop();
       }
-      emit(run, next.frame);
+      // a step may carry several frames sent back to back, as a busy socket delivers them
+      for (const frame of next.frames ?? [next.frame]) if (runs.get(run.vars.conv_id) === run) emit(run, frame);
       if (runs.get(run.vars.conv_id) === run) step(run);
     }, next.afterMs ?? 0);
   }

@@ -70,12 +70,14 @@ export function ChatThread({ conversationKey, view, conversation, agentName, vie
     toBottom();
   }, [bottomRequest, toBottom]);
 
-  // new content (or a re-measured row) follows only while stuck
+  // new content (or a re-measured row) follows only while stuck; the last row is measured by then,
+  // so one write to the scroll position does it (the index scroll re-reads layout several times)
   const totalSize = virtualizer.getTotalSize();
   const lastContent = messages.at(-1)?.content;
   useLayoutEffect(() => {
-    if (stick.current.stuck) toBottom();
-  }, [totalSize, groups.length, lastContent, toBottom]);
+    const element = scroller.current;
+    if (stick.current.stuck && element) element.scrollTop = element.scrollHeight;
+  }, [totalSize, groups.length, lastContent]);
 
   const handleScroll = () => {
     const element = scroller.current;

@@ -5,7 +5,7 @@ import { TopicPanel } from '../topics/TopicPanel';
 import { listedSessions } from '../topics/sections';
 import { useTopicSelection } from '../topics/useTopicSelection';
 import { renderCard } from '../cards';
-import { CardRendererProvider, ToolDetailPanel, useToolDetail } from '../view';
+import { CardRendererProvider, ImageViewer, ToolDetailPanel, useToolDetail } from '../view';
 import { ChatScreen } from './ChatScreen';
 import { useGroupSettings, useSessions } from './useChatData';
 
@@ -54,6 +54,7 @@ export default function ChatWorkspace() {
         <ChatScreen session={session} sessions={sessions} topics={topics} onRunningChange={setRunning} />
       </CardRendererProvider>
       <ToolDetailPanel />
+      <ImageViewer />
       {showPanel && <TopicPanel sessions={listedSessions(sessions, agentId, isGroup)} agentId={agentId} running={running} />}
     </div>
   );

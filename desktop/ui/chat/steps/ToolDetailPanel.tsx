@@ -2,7 +2,7 @@ import { useState } from 'react';
 import type { ToolStep } from '../engine/types';
 import { useToolDetail } from './detailStore';
 import { renderKind, statusLabel } from './renderKind';
-import { ResultView } from './ResultView';
+import { ResultView } from './results/ResultView';
 
 const TEXT = {
   fallbackTitle: '工具调用',

@@ -5,7 +5,7 @@ import type { ToolStep } from '../engine/types';
 import { isRecord } from '../engine/types';
 import { useToolDetail } from './detailStore';
 import { renderKind, stepLabel, statusLabel } from './renderKind';
-import { ResultView } from './ResultView';
+import { ResultView } from './results/ResultView';
 import { argsText, askUserAnswerText, resultObject, resultText } from './resultText';
 import { FAILURE_ACTIONS, STEP_TEXT } from './texts';
 

@@ -4,7 +4,7 @@ import { LazyMarkdown } from '../../shared/markdown';
 import type { ChatMessage } from '../engine';
 import { QuestionForm, ReplyQuestion } from '../questions';
 import { buildItems, StepChain, ThinkingBlock, type ReplyItem } from '../steps';
-import { ResultView } from '../steps/ResultView';
+import { ResultView } from '../steps/results/ResultView';
 import { forgetPhase, RunningFooter } from '../steps/RunningFooter';
 import { copyText } from './actions';
 import { ScreenshotButton } from '../screen/ScreenshotButton';

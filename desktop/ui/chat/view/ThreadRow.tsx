@@ -1,5 +1,4 @@
 // One row of the thread: a handoff notice, a round of members side by side, or a single message.
-import { memo } from 'react';
 import type { Conversation } from '../engine';
 import type { MessageGroup } from './groups';
 import { MessageView } from './MessageView';
@@ -14,7 +13,8 @@ export interface ThreadRowProps {
   viewOnly: boolean;
 }
 
-export const ThreadRow = memo(function ThreadRow({ group, conversation, agentName, latestId, viewOnly }: ThreadRowProps) {
+// Rows are rebuilt per view; the message drawing below is memoised on the message itself.
+export function ThreadRow({ group, conversation, agentName, latestId, viewOnly }: ThreadRowProps) {
   if (group.type === 'notice')
     return (
       <p data-testid="chat-message" data-role="notice" data-message-id={group.message.id} className="mx-auto max-w-[80%] text-center text-xs text-zinc-500 dark:text-zinc-400">
@@ -24,9 +24,9 @@ export const ThreadRow = memo(function ThreadRow({ group, conversation, agentNam
   if (group.type === 'round') return <RoundView messages={group.messages} conversation={conversation} agentName={agentName} />;
   const { message } = group;
   return <MessageView message={message} conversation={conversation} agentName={agentName} latest={message.id === latestId} viewOnly={viewOnly} />;
-});
+}
 
-/** The key of a row: its first message's id stays while a round grows. */
+/** The key of a row: a round keeps its own while members join it. */
 export const groupKey = (group: MessageGroup) => (group.type === 'round' ? `round:${group.round}` : group.message.id);
 
 /** The agent's latest reply in the thread. */

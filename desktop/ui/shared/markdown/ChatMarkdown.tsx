@@ -21,7 +21,11 @@ import { allowedUrl } from './urlPolicy';
 const KATEX_OPTIONS = { trust: false, throwOnError: false, strict: 'ignore', maxExpand: 1000 } as const;
 const REMARK_PLUGINS = [remarkGfm, remarkMath];
 const REHYPE_PLAIN = [[rehypeKatex, KATEX_OPTIONS]] as never[];
-const REHYPE_HIGHLIGHTED = [[rehypeKatex, KATEX_OPTIONS], [rehypeHighlight, { languages: HIGHLIGHT_LANGUAGES }]] as never[];
+// The highlighter registers all its languages whenever it is attached, and a document attaches
+// its plug-ins on every render: attach it once and hand out the same transform.
+const highlightTransform = rehypeHighlight({ languages: HIGHLIGHT_LANGUAGES });
+const rehypeHighlightOnce = () => highlightTransform;
+const REHYPE_HIGHLIGHTED = [[rehypeKatex, KATEX_OPTIONS], rehypeHighlightOnce] as never[];
 
 const urlTransform: UrlTransform = (url, key) => allowedUrl(url, key === 'src' ? 'src' : 'href') ?? defaultUrlTransform(url);
 
