@@ -38,7 +38,9 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
   const setText = (value: string) => {
     const store = useUiStore.getState();
     const current = store.chatComposerDrafts[draftKey];
-    if (value || current?.attachments?.length) store.setChatComposerDraft(draftKey, { ...current, text: value });
+    // a template's brief goes with its prompt: clearing the text drops it
+    const contexts = value ? current?.file_contexts : current?.file_contexts?.filter((c) => (c as { id?: unknown })?.id !== 'template-brief');
+    if (value || current?.attachments?.length) store.setChatComposerDraft(draftKey, { ...current, text: value, file_contexts: contexts });
     else store.clearChatComposerDraft(draftKey);
   };
 

@@ -67,13 +67,15 @@ describe('draining and steering', () => {
     expect(holdAll([item('a', 1), item('b', 2, { steer: 'withdrawing' })]).map((i) => i.steer)).toEqual(['held', 'withdrawing']);
   });
 
-  it.each([
-    [{ kind: 'applied' as const }, 'remove'],
-    ...['unsupported_path', 'assignment_run', 'has_images', 'cancel_intent', 'run_mismatch', 'ack_timeout', 'something_new'].map((reason) => [{ kind: 'returned' as const, reason }, 'stop_and_resend']),
-    ...['not_running', 'run_ended', 'card_pending'].map((reason) => [{ kind: 'returned' as const, reason }, 'resend']),
-    [{ kind: 'returned' as const, reason: 'cancelled' }, 'hold'],
-    [{ kind: 'returned' as const, reason: 'withdrawn' }, 'keep'],
+  type Outcome = { kind: 'applied' } | { kind: 'returned'; reason: string };
+  const returned = (reason: string): Outcome => ({ kind: 'returned', reason });
+  it.each<[Outcome, string]>([
+    [{ kind: 'applied' }, 'remove'],
+    ...['unsupported_path', 'assignment_run', 'has_images', 'cancel_intent', 'run_mismatch', 'ack_timeout', 'something_new'].map((r): [Outcome, string] => [returned(r), 'stop_and_resend']),
+    ...['not_running', 'run_ended', 'card_pending'].map((r): [Outcome, string] => [returned(r), 'resend']),
+    [returned('cancelled'), 'hold'],
+    [returned('withdrawn'), 'keep'],
   ])('steer outcome %o → %s', (outcome, effect) => {
-    expect(steerEffect(outcome as { kind: 'applied' })).toBe(effect);
+    expect(steerEffect(outcome)).toBe(effect);
   });
 });
