@@ -18,7 +18,7 @@ import { saveMessage, type SaveContext } from './save';
 import { patchRunSlot, recentList, rememberRecent, setLiveReply, sharedChat, type GroupApproval, type SharedChatState } from './stores';
 import { SteerTarget } from './steer';
 import { GROUP_TITLE_DEFAULT } from './texts';
-import type { ChatMessage, PersistStatus } from './types';
+import type { AttachmentRef, ChatMessage, PersistStatus } from './types';
 
 export interface Member {
   id: string;
@@ -52,7 +52,19 @@ export interface EngineView {
 }
 
 /** A member's orchestration round; supplied by group chats. Without one, members fall back to the supervisor. */
-export type MemberRoundRunner = (engine: ConversationEngine, request: { memberId: string; text: string; history: unknown[]; forced?: boolean }) => Promise<void>;
+export interface MemberRoundRequest {
+  /** The addressed member; empty when the turn names none. */
+  memberId: string;
+  text: string;
+  history: unknown[];
+  forced?: boolean;
+  images?: string[];
+  attachments?: AttachmentRef[];
+  fileContexts?: unknown[];
+}
+
+/** `ordinary` hands the turn back: it runs as the ordinary chat. */
+export type MemberRoundRunner = (engine: ConversationEngine, request: MemberRoundRequest) => Promise<void | 'ordinary'>;
 
 const inputDefaults = (inputs: EngineInputs) => ({
   ...inputs,

@@ -4,7 +4,8 @@ import { isRecord, isNonBlank, type ChatMessage, type Interrupt } from './types'
 
 export type Route = { kind: 'supervisor' } | { kind: 'member'; memberId: string };
 
-function isHandoff(result: unknown): boolean {
+/** A tool result that hands the turn back to the supervisor. */
+export function isHandoff(result: unknown): boolean {
   let value = result;
   if (typeof value === 'string') {
     try {

@@ -20,6 +20,8 @@ import { RunningIndicator, showsRunningIndicator } from './RunningIndicator';
 import { ThreadStrip } from './ThreadStrip';
 import { useChatTitles } from './useChatTitles';
 import { usePendingDraft } from './usePendingDraft';
+import { ApprovalBar } from '../group/ApprovalBar';
+import { useGroupRounds } from '../group/useGroupRounds';
 import { composerPlaceholder, headerTitle } from './chatTitles';
 import { agentSkills, useAgents, useGroupSettings, useSessionAgent, useTopicMembers } from './useChatData';
 
@@ -75,6 +77,7 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
 
   const { conversation, view } = useConversation(inputs);
   const multi = inputs.kind !== 'single';
+  useGroupRounds(conversation, multi);
   useEffect(() => onRunningChange?.(view.isRunning), [view.isRunning, onRunningChange]);
   const topic = topics.find((t) => t.id === topicId);
   const title = headerTitle({ multi, agent, sessionTitle: session.title, topicTitle: topic?.title });
@@ -102,6 +105,7 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
         bottomRequest={bottomRequest}
       />
       {showsRunningIndicator(view.isRunning, view.messages) && <RunningIndicator name={multi ? '' : agentName} messages={view.messages} />}
+      <ApprovalBar approval={view.groupApproval} conversation={conversation} />
       {viewOnly ? (
         <p data-testid="chat-view-only" className="mx-4 mb-3 rounded-lg bg-muted p-3 text-sm text-muted-foreground">
           {viewOnly}
