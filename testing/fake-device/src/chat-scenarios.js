@@ -20,6 +20,8 @@ function matches(match, frame) {
   if (!match) return false;
   if (match.input !== undefined) return frame.type === 'chat' && frame.input === match.input;
   if (match.interrupt_id !== undefined) return frame.type === 'chat.resume' && frame.interrupt_id === match.interrupt_id;
+  // member runs of a group are told apart by their conversation id ("#act#", "#delegate#", "#concl#")
+  if (match.conv_includes !== undefined) return frame.type === 'chat' && String(frame.conv_id ?? '').includes(match.conv_includes);
   return false;
 }
 
