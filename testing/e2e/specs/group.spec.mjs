@@ -34,7 +34,36 @@ const chatFrames = (h) => h.fake.live.received.filter((f) => f.type === 'chat');
 const memberPrompt = (name, names, persona) =>
   `你正在一个多助理群聊中，你就是「${name}」本人。群成员：${names}。请只以「${name}」的身份发言，用「我」指代自己，不要用「${name}」这个称呼说自己，也不要把自己当成另一位成员（如「交给${name}」「调取给${name}使用」）；结合上文自然、简洁地回应；不要复述他人原话，不要在开头加自己的名字或冒号。\n当你需要用户在多个方案间选择、或需要用户明确确认/拍板（如“是否确认发布”“选哪个封面/账号”），**必须调用 ask_user 以卡片形式给出可点选的 options 让用户点选**，不要用纯文本罗列“请回复 1/2/3”。只有真正需要用户拍板的关键节点才用；能默认推进的就直接推进。\n\n# 你的人设\n${persona}`;
 
+const settingPuts = (h) => h.fake.requests().filter((r) => r.method === 'PUT' && r.path === '/api/settings').map((r) => JSON.parse(r.body));
+
 export const tests = [
+  {
+    name: 'group: the panel adds, creates and removes members, keeping the moderator',
+    async run(h) {
+      useGroup(h, { enabled: true, model: 'm-x' });
+      h.fake.state.ui.agents.push({ id: 'researcher', name: '调研员' });
+      const { page } = await openGroup(h);
+      await page.locator('[data-testid="members-button"]').click();
+      const panel = page.locator('[data-testid="members-panel"]');
+      await panel.getByText('群组成员（2）').waitFor();
+      await panel.getByRole('button', { name: '添加组员' }).click();
+      await panel.locator('[data-testid="member-chooser"]').getByRole('button', { name: '调研员' }).click();
+      await panel.getByText('群组成员（3）').waitFor();
+      assert.deepEqual(settingPuts(h)[0], { scope: 'global', key: 'groups', value: { [SESSION.id]: { members: ['image-designer', 'writer', 'researcher'], moderator: { enabled: true, model: 'm-x' } } } });
+      await panel.getByRole('button', { name: '新建成员' }).click();
+      await panel.getByPlaceholder('成员名字,如「产品策划」').fill(' 产品策划 ');
+      await panel.getByPlaceholder('人设 / 角色定位(system prompt),如「你是资深产品经理,擅长定位与卖点提炼,发言聚焦商业可行性。」').fill('你是产品经理');
+      await panel.getByRole('button', { name: '创建并加入' }).click();
+      await panel.getByText('群组成员（4）').waitFor();
+      const created = h.fake.state.ui.agents.find((a) => a.name === '产品策划');
+      assert.equal(created.system_prompt, '你是产品经理');
+      assert.deepEqual(h.fake.state.ui.settings.groups[SESSION.id].members, ['image-designer', 'writer', 'researcher', created.id]);
+      await panel.locator('[data-testid="member-row"]', { hasText: '文案' }).hover();
+      await panel.locator('[data-testid="member-row"]', { hasText: '文案' }).getByRole('button', { name: '移出群组' }).click();
+      await panel.getByText('群组成员（3）').waitFor();
+      assert.deepEqual(h.fake.state.ui.settings.groups[SESSION.id], { members: ['image-designer', 'researcher', created.id], moderator: { enabled: true, model: 'm-x' } });
+    },
+  },
   {
     name: 'group: a "speak" decision runs the member with its prompt, then the next round concludes',
     async run(h) {

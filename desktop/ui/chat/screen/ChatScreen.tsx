@@ -22,6 +22,7 @@ import { useChatTitles } from './useChatTitles';
 import { usePendingDraft } from './usePendingDraft';
 import { ApprovalBar } from '../group/ApprovalBar';
 import { useGroupRounds } from '../group/useGroupRounds';
+import { MembersButton } from '../members/MembersButton';
 import { composerPlaceholder, headerTitle } from './chatTitles';
 import { agentSkills, useAgents, useGroupSettings, useSessionAgent, useTopicMembers } from './useChatData';
 
@@ -95,6 +96,18 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
     <div data-testid="chat-screen" className="flex h-full min-w-0 flex-1 flex-col bg-background text-foreground">
       {brandCode === QUILLMAR_CODE && <EmployeeBar agents={agents} sessions={sessions} />}
       <ChatHeader title={title} session={session} showAccounts={pickerShown(session.agent_id, agent?.role)} />
+      {multi && topicId && (
+        <MembersButton
+          kind={inputs.kind === 'meeting' ? 'meeting' : 'group'}
+          topicId={topicId}
+          sessionId={session.id}
+          sessionAgentId={session.agent_id}
+          members={inputs.members ?? []}
+          topicMemberIds={topicMembers.flatMap((m) => (m.agent_id ? [m.agent_id] : []))}
+          agents={agents}
+          model={model}
+        />
+      )}
       {threadId && <ThreadStrip title={thread?.title} />}
       <ChatThread
         conversationKey={`${session.id}:${topicId ?? ''}:${threadId ?? ''}`}
