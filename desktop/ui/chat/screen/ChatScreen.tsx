@@ -23,6 +23,7 @@ import { usePendingDraft } from './usePendingDraft';
 import { ApprovalBar } from '../group/ApprovalBar';
 import { useGroupRounds } from '../group/useGroupRounds';
 import { MembersButton } from '../members/MembersButton';
+import { PlanSlots } from '../plan/PlanSlots';
 import { composerPlaceholder, headerTitle } from './chatTitles';
 import { agentSkills, useAgents, useGroupSettings, useSessionAgent, useTopicMembers } from './useChatData';
 
@@ -118,6 +119,7 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
         bottomRequest={bottomRequest}
       />
       {showsRunningIndicator(view.isRunning, view.messages) && <RunningIndicator name={multi ? '' : agentName} messages={view.messages} />}
+      <PlanSlots topicId={topicId} agentId={session.agent_id} messages={view.messages} />
       <ApprovalBar approval={view.groupApproval} conversation={conversation} />
       {viewOnly ? (
         <p data-testid="chat-view-only" className="mx-4 mb-3 rounded-lg bg-muted p-3 text-sm text-muted-foreground">
