@@ -7,6 +7,7 @@ import type { Conversation } from '..';
 import type { AttachmentRef } from '../engine';
 import { useAttachments } from './useAttachments';
 import { ModelMenu } from './ModelMenu';
+import { suggestionPlaceholder } from '../suggest/texts';
 
 export const COMPOSER_PLACEHOLDER = '输入消息，Enter 发送 / Shift+Enter 换行';
 const MAX_HEIGHT = 160;
@@ -19,11 +20,13 @@ export interface ComposerProps {
   placeholder?: string;
   /** Called with the text just before it goes to the engine. */
   onSent(text: string): void;
+  /** A suggested next message: the empty box shows it and ArrowUp fills it in. */
+  suggestion?: string;
 }
 
 const deepThinkingTitle = (on: boolean) => (on ? '深度思考:开(点击关闭→快答)' : '深度思考:关(点击开启→模型推理)');
 
-export function Composer({ draftKey, conversation, running, disabled, placeholder, onSent }: ComposerProps) {
+export function Composer({ draftKey, conversation, running, disabled, placeholder, onSent, suggestion }: ComposerProps) {
   const draft = useUiStore((s) => s.chatComposerDrafts[draftKey]);
   const deepThinking = useUiStore((s) => s.deepThinking);
   const webSearch = useUiStore((s) => s.webSearch);
@@ -71,7 +74,13 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
     }
   };
 
+  const offersSuggestion = !!suggestion && !text && attachments.length === 0;
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    const plain = !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey && !event.nativeEvent.isComposing;
+    if (event.key === 'ArrowUp' && plain && offersSuggestion) {
+      event.preventDefault();
+      return setText(suggestion!);
+    }
     if (event.key !== 'Enter' || event.shiftKey || event.nativeEvent.isComposing) return;
     event.preventDefault();
     void send();
@@ -109,7 +118,7 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
         rows={2}
         value={text}
         disabled={disabled}
-        placeholder={placeholder || COMPOSER_PLACEHOLDER}
+        placeholder={offersSuggestion ? suggestionPlaceholder(suggestion!) : placeholder || COMPOSER_PLACEHOLDER}
         onChange={(event) => {
           setText(event.target.value);
           grow();

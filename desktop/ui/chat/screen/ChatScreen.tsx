@@ -24,6 +24,8 @@ import { ApprovalBar } from '../group/ApprovalBar';
 import { useGroupRounds } from '../group/useGroupRounds';
 import { MembersButton } from '../members/MembersButton';
 import { PlanSlots } from '../plan/PlanSlots';
+import { SuggestionActions } from '../suggest/SuggestionActions';
+import { useReplySuggestion } from '../suggest/useReplySuggestion';
 import { composerPlaceholder, headerTitle } from './chatTitles';
 import { agentSkills, useAgents, useGroupSettings, useSessionAgent, useTopicMembers } from './useChatData';
 
@@ -91,6 +93,12 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
   };
   usePendingDraft({ sessionId: session.id, topicId, running: view.isRunning, agentKnown: agentKnown || multi, conversation, beforeSend: sendingFromComposer });
   const thread = threads.find((t) => t.id === threadId);
+  const suggestion = useReplySuggestion(topicId, view.messages, view.isRunning);
+  const sendAction = async (text: string) => {
+    if (!conversation) return false;
+    sendingFromComposer(text);
+    return conversation.send(text);
+  };
   const viewOnly = isChannelSession(session) ? (isWeChatSession(session) ? WECHAT_VIEW_ONLY : CHANNEL_VIEW_ONLY) : '';
 
   return (
@@ -119,6 +127,7 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
         bottomRequest={bottomRequest}
       />
       {showsRunningIndicator(view.isRunning, view.messages) && <RunningIndicator name={multi ? '' : agentName} messages={view.messages} />}
+      <SuggestionActions suggestion={suggestion} send={sendAction} />
       <PlanSlots topicId={topicId} agentId={session.agent_id} messages={view.messages} />
       <ApprovalBar approval={view.groupApproval} conversation={conversation} />
       {viewOnly ? (
@@ -133,6 +142,7 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
           disabled={!topicId}
           placeholder={composerPlaceholder(brandCode === QUILLMAR_CODE, agent, agents.length)}
           onSent={sendingFromComposer}
+          suggestion={suggestion?.suggestion}
         />
       )}
       {!viewOnly && <StatusBar running={view.isRunning} topicId={topicId} messages={view.messages} />}

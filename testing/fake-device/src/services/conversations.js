@@ -148,4 +148,6 @@ export const conversationRoutes = [
   { method: 'POST', path: /^\/api\/topics\/([^/]+)\/members$/, handler: addMember },
   { method: 'DELETE', path: /^\/api\/topics\/([^/]+)\/members\/([^/]+)$/, handler: removeMember },
   { method: 'POST', path: '/api/group/decide', handler: decide },
+  // scripted through `ui.suggestion`; nothing to suggest by default
+  { method: 'POST', path: /^\/api\/topics\/([^/]+)\/suggest-reply$/, handler: (ctx) => sendJson(ctx.res, 200, uiData(ctx.state).suggestion ?? { suggestion: '', actions: [] }) },
 ];
