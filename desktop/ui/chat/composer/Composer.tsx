@@ -22,11 +22,19 @@ export interface ComposerProps {
   onSent(text: string): void;
   /** A suggested next message: the empty box shows it and ArrowUp fills it in. */
   suggestion?: string;
+  /** Where a message written while a reply runs waits; without it nothing is sent then. */
+  queue?: ComposerQueue;
+}
+
+export interface ComposerQueue {
+  add(text: string, payload: { images?: string[]; attachments?: unknown[]; file_contexts?: unknown[] }): void;
+  /** The stop button holds what waits. */
+  holdAll(): void;
 }
 
 const deepThinkingTitle = (on: boolean) => (on ? '深度思考:开(点击关闭→快答)' : '深度思考:关(点击开启→模型推理)');
 
-export function Composer({ draftKey, conversation, running, disabled, placeholder, onSent, suggestion }: ComposerProps) {
+export function Composer({ draftKey, conversation, running, disabled, placeholder, onSent, suggestion, queue }: ComposerProps) {
   const draft = useUiStore((s) => s.chatComposerDrafts[draftKey]);
   const deepThinking = useUiStore((s) => s.deepThinking);
   const webSearch = useUiStore((s) => s.webSearch);
@@ -62,6 +70,11 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
   };
 
   const send = async () => {
+    if (running && queue && !disabled && !reading && hasContent) {
+      const held = useUiStore.getState().chatComposerDrafts[draftKey];
+      queue.add(text, { images: held?.images as string[] | undefined, attachments: held?.attachments, file_contexts: held?.file_contexts });
+      return useUiStore.getState().clearChatComposerDraft(draftKey, held);
+    }
     if (!conversation || disabled || sending || running || reading || !hasContent) return;
     const sent = useUiStore.getState().chatComposerDrafts[draftKey];
     setSending(true);
@@ -155,7 +168,13 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
           </button>
         </div>
         {running ? (
-          <button type="button" onClick={() => void conversation?.stop()} className="flex items-center gap-1 rounded-md bg-destructive px-3 py-1 text-sm text-destructive-foreground">
+          <button
+            type="button"
+            onClick={() => {
+              queue?.holdAll();
+              void conversation?.stop();
+            }}
+            className="flex items-center gap-1 rounded-md bg-destructive px-3 py-1 text-sm text-destructive-foreground">
             <Square className="h-3.5 w-3.5" />
             停止
           </button>

@@ -25,6 +25,8 @@ import { useGroupRounds } from '../group/useGroupRounds';
 import { MembersButton } from '../members/MembersButton';
 import { PlanSlots } from '../plan/PlanSlots';
 import { SuggestionActions } from '../suggest/SuggestionActions';
+import { QueueList } from '../queue/QueueList';
+import { useSendQueue } from '../queue/useSendQueue';
 import { useReplySuggestion } from '../suggest/useReplySuggestion';
 import { composerPlaceholder, headerTitle } from './chatTitles';
 import { agentSkills, useAgents, useGroupSettings, useSessionAgent, useTopicMembers } from './useChatData';
@@ -48,6 +50,7 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
   const threadId = useUiStore((s) => s.activeThreadId);
   const model = useUiStore((s) => s.model);
   const brandCode = useBrandStore((s) => s.brand.code);
+  const layoutVariant = useBrandStore((s) => s.brand.layoutVariant);
   const agents = useAgents();
   const { agent, known: agentKnown } = useSessionAgent(session.agent_id);
   const threads = recordList<{ id: string; title?: string }>(useQuery(queries.threads(topicId)).data, 'threads');
@@ -93,6 +96,9 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
   };
   usePendingDraft({ sessionId: session.id, topicId, running: view.isRunning, agentKnown: agentKnown || multi, conversation, beforeSend: sendingFromComposer });
   const thread = threads.find((t) => t.id === threadId);
+  // the send queue belongs to the studio layout of the product's own brand
+  const queueOn = layoutVariant === 'studio' && brandCode === QUILLMAR_CODE;
+  const queue = useSendQueue({ target: { topicId: topicId ?? undefined, sessionId: session.id }, conversation, running: view.isRunning, disabled: !topicId, messages: view.messages, enabled: queueOn });
   const suggestion = useReplySuggestion(topicId, view.messages, view.isRunning);
   const sendAction = async (text: string) => {
     if (!conversation) return false;
@@ -130,6 +136,7 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
       <SuggestionActions suggestion={suggestion} send={sendAction} />
       <PlanSlots topicId={topicId} agentId={session.agent_id} messages={view.messages} />
       <ApprovalBar approval={view.groupApproval} conversation={conversation} />
+      {queueOn && !viewOnly && <QueueList queue={queue} running={view.isRunning} />}
       {viewOnly ? (
         <p data-testid="chat-view-only" className="mx-4 mb-3 rounded-lg bg-muted p-3 text-sm text-muted-foreground">
           {viewOnly}
@@ -143,6 +150,7 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
           placeholder={composerPlaceholder(brandCode === QUILLMAR_CODE, agent, agents.length)}
           onSent={sendingFromComposer}
           suggestion={suggestion?.suggestion}
+          queue={queueOn ? queue : undefined}
         />
       )}
       {!viewOnly && <StatusBar running={view.isRunning} topicId={topicId} messages={view.messages} />}

@@ -114,6 +114,31 @@ function removeMember(ctx, topicId, agentId) {
   sendJson(ctx.res, 200, { ok: true });
 }
 
+// The per-topic send queue; `missing` answers the list with 404 as a device without queue storage does.
+export const sendQueueData = (state) => (uiData(state).sendQueue ??= { items: {}, missing: false });
+
+function listQueue(ctx, topicId) {
+  const store = sendQueueData(ctx.state);
+  if (store.missing) return sendJson(ctx.res, 404, { error: { message: '不支持' } });
+  sendJson(ctx.res, 200, store.items[topicId] ?? []);
+}
+
+function putQueued(ctx, topicId, itemId) {
+  const list = (sendQueueData(ctx.state).items[topicId] ??= []);
+  const record = { ...ctx.json, id: decodeURIComponent(itemId) };
+  const at = list.findIndex((r) => r.id === record.id);
+  if (at >= 0) list[at] = record;
+  else list.push(record);
+  sendJson(ctx.res, 200, record);
+}
+
+function deleteQueued(ctx, topicId, itemId) {
+  const list = sendQueueData(ctx.state).items[topicId] ?? [];
+  const at = list.findIndex((r) => r.id === decodeURIComponent(itemId));
+  if (at >= 0) list.splice(at, 1);
+  sendJson(ctx.res, 200, { deleted: at >= 0 });
+}
+
 export const groupDecide = (state) => (uiData(state).groupDecide ??= { decisions: [], delayMs: 0, fail: false, bodies: [] });
 
 function decide(ctx) {
@@ -148,6 +173,9 @@ export const conversationRoutes = [
   { method: 'POST', path: /^\/api\/topics\/([^/]+)\/members$/, handler: addMember },
   { method: 'DELETE', path: /^\/api\/topics\/([^/]+)\/members\/([^/]+)$/, handler: removeMember },
   { method: 'POST', path: '/api/group/decide', handler: decide },
+  { method: 'GET', path: /^\/api\/topics\/([^/]+)\/queue$/, handler: listQueue },
+  { method: 'PUT', path: /^\/api\/topics\/([^/]+)\/queue\/([^/]+)$/, handler: putQueued },
+  { method: 'DELETE', path: /^\/api\/topics\/([^/]+)\/queue\/([^/]+)$/, handler: deleteQueued },
   // scripted through `ui.suggestion`; nothing to suggest by default
   { method: 'POST', path: /^\/api\/topics\/([^/]+)\/suggest-reply$/, handler: (ctx) => sendJson(ctx.res, 200, uiData(ctx.state).suggestion ?? { suggestion: '', actions: [] }) },
 ];
