@@ -84,7 +84,7 @@ export function ChatScreen({ session, sessions, topics, MessageView = PlainMessa
 
   const { conversation, view } = useConversation(inputs);
   const multi = inputs.kind !== 'single';
-  useGroupRounds(conversation, multi);
+  useGroupRounds(conversation, multi, inputs.kind === 'meeting', topicId);
   useEffect(() => onRunningChange?.(view.isRunning), [view.isRunning, onRunningChange]);
   const topic = topics.find((t) => t.id === topicId);
   const title = headerTitle({ multi, agent, sessionTitle: session.title, topicTitle: topic?.title });
