@@ -91,6 +91,29 @@ export const tests = [
     },
   },
   {
+    name: 'group: two delegated tasks show both at once; their questions stay staged until both end',
+    async run(h) {
+      const script = useGroup(h);
+      script.decisions = [{ action: 'delegateTasks', assignments: [{ agentId: 'writer', instruction: '写文案' }, { agentId: 'image-designer', instruction: '画海报' }] }];
+      const ask = (id) => ({ id, questions: [{ question: '选哪个？', options: [{ label: '甲' }, { label: '乙' }] }] });
+      h.fake.chat.setScenario({ match: { conv_includes: '#0' }, steps: [{ afterMs: 5, frame: { type: 'assistant.delta', text: '我写好了' } }, { afterMs: 5, frame: { type: 'interrupt', interrupt: ask('a') } }, { afterMs: 5, frame: { type: 'done', finish: 'interrupt' } }] });
+      h.fake.chat.setScenario({ match: { conv_includes: '#1' }, steps: [{ afterMs: 5, frame: { type: 'assistant.delta', text: '我在画' } }, { afterMs: 5, frame: { type: 'interrupt', interrupt: ask('b') } }] });
+      const { page } = await openGroup(h);
+      await send(page, '分头干');
+      await page.getByText('我写好了').waitFor();
+      await page.getByText('我在画').waitFor();
+      const [first, second] = chatFrames(h);
+      assert.match(first.conv_id, /^topic-group#delegate#[^#]+#0$/);
+      assert.equal(second.conv_id, first.conv_id.replace(/#0$/, '#1'));
+      assert.notEqual(first.meeting_run_id, second.meeting_run_id);
+      assert.deepEqual([first.input, second.input], ['写文案', '画海报']);
+      const stateOf = (reply) => h.fake.state.messages.find((m) => m.id === reply)?.meta?.interrupt_state;
+      await waitFor(() => stateOf(first.reply_message_id) === 'staged', { what: 'the first question staged' });
+      h.fake.live.push({ type: 'done', conv_id: second.conv_id, topic_id: TOPIC.id, finish: 'interrupt' });
+      await waitFor(() => stateOf(first.reply_message_id) === 'active' && stateOf(second.reply_message_id) === 'active', { what: 'both questions open' });
+    },
+  },
+  {
     name: 'group: "finish" in round 0 concludes with "(暂无)"',
     async run(h) {
       useGroup(h);
