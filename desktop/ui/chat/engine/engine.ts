@@ -143,11 +143,22 @@ export class ConversationEngine implements RunHost {
   setInputs(inputs: EngineInputs): void {
     this.inputs = inputDefaults(inputs);
     const ref = this.refNow();
-    if (ref?.key === this.current?.key) return;
+    if (ref?.key === this.current?.key) return this.renamePendingMembers();
     this.leave();
     this.current = ref;
     if (ref) this.open(ref);
     else this.publish();
+  }
+
+  /** Pending replies of members take the members' current names and avatars. */
+  private renamePendingMembers(): void {
+    const ref = this.current;
+    if (!ref) return;
+    const members = new Map(this.inputs.members.map((m) => [m.id, m]));
+    for (const message of this.listOf(ref) ?? []) {
+      const member = message.pending && message.agentId ? members.get(message.agentId) : undefined;
+      if (member && (message.name !== member.name || message.avatar !== member.avatar)) this.write(ref, { ...message, name: member.name, avatar: member.avatar });
+    }
   }
 
   dispose(): void {
