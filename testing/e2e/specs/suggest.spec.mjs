@@ -39,7 +39,9 @@ export const tests = [
       assert.notEqual(await input(page).getAttribute('placeholder'), '再来一版更活泼的（按 ↑ 填入）');
       await page.clock.runFor(3000);
       await waitFor(async () => (await input(page).getAttribute('placeholder')) === '再来一版更活泼的（按 ↑ 填入）', { what: 'the hint' });
-      await input(page).press('ArrowUp');
+      // from nowhere in particular, too
+      await input(page).evaluate((box) => box.blur());
+      await page.keyboard.press('ArrowUp');
       assert.equal(await input(page).inputValue(), '再来一版更活泼的');
       assert.equal(suggestCalls(h).length, 1);
     },

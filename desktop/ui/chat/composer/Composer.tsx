@@ -1,7 +1,7 @@
 // The input under a conversation: text box, deep thinking, send and stop. The draft of each
 // session lives in the store, so switching away or a failed send never loses what was typed.
 import { Brain, Globe, Paperclip, Send, Square, X } from 'lucide-react';
-import { useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
+import { useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
 import { useUiStore } from '../../shell/state';
 import type { Conversation } from '..';
 import type { AttachmentRef } from '../engine';
@@ -88,6 +88,20 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
   };
 
   const offersSuggestion = !!suggestion && !text && attachments.length === 0;
+  // ArrowUp also fills the suggestion while the focus rests on no input
+  useEffect(() => {
+    if (!offersSuggestion) return;
+    const onKey = (event: globalThis.KeyboardEvent) => {
+      if (event.key !== 'ArrowUp' || event.shiftKey || event.altKey || event.ctrlKey || event.metaKey || event.isComposing) return;
+      const focused = document.activeElement as HTMLElement | null;
+      if (focused && focused !== document.body && (focused.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(focused.tagName))) return;
+      event.preventDefault();
+      setText(suggestion!);
+      box.current?.focus();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  });
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     const plain = !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey && !event.nativeEvent.isComposing;
     if (event.key === 'ArrowUp' && plain && offersSuggestion) {
