@@ -4,6 +4,7 @@ import { useRef, useState, type DragEvent, type KeyboardEvent } from 'react';
 import { useUiStore } from '../shell/state';
 import { agentDisplayName } from '../shell/state';
 import { useAttachments } from '../chat';
+import { chipTag, moreLabel, moreTitle, VISIBLE_CHIPS } from './attachmentChips';
 import { DEFAULT_PLACEHOLDER } from './examplePrompts';
 import { backspaceMention, mentionCandidates, mentionQuery, pickMention, type Mention } from './mention';
 import { useExamplePrompts } from './useExamplePrompts';
@@ -16,7 +17,34 @@ export const DROP_HINT = '松开以添加文件';
 interface Attachment {
   id?: string;
   name?: string;
+  source?: string;
   data_url?: string;
+}
+
+function AttachmentChips({ attachments, remove }: { attachments: Attachment[]; remove(id: string): void }) {
+  const [all, setAll] = useState(false);
+  if (attachments.length === 0) return null;
+  const hidden = all ? 0 : Math.max(0, attachments.length - VISIBLE_CHIPS);
+  return (
+    <ul className="mb-1 flex flex-wrap gap-1">
+      {attachments.slice(0, attachments.length - hidden).map((a) => (
+        <li key={a.id} data-testid="home-attachment" className="flex max-w-56 items-center gap-1 rounded-md bg-muted px-2 py-1 text-xs">
+          {a.data_url ? <img src={a.data_url} alt="" className="h-6 w-6 rounded object-cover" /> : <span className="rounded bg-background px-1 text-[10px] text-muted-foreground">{chipTag(a)}</span>}
+          <span className="truncate">{a.name}</span>
+          <button type="button" aria-label={`移除 ${a.name}`} onClick={() => remove(a.id!)} className="text-muted-foreground hover:text-foreground">
+            <X className="h-3 w-3" />
+          </button>
+        </li>
+      ))}
+      {hidden > 0 && (
+        <li>
+          <button type="button" title={moreTitle(hidden)} aria-label={moreTitle(hidden)} onClick={() => setAll(true)} className="rounded-md bg-muted px-2 py-1 text-xs">
+            {moreLabel(hidden)}
+          </button>
+        </li>
+      )}
+    </ul>
+  );
 }
 
 function MentionMirror({ text, mention }: { text: string; mention: Mention | undefined }) {
@@ -123,19 +151,7 @@ export function HomeComposer({ agents, masterId }: { agents: HomeAgent[]; master
       onDrop={onDrop}
     >
       {dragging && <div className="absolute inset-0 z-10 flex items-center justify-center rounded-2xl bg-primary/10 text-sm text-primary">{DROP_HINT}</div>}
-      {attachments.length > 0 && (
-        <ul className="mb-1 flex flex-wrap gap-1">
-          {attachments.map((a) => (
-            <li key={a.id} data-testid="home-attachment" className="flex max-w-48 items-center gap-1 rounded-md bg-muted px-2 py-1 text-xs">
-              {a.data_url && <img src={a.data_url} alt="" className="h-6 w-6 rounded object-cover" />}
-              <span className="truncate">{a.name}</span>
-              <button type="button" aria-label={`移除 ${a.name}`} onClick={() => remove(a.id!)} className="text-muted-foreground hover:text-foreground">
-                <X className="h-3 w-3" />
-              </button>
-            </li>
-          ))}
-        </ul>
-      )}
+      <AttachmentChips attachments={attachments} remove={remove} />
       <div className="relative">
         <MentionMirror text={text} mention={mention} />
         <textarea

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { CARET, DEFAULT_PLACEHOLDER, exampleFrame, EXAMPLE_PROMPTS, TAB_HINT } from './examplePrompts';
 import { planHomeSend, stageScale } from './homeSend';
 import { backspaceMention, mentionCandidates, mentionQuery, pickMention, resolveMention } from './mention';
+import { chipTag } from './attachmentChips';
 
 const agents = [
   { id: 'boss', name: '老板', role: 'master' },
@@ -114,5 +115,16 @@ describe('example prompts', () => {
 
   it('reduced motion shows the first example at once', () => {
     expect(exampleFrame(0, true)).toEqual({ placeholder: first + TAB_HINT, example: first });
+  });
+});
+
+describe('attachment chips', () => {
+  it.each([
+    [{ name: '周报.xlsx', source: 'local' }, 'XLSX'],
+    [{ name: 'README', source: 'local' }, '文件'],
+    [{ name: '.env', source: 'local' }, '文件'],
+    [{ name: '合同.pdf', source: 'library' }, '资源库'],
+  ])('%o is tagged %s', (attachment, tag) => {
+    expect(chipTag(attachment)).toBe(tag);
   });
 });

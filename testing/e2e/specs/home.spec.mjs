@@ -92,6 +92,20 @@ export const tests = [
     },
   },
   {
+    name: 'home: attachments show two chips, then "+{n}" for the rest',
+    async run(h) {
+      const { page } = await openHome(h);
+      const files = ['一.txt', '二.md', '三.csv', '四'].map((name) => ({ name, mimeType: 'text/plain', buffer: Buffer.from(name) }));
+      await page.locator('[data-testid="home-file-input"]').setInputFiles(files);
+      await page.getByRole('button', { name: '显示另外 2 个附件' }).waitFor();
+      assert.equal(await page.locator('[data-testid="home-attachment"]').count(), 2);
+      assert.deepEqual(await page.locator('[data-testid="home-attachment"]').allInnerTexts(), ['TXT\n一.txt', 'MD\n二.md']);
+      await page.getByRole('button', { name: '显示另外 2 个附件' }).click();
+      assert.equal(await page.locator('[data-testid="home-attachment"]').count(), 4);
+      assert.match(await page.locator('[data-testid="home-attachment"]').nth(3).innerText(), /文件/);
+    },
+  },
+  {
     name: 'home: example prompts type after 5 s, Tab fills the shown one',
     async run(h) {
       const { page } = await openHome(h, { clock: true });
