@@ -9,6 +9,7 @@ import { DEFAULT_PLACEHOLDER } from './examplePrompts';
 import { backspaceMention, mentionCandidates, mentionQuery, pickMention, type Mention } from './mention';
 import { useExamplePrompts } from './useExamplePrompts';
 import { HOME_DRAFT_KEY, useHomeSend } from './useHomeSend';
+import { isHomeImage } from './homeSend';
 import type { HomeAgent } from './useMasterAgent';
 
 export const MENTION_LIST_TITLE = '选择数字员工';
@@ -72,7 +73,7 @@ export function HomeComposer({ agents, masterId }: { agents: HomeAgent[]; master
   const [dragging, setDragging] = useState(false);
   const box = useRef<HTMLTextAreaElement>(null);
   const picker = useRef<HTMLInputElement>(null);
-  const { add, remove, reading } = useAttachments(HOME_DRAFT_KEY, false);
+  const { add, remove, reading } = useAttachments(HOME_DRAFT_KEY, false, isHomeImage);
   const { send, busy } = useHomeSend(masterId, () => setMention(undefined));
   const examples = useExamplePrompts(text !== '' || attachments.length > 0);
 

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { CARET, DEFAULT_PLACEHOLDER, exampleFrame, EXAMPLE_PROMPTS, TAB_HINT } from './examplePrompts';
-import { planHomeSend, stageScale } from './homeSend';
+import { admit } from '../chat';
+import { isHomeImage, planHomeSend, stageScale } from './homeSend';
 import { backspaceMention, mentionCandidates, mentionQuery, pickMention, resolveMention } from './mention';
 import { chipTag } from './attachmentChips';
 
@@ -126,5 +127,25 @@ describe('attachment chips', () => {
     [{ name: '合同.pdf', source: 'library' }, '资源库'],
   ])('%o is tagged %s', (attachment, tag) => {
     expect(chipTag(attachment)).toBe(tag);
+  });
+});
+
+describe('home image rule', () => {
+  const MIB = 1024 * 1024;
+  it.each([
+    ['a.png', 'image/png', true],
+    ['a.TIFF', 'image/tiff', true],
+    ['a.png', 'application/octet-stream', false],
+    ['a.ico', 'image/x-icon', false],
+    ['photo', 'image/png', false],
+  ])('%s (%s) is an image: %s', (name, mime, image) => {
+    expect(isHomeImage({ name, mime })).toBe(image);
+  });
+
+  it('a 30 MiB image-typed file without an image extension passes the home limit only', () => {
+    const file = { name: 'scan.raw', mime: 'image/x-raw', size: 30 * MIB };
+    const held = { image: 0, video: 0, document: 0 };
+    expect(admit([file], held, isHomeImage).accepted).toHaveLength(1);
+    expect(admit([file], held).accepted).toHaveLength(0);
   });
 });

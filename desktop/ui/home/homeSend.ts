@@ -35,3 +35,11 @@ export function planHomeSend(draft: HomeDraftFacts): HomeSendPlan {
 
 /** Stage scale of the studio layout. */
 export const stageScale = (width: number, height: number) => (width >= 768 ? Math.min(1.3, Math.max(1, Math.min(width / 1440, height / 900))) : 1);
+
+const HOME_IMAGE_EXTENSIONS = ['jpg', 'jpeg', 'png', 'gif', 'webp', 'bmp', 'avif', 'heic', 'heif', 'svg', 'tif', 'tiff'];
+
+/** On the home composer an image (20 MiB limit) needs both an image extension and an image type. */
+export function isHomeImage({ name, mime }: { name: string; mime: string }): boolean {
+  const dot = name.lastIndexOf('.');
+  return dot >= 0 && HOME_IMAGE_EXTENSIONS.includes(name.slice(dot + 1).toLowerCase()) && mime.startsWith('image/');
+}
