@@ -10,9 +10,9 @@ import { startStaticServer } from './static-server.mjs';
 const repoRoot = fileURLToPath(new URL('../..', import.meta.url));
 export const DIST_DIR = fileURLToPath(new URL('../../desktop/dist', import.meta.url));
 
-// The interface's Home and hub bases are build settings naming reserved hosts; the tests answer
-// them from the fake, which serves the Home service and the hub on its own paths.
-const CLOUD_HOSTS = /^https:\/\/(home|hub)\.quillmar\.invalid\//;
+// The interface's Home, hub and template-cover bases are build settings naming reserved hosts; the
+// tests answer them from the fake, which serves each on its own paths.
+const CLOUD_HOSTS = /^https:\/\/(home|hub|assets)\.quillmar\.invalid\//;
 
 function ensureDist() {
   if (existsSync(`${DIST_DIR}/index.html`)) return;

@@ -2,3 +2,5 @@
 export { useConversation } from './useConversation';
 export { createPageConversation } from './pageEngine';
 export { STEER_RETURN_ACTIONS, returnAction, type Conversation, type ChatMessage, type EngineInputs, type EngineView, type SteerOutcome } from './engine';
+export { useAttachments } from './composer/useAttachments';
+export { fileKind, admit } from './composer/rules/limits';

@@ -11,7 +11,8 @@ export function defaultChatState() {
     deviceStoresReply: false,
     // frames pushed to every new socket before it sends anything
     earlyFrames: [],
-    // 'apply': accepted then applied; 'return': accepted then returned {reason}; 'silent'
+    // 'apply': accepted then applied; 'return': accepted then returned {reason}; 'accept': accepted
+    // and never settled (a withdrawal comes too late); 'silent'
     steer: { mode: 'apply', reason: 'run_mismatch' },
   };
 }
@@ -20,6 +21,8 @@ function matches(match, frame) {
   if (!match) return false;
   if (match.input !== undefined) return frame.type === 'chat' && frame.input === match.input;
   if (match.interrupt_id !== undefined) return frame.type === 'chat.resume' && frame.interrupt_id === match.interrupt_id;
+  // member runs of a group are told apart by their conversation id ("#act#", "#delegate#", "#concl#")
+  if (match.conv_includes !== undefined) return frame.type === 'chat' && String(frame.conv_id ?? '').includes(match.conv_includes);
   return false;
 }
 
@@ -111,6 +114,7 @@ export function createChatPlayer(state, send, drop) {
     if (mode === 'silent') return;
     const base = { conv_id: frame.conv_id, topic_id: frame.topic_id ?? '', steer_id: frame.steer_id };
     send({ ...base, type: 'chat.steer.accepted' });
+    if (mode === 'accept') return;
     send(mode === 'return' ? { ...base, type: 'chat.steer.returned', reason } : { ...base, type: 'chat.steer.applied' });
   }
 

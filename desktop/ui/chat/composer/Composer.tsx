@@ -1,7 +1,7 @@
 // The input under a conversation: text box, deep thinking, send and stop. The draft of each
 // session lives in the store, so switching away or a failed send never loses what was typed.
 import { Brain, Globe, Send, Square, X } from 'lucide-react';
-import { useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
+import { useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
 import { useUiStore } from '../../shell/state';
 import type { Conversation } from '..';
 import type { AttachmentRef } from '../engine';
@@ -13,6 +13,7 @@ import { UploadMenu } from './UploadMenu';
 import { DROP_TEXT } from './drop/dropRules';
 import { useDrops } from './drop/useDrops';
 import { SkillsMenu, type SkillsAgent } from './skills/SkillsMenu';
+import { suggestionPlaceholder } from '../suggest/texts';
 
 export const COMPOSER_PLACEHOLDER = '输入消息，Enter 发送 / Shift+Enter 换行';
 const MAX_HEIGHT = 160;
@@ -27,6 +28,16 @@ export interface ComposerProps {
   agent?: SkillsAgent;
   /** Called with the text just before it goes to the engine. */
   onSent(text: string): void;
+  /** A suggested next message: the empty box shows it and ArrowUp fills it in. */
+  suggestion?: string;
+  /** Where a message written while a reply runs waits; without it nothing is sent then. */
+  queue?: ComposerQueue;
+}
+
+export interface ComposerQueue {
+  add(text: string, payload: { images?: string[]; attachments?: unknown[]; file_contexts?: unknown[] }): void;
+  /** The stop button holds what waits. */
+  holdAll(): void;
 }
 
 /** Resource files say where they come from; local ones their size, when it is known. */
@@ -34,7 +45,7 @@ const attachmentNote = (a: AttachmentRef) => (a.source === 'resource' ? '资源�
 
 const deepThinkingTitle = (on: boolean) => (on ? '深度思考:开(点击关闭→快答)' : '深度思考:关(点击开启→模型推理)');
 
-export function Composer({ draftKey, conversation, running, disabled, placeholder, agent, onSent }: ComposerProps) {
+export function Composer({ draftKey, conversation, running, disabled, placeholder, agent, onSent, suggestion, queue }: ComposerProps) {
   const draft = useUiStore((s) => s.chatComposerDrafts[draftKey]);
   const deepThinking = useUiStore((s) => s.deepThinking);
   const webSearch = useUiStore((s) => s.webSearch);
@@ -51,7 +62,9 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
   const setText = (value: string) => {
     const store = useUiStore.getState();
     const current = store.chatComposerDrafts[draftKey];
-    if (value || current?.attachments?.length) store.setChatComposerDraft(draftKey, { ...current, text: value });
+    // a template's brief goes with its prompt: clearing the text drops it
+    const contexts = value ? current?.file_contexts : current?.file_contexts?.filter((c) => (c as { id?: unknown })?.id !== 'template-brief');
+    if (value || current?.attachments?.length) store.setChatComposerDraft(draftKey, { ...current, text: value, file_contexts: contexts });
     else store.clearChatComposerDraft(draftKey);
   };
 
@@ -70,6 +83,11 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
   };
 
   const send = async () => {
+    if (running && queue && !disabled && !reading && hasContent) {
+      const held = useUiStore.getState().chatComposerDrafts[draftKey];
+      queue.add(text, { images: held?.images as string[] | undefined, attachments: held?.attachments, file_contexts: held?.file_contexts });
+      return useUiStore.getState().clearChatComposerDraft(draftKey, held);
+    }
     if (!conversation || disabled || sending || running || reading || !hasContent) return;
     const sent = useUiStore.getState().chatComposerDrafts[draftKey];
     setSending(true);
@@ -82,7 +100,27 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
     }
   };
 
+  const offersSuggestion = !!suggestion && !text && attachments.length === 0;
+  // ArrowUp also fills the suggestion while the focus rests on no input
+  useEffect(() => {
+    if (!offersSuggestion) return;
+    const onKey = (event: globalThis.KeyboardEvent) => {
+      if (event.key !== 'ArrowUp' || event.shiftKey || event.altKey || event.ctrlKey || event.metaKey || event.isComposing) return;
+      const focused = document.activeElement as HTMLElement | null;
+      if (focused && focused !== document.body && (focused.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(focused.tagName))) return;
+      event.preventDefault();
+      setText(suggestion!);
+      box.current?.focus();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  });
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    const plain = !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey && !event.nativeEvent.isComposing;
+    if (event.key === 'ArrowUp' && plain && offersSuggestion) {
+      event.preventDefault();
+      return setText(suggestion!);
+    }
     if (event.key !== 'Enter' || event.shiftKey || event.nativeEvent.isComposing) return;
     event.preventDefault();
     void send();
@@ -115,7 +153,7 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
         rows={2}
         value={text}
         disabled={disabled}
-        placeholder={placeholder || COMPOSER_PLACEHOLDER}
+        placeholder={offersSuggestion ? suggestionPlaceholder(suggestion!) : placeholder || COMPOSER_PLACEHOLDER}
         onChange={(event) => {
           setText(event.target.value);
           grow();
@@ -151,7 +189,13 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
           </button>
         </div>
         {running ? (
-          <button type="button" onClick={() => void conversation?.stop()} className="flex items-center gap-1 rounded-md bg-destructive px-3 py-1 text-sm text-destructive-foreground">
+          <button
+            type="button"
+            onClick={() => {
+              queue?.holdAll();
+              void conversation?.stop();
+            }}
+            className="flex items-center gap-1 rounded-md bg-destructive px-3 py-1 text-sm text-destructive-foreground">
             <Square className="h-3.5 w-3.5" />
             停止
           </button>

@@ -6,7 +6,7 @@ import type { FileContext } from '../../shared/documentText/extractText';
 import type { ResourceFile } from '../../shared/resourcePicker/pickerRules';
 import { readLocalFile } from './readLocalFiles';
 import { resourceAttachment } from './resourceAttachment';
-import { admit, applyRoom, countKinds, fileKind, type Candidate } from './rules/limits';
+import { admit, applyRoom, countKinds, fileKind, type Candidate, type ImageRule } from './rules/limits';
 
 interface Draft extends ChatComposerDraft {
   attachments?: AttachmentRef[];
@@ -43,14 +43,14 @@ async function candidates(files: File[]): Promise<(Candidate & { file: File })[]
 
 const currentDraft = (key: string) => useUiStore.getState().chatComposerDrafts[key] as Draft | undefined;
 
-export function useAttachments(draftKey: string, running: boolean) {
+export function useAttachments(draftKey: string, running: boolean, isImage?: ImageRule) {
   const [reading, setReading] = useState(0);
 
   const add = async (files: File[]) => {
     if (running || files.length === 0) return;
     setReading((n) => n + 1);
     try {
-      const { accepted, notices: rejected } = admit(await candidates(files), heldKinds(currentDraft(draftKey)));
+      const { accepted, notices: rejected } = admit(await candidates(files), heldKinds(currentDraft(draftKey)), isImage);
       for (const notice of rejected) notices.info(notice.title, notice.text);
       const read = await Promise.all(accepted.map((c) => readLocalFile(c.file, (title) => notices.info(title))));
       // another add may have run meanwhile: the room is taken again against the draft of now

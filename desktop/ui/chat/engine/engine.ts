@@ -18,7 +18,7 @@ import { saveMessage, type SaveContext } from './save';
 import { patchRunSlot, recentList, rememberRecent, setLiveReply, sharedChat, type GroupApproval, type SharedChatState } from './stores';
 import { SteerTarget } from './steer';
 import { GROUP_TITLE_DEFAULT } from './texts';
-import type { ChatMessage, PersistStatus } from './types';
+import type { AttachmentRef, ChatMessage, PersistStatus } from './types';
 
 export interface Member {
   id: string;
@@ -52,7 +52,19 @@ export interface EngineView {
 }
 
 /** A member's orchestration round; supplied by group chats. Without one, members fall back to the supervisor. */
-export type MemberRoundRunner = (engine: ConversationEngine, request: { memberId: string; text: string; history: unknown[]; forced?: boolean }) => Promise<void>;
+export interface MemberRoundRequest {
+  /** The addressed member; empty when the turn names none. */
+  memberId: string;
+  text: string;
+  history: unknown[];
+  forced?: boolean;
+  images?: string[];
+  attachments?: AttachmentRef[];
+  fileContexts?: unknown[];
+}
+
+/** `ordinary` hands the turn back: it runs as the ordinary chat. */
+export type MemberRoundRunner = (engine: ConversationEngine, request: MemberRoundRequest) => Promise<void | 'ordinary'>;
 
 const inputDefaults = (inputs: EngineInputs) => ({
   ...inputs,
@@ -131,11 +143,22 @@ export class ConversationEngine implements RunHost {
   setInputs(inputs: EngineInputs): void {
     this.inputs = inputDefaults(inputs);
     const ref = this.refNow();
-    if (ref?.key === this.current?.key) return;
+    if (ref?.key === this.current?.key) return this.renamePendingMembers();
     this.leave();
     this.current = ref;
     if (ref) this.open(ref);
     else this.publish();
+  }
+
+  /** Pending replies of members take the members' current names and avatars. */
+  private renamePendingMembers(): void {
+    const ref = this.current;
+    if (!ref) return;
+    const members = new Map(this.inputs.members.map((m) => [m.id, m]));
+    for (const message of this.listOf(ref) ?? []) {
+      const member = message.pending && message.agentId ? members.get(message.agentId) : undefined;
+      if (member && (message.name !== member.name || message.avatar !== member.avatar)) this.write(ref, { ...message, name: member.name, avatar: member.avatar });
+    }
   }
 
   dispose(): void {

@@ -1,5 +1,6 @@
 // The conversation engine: one instance per visible conversation.
 import { answerInterrupt, type AnswerOptions } from './answer';
+import { answerApproval } from './approval';
 import type { EngineDeps } from './deps';
 import { ConversationEngine, type EngineInputs, type MemberRoundRunner } from './engine';
 import { editMessage, regenerate, removeMessage, retryPersistMessage, steer, stop, type SteerInputOptions } from './interventions';
@@ -10,6 +11,7 @@ export type { EngineDeps, ChatChannel, ChatApi, UiSettings } from './deps';
 export type { EngineInputs, EngineView, Member, MemberRoundRunner } from './engine';
 export type { SteerOutcome } from './steer';
 export { STEER_RETURN_ACTIONS, returnAction, STEER_ACK_MS } from './steer';
+export { waitForApproval } from './approval';
 export { resetSharedChat, sharedChat, dismissQuestion, restoreQuestion } from './stores';
 export { readChatEvent, readArtifact, type ChatEvent } from './events';
 export { initialRunState, reduceRun } from './runReducer';
@@ -53,7 +55,7 @@ export function createConversationEngine(deps: EngineDeps): Conversation {
     removeMessage: (id) => removeMessage(engine, id),
     retryPersistMessage: (id) => retryPersistMessage(engine, id),
     answerInterrupt: (id, answer, options) => answerInterrupt(engine, id, answer, options),
-    resolveGroupApproval: () => {},
+    resolveGroupApproval: (approved) => answerApproval(engine.ref?.key, approved),
     reloadHistory: () => engine.retryHistory(),
     dispose: () => engine.dispose(),
   };

@@ -4,7 +4,8 @@ import { isRecord, isNonBlank, type ChatMessage, type Interrupt } from './types'
 
 export type Route = { kind: 'supervisor' } | { kind: 'member'; memberId: string };
 
-function isHandoff(result: unknown): boolean {
+/** A tool result that hands the turn back to the supervisor. */
+export function isHandoff(result: unknown): boolean {
   let value = result;
   if (typeof value === 'string') {
     try {
@@ -20,12 +21,19 @@ const visibleAssistant = (m: ChatMessage) => m.role === 'assistant' && m.kind !=
 
 /** Walking back: a hand-over result goes to the supervisor; else the first visible assistant speaker, if a member. */
 export function routeTurn(messages: ChatMessage[], memberIds: string[]): Route {
+  return latestSpeaker(messages, memberIds).route;
+}
+
+/** Whether the latest speaker handed the turn back to the supervisor. */
+export const handedOver = (messages: ChatMessage[]): boolean => latestSpeaker(messages, []).handoff;
+
+function latestSpeaker(messages: ChatMessage[], memberIds: string[]): { route: Route; handoff: boolean } {
   for (let i = messages.length - 1; i >= 0; i--) {
     const m = messages[i];
-    if (m.role === 'assistant' && m.tools?.some((t) => isHandoff(t.result))) return { kind: 'supervisor' };
-    if (visibleAssistant(m)) return m.agentId && memberIds.includes(m.agentId) ? { kind: 'member', memberId: m.agentId } : { kind: 'supervisor' };
+    if (m.role === 'assistant' && m.tools?.some((t) => isHandoff(t.result))) return { route: { kind: 'supervisor' }, handoff: true };
+    if (visibleAssistant(m)) return { route: m.agentId && memberIds.includes(m.agentId) ? { kind: 'member', memberId: m.agentId } : { kind: 'supervisor' }, handoff: false };
   }
-  return { kind: 'supervisor' };
+  return { route: { kind: 'supervisor' }, handoff: false };
 }
 
 /** Questions answered on the main conversation even in a group. */

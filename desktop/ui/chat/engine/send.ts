@@ -18,7 +18,7 @@ import { ordinaryChat, productImageRun, type TurnContent } from './chatTurn';
 import type { ConvRef } from './conversation';
 import type { ConversationEngine } from './engine';
 import { groupHistory, HANDOFF_NOTICE, plainHistory } from './historyPayload';
-import { routeTurn } from './routing';
+import { handedOver, routeTurn } from './routing';
 import { noteOrigin } from './stores';
 import { ATTACHMENT_ONLY_INPUT } from './texts';
 import type { AttachmentRef, ChatMessage } from './types';
@@ -113,8 +113,13 @@ export function routeRun(engine: ConversationEngine, ref: ConvRef, before: ChatM
     if (waiting) return productImageRun(engine, ref, waiting, waiting.productImageUploadResume!, { ...turn, history: [] });
   }
   const route = routeTurn(before, members.map((m) => m.id));
-  if (route.kind === 'member' && engine.memberRunner) {
-    return engine.memberRunner(engine, { memberId: route.memberId, text: turn.input, history: groupHistory(before, route.memberId) }).then(() => false);
+  // a group the page orchestrates takes every turn, except one a member handed back to the supervisor
+  const orchestrated = !engine.settings.meeting && engine.settings.orchestration?.enabled !== false && !handedOver(before);
+  const runner = engine.memberRunner;
+  if (runner && (route.kind === 'member' || orchestrated)) {
+    const memberId = route.kind === 'member' ? route.memberId : '';
+    const request = { memberId, text: turn.input, history: groupHistory(before, memberId || sessionAgentId), images: turn.images, attachments: turn.attachments, fileContexts: turn.fileContexts };
+    return runner(engine, request).then((outcome) => (outcome === 'ordinary' ? ordinaryChat(engine, ref, { ...turn, history: groupHistory(before, sessionAgentId) }) : false));
   }
   return ordinaryChat(engine, ref, { ...turn, history: groupHistory(before, sessionAgentId) });
 }

@@ -20,6 +20,14 @@ import { RunningIndicator, showsRunningIndicator } from './RunningIndicator';
 import { ThreadStrip } from './ThreadStrip';
 import { useChatTitles } from './useChatTitles';
 import { usePendingDraft } from './usePendingDraft';
+import { ApprovalBar } from '../group/ApprovalBar';
+import { useGroupRounds } from '../group/useGroupRounds';
+import { MembersButton } from '../members/MembersButton';
+import { PlanSlots } from '../plan/PlanSlots';
+import { SuggestionActions } from '../suggest/SuggestionActions';
+import { QueueList } from '../queue/QueueList';
+import { useSendQueue } from '../queue/useSendQueue';
+import { useReplySuggestion } from '../suggest/useReplySuggestion';
 import { composerPlaceholder, headerTitle } from './chatTitles';
 import { agentSkills, useAgents, useGroupSettings, useSessionAgent, useTopicMembers } from './useChatData';
 
@@ -40,6 +48,7 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
   const threadId = useUiStore((s) => s.activeThreadId);
   const model = useUiStore((s) => s.model);
   const brandCode = useBrandStore((s) => s.brand.code);
+  const layoutVariant = useBrandStore((s) => s.brand.layoutVariant);
   const agents = useAgents();
   const { agent, known: agentKnown } = useSessionAgent(session.agent_id);
   const threads = recordList<{ id: string; title?: string }>(useQuery(queries.threads(topicId)).data, 'threads');
@@ -73,6 +82,7 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
 
   const { conversation, view } = useConversation(inputs);
   const multi = inputs.kind !== 'single';
+  useGroupRounds(conversation, multi, inputs.kind === 'meeting', topicId);
   useEffect(() => onRunningChange?.(view.isRunning), [view.isRunning, onRunningChange]);
   const topic = topics.find((t) => t.id === topicId);
   const title = headerTitle({ multi, agent, sessionTitle: session.title, topicTitle: topic?.title });
@@ -84,6 +94,15 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
   };
   usePendingDraft({ sessionId: session.id, topicId, running: view.isRunning, agentKnown: agentKnown || multi, conversation, beforeSend: sendingFromComposer });
   const thread = threads.find((t) => t.id === threadId);
+  // the send queue belongs to the studio layout of the product's own brand
+  const queueOn = layoutVariant === 'studio' && brandCode === QUILLMAR_CODE;
+  const queue = useSendQueue({ target: { topicId: topicId ?? undefined, sessionId: session.id }, conversation, running: view.isRunning, disabled: !topicId, messages: view.messages, enabled: queueOn });
+  const suggestion = useReplySuggestion(topicId, view.messages, view.isRunning);
+  const sendAction = async (text: string) => {
+    if (!conversation) return false;
+    sendingFromComposer(text);
+    return conversation.send(text);
+  };
   const viewOnly = isChannelSession(session) ? (isWeChatSession(session) ? WECHAT_VIEW_ONLY : CHANNEL_VIEW_ONLY) : '';
   const dockedQuestion = useDockedQuestion(view.messages);
 
@@ -101,6 +120,18 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
         topic={topic}
         messages={view.messages}
       />
+      {multi && topicId && (
+        <MembersButton
+          kind={inputs.kind === 'meeting' ? 'meeting' : 'group'}
+          topicId={topicId}
+          sessionId={session.id}
+          sessionAgentId={session.agent_id}
+          members={inputs.members ?? []}
+          topicMemberIds={topicMembers.flatMap((m) => (m.agent_id ? [m.agent_id] : []))}
+          agents={agents}
+          model={model}
+        />
+      )}
       {threadId && <ThreadStrip title={thread?.title} />}
       <ChatThread
         conversationKey={`${session.id}:${topicId ?? ''}:${threadId ?? ''}`}
@@ -112,6 +143,10 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
       />
       {showsRunningIndicator(view.isRunning, view.messages) && <RunningIndicator name={multi ? '' : agentName} messages={view.messages} />}
       {dockedQuestion && !viewOnly && <DockedQuestion message={dockedQuestion} conversation={conversation} />}
+      <SuggestionActions suggestion={suggestion} send={sendAction} />
+      <PlanSlots topicId={topicId} agentId={session.agent_id} messages={view.messages} />
+      <ApprovalBar approval={view.groupApproval} conversation={conversation} />
+      {queueOn && !viewOnly && <QueueList queue={queue} running={view.isRunning} />}
       {viewOnly ? (
         <p data-testid="chat-view-only" className="mx-4 mb-3 rounded-lg bg-muted p-3 text-sm text-muted-foreground">
           {viewOnly}
@@ -125,6 +160,8 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
           placeholder={composerPlaceholder(brandCode === QUILLMAR_CODE, agent, agents.length)}
           agent={agent ? { id: agent.id, role: agent.role, skills: agentSkills(agent) } : undefined}
           onSent={sendingFromComposer}
+          suggestion={suggestion?.suggestion}
+          queue={queueOn ? queue : undefined}
         />
       )}
       {!viewOnly && <StatusBar running={view.isRunning} topicId={topicId} messages={view.messages} />}

@@ -28,6 +28,8 @@ const ChatWorkspace = areaScreen(() => import('../../chat/screen/ChatWorkspace')
 const CanvasScreen = areaScreen(() => import('../../canvas/CanvasArea'), 'screen-loading');
 const AppMarketScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppMarketSection })), 'screen-loading');
 const TasksScreen = areaScreen(() => import('../../tasks/TasksScreen'), 'screen-loading');
+const HomeScreen = areaScreen(() => import('../../home/HomeScreen'), 'screen-loading');
+const TemplateCentre = areaScreen(() => import('../../templates/TemplateCentre'), 'screen-loading');
 const MemoryScreen = areaScreen(() => import('../../settings/memory/MemoryScreen'), 'screen-loading');
 
 function OfficeScreen() {
@@ -78,6 +80,8 @@ export const SCREENS: Record<Tab, ComponentType> = {
   apps: AppsScreen,
   workplan: WorkPlanScreen,
   chat: ChatWorkspace,
+  templates: TemplateCentre,
+  home: HomeScreen,
   image: CanvasScreen,
   // until the community market arrives, its tab shows the app section alone
   community: AppMarketScreen,

@@ -8,6 +8,7 @@ export const LIVE_SOCKET_OVERRIDE_SETTING = 'VITE_QM_LIVE_SOCKET_OVERRIDE';
 export const DEFAULT_CHAT_MODEL_SETTING = 'VITE_QM_DEFAULT_CHAT_MODEL';
 export const BRAND_CODE_SETTING = 'VITE_QM_BRAND_CODE';
 export const DOUYIN_BASE_SETTING = 'VITE_QM_DOUYIN_BASE';
+export const COVER_STORE_SETTING = 'VITE_QM_COVER_STORE_BASE';
 
 const DEFAULTS: Record<string, string> = {
   [HOME_BASE_SETTING]: 'https://home.quillmar.invalid',
@@ -17,6 +18,7 @@ const DEFAULTS: Record<string, string> = {
   [DEFAULT_CHAT_MODEL_SETTING]: '',
   [BRAND_CODE_SETTING]: 'quillmar',
   [DOUYIN_BASE_SETTING]: 'https://www.douyin.com',
+  [COVER_STORE_SETTING]: 'https://assets.quillmar.invalid',
 };
 
 function setting(name: string): string {
@@ -33,6 +35,8 @@ export const hubBase = (): string => cutTrailingSlashes(setting(HUB_BASE_SETTING
 export const deviceDevelopmentBase = (): string => cutTrailingSlashes(setting(DEVICE_DEV_BASE_SETTING));
 export const liveSocketOverride = (): string => setting(LIVE_SOCKET_OVERRIDE_SETTING);
 export const defaultChatModel = (): string => setting(DEFAULT_CHAT_MODEL_SETTING);
+/** The object store that serves template covers. */
+export const coverStoreBase = (): string => cutTrailingSlashes(setting(COVER_STORE_SETTING));
 export const brandCode = (): string => setting(BRAND_CODE_SETTING) || 'quillmar';
 /** The short-video platform's web origin (video and user pages, the embedded player). */
 export const douyinBase = (): string => cutTrailingSlashes(setting(DOUYIN_BASE_SETTING));

@@ -5,6 +5,6 @@ export { notices, NoticeHost, type Notice } from './toasts';
 export { CommandPalette } from './CommandPalette';
 export { usePaletteStore, PALETTE_TOGGLE_EVENT } from './palette';
 export { UserMenu } from './UserMenu';
-export { agentDisplayName, orderAgents, openAgentChat, freshSession, type AgentRecord, type SessionRecord } from './agents';
+export { agentDisplayName, orderAgents, openAgentChat, freshSession, UNTITLED_TOPIC, type AgentRecord, type SessionRecord } from './agents';
 export { normaliseSkills } from './skills';
 export { deleteSession } from './sessions';

@@ -10,8 +10,9 @@ import * as chat from './chat.js';
 import * as tasks from './tasks.js';
 import * as replies from './replies.js';
 import * as canvas from './canvas.js';
+import * as groups from './groups.js';
 
-const areas = [shell, knowledge, settings, apps, chat, tasks, replies, canvas];
+const areas = [shell, knowledge, settings, apps, chat, tasks, replies, canvas, groups];
 
 export { DEMO_ACCOUNT } from './shell.js';
 

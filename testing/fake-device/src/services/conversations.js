@@ -1,5 +1,6 @@
 // Conversation records the chat screen writes and reads besides messages: sessions, topics,
-// threads, topic members, one agent and the global settings (group members).
+// threads, topic members, agents, the global settings (group members) and the group decision
+// service. `groupDecide(state)` scripts decisions per round, a delay and a failure switch.
 import { sendJson } from '../http-util.js';
 import { uiData } from './ui.js';
 
@@ -78,8 +79,8 @@ function agent(ctx, id) {
 
 function createAgent(ctx) {
   const body = ctx.json ?? {};
-  if (typeof body.name !== 'string' || !body.name.trim()) return sendJson(ctx.res, 400, { error: { message: '缺少 name' } });
-  const created = { id: newId('agent'), name: body.name, model: String(body.model ?? ''), skills: [] };
+  if (typeof body.name !== 'string' || !body.name.trim()) return sendJson(ctx.res, 400, { error: { message: '缺少名字' } });
+  const created = { id: newId('agent'), name: body.name, avatar: body.avatar, system_prompt: String(body.system_prompt ?? ''), model: String(body.model ?? ''), skills: [] };
   uiData(ctx.state).agents.push(created);
   sendJson(ctx.res, 200, created);
 }
@@ -91,6 +92,75 @@ function updateAgent(ctx, id) {
   if ('skills' in body && !Array.isArray(body.skills)) return sendJson(ctx.res, 400, { error: { message: 'skills 必须是列表' } });
   Object.assign(found, body, { id });
   sendJson(ctx.res, 200, found);
+}
+
+function putSetting(ctx) {
+  const body = ctx.json ?? {};
+  if (typeof body.key !== 'string' || !body.key) return sendJson(ctx.res, 400, { error: { message: '缺少 key' } });
+  const data = uiData(ctx.state);
+  data.settings = { ...data.settings, [body.key]: body.value };
+  sendJson(ctx.res, 200, { ok: true });
+}
+
+function addMember(ctx, topicId) {
+  const data = uiData(ctx.state);
+  const agentId = ctx.json?.agent_id;
+  const found = data.agents.find((a) => a.id === agentId);
+  if (!found) return notFound(ctx, '助理');
+  const rows = ((data.topicMembers ??= {})[topicId] ??= []);
+  if (!rows.some((r) => r.agent_id === agentId)) {
+    rows.push({ agent_id: found.id, agent_name: found.name, agent_avatar: found.avatar, agent_system_prompt: found.system_prompt, agent_model: found.model, role: 'member', joined_at: now() });
+  }
+  sendJson(ctx.res, 200, { ok: true });
+}
+
+function removeMember(ctx, topicId, agentId) {
+  const data = uiData(ctx.state);
+  const rows = data.topicMembers?.[topicId] ?? [];
+  const at = rows.findIndex((r) => r.agent_id === decodeURIComponent(agentId));
+  if (at < 0) return notFound(ctx, '成员');
+  rows.splice(at, 1);
+  sendJson(ctx.res, 200, { ok: true });
+}
+
+// The per-topic send queue; `missing` answers the list with 404 as a device without queue storage does.
+export const sendQueueData = (state) => (uiData(state).sendQueue ??= { items: {}, missing: false });
+
+function listQueue(ctx, topicId) {
+  const store = sendQueueData(ctx.state);
+  if (store.missing) return sendJson(ctx.res, 404, { error: { message: '不支持' } });
+  sendJson(ctx.res, 200, store.items[topicId] ?? []);
+}
+
+function putQueued(ctx, topicId, itemId) {
+  const list = (sendQueueData(ctx.state).items[topicId] ??= []);
+  const record = { ...ctx.json, id: decodeURIComponent(itemId) };
+  const at = list.findIndex((r) => r.id === record.id);
+  if (at >= 0) list[at] = record;
+  else list.push(record);
+  sendJson(ctx.res, 200, record);
+}
+
+function deleteQueued(ctx, topicId, itemId) {
+  const list = sendQueueData(ctx.state).items[topicId] ?? [];
+  const at = list.findIndex((r) => r.id === decodeURIComponent(itemId));
+  if (at >= 0) list.splice(at, 1);
+  sendJson(ctx.res, 200, { deleted: at >= 0 });
+}
+
+export const groupDecide = (state) => (uiData(state).groupDecide ??= { decisions: [], delayMs: 0, fail: false, bodies: [] });
+
+function decide(ctx) {
+  const script = groupDecide(ctx.state);
+  script.bodies.push(ctx.json);
+  const round = Number(ctx.json?.round ?? 0);
+  const answer = () => {
+    if (ctx.res.writableEnded) return;
+    if (script.fail) return sendJson(ctx.res, 500, { error: { message: '决策服务异常' } });
+    sendJson(ctx.res, 200, script.decisions[round] ?? { action: 'finish' });
+  };
+  if (script.delayMs > 0) setTimeout(answer, script.delayMs);
+  else answer();
 }
 
 const listOf = (key) => (ctx, id) => sendJson(ctx.res, 200, uiData(ctx.state)[key]?.[id ?? ctx.query.get('topic_id')] ?? []);
@@ -109,4 +179,13 @@ export const conversationRoutes = [
   { method: 'POST', path: '/api/agents', handler: createAgent },
   { method: 'PUT', path: /^\/api\/agents\/([^/]+)$/, handler: updateAgent },
   { method: 'GET', path: '/api/settings', handler: (ctx) => sendJson(ctx.res, 200, uiData(ctx.state).settings ?? {}) },
+  { method: 'PUT', path: '/api/settings', handler: putSetting },
+  { method: 'POST', path: /^\/api\/topics\/([^/]+)\/members$/, handler: addMember },
+  { method: 'DELETE', path: /^\/api\/topics\/([^/]+)\/members\/([^/]+)$/, handler: removeMember },
+  { method: 'POST', path: '/api/group/decide', handler: decide },
+  { method: 'GET', path: /^\/api\/topics\/([^/]+)\/queue$/, handler: listQueue },
+  { method: 'PUT', path: /^\/api\/topics\/([^/]+)\/queue\/([^/]+)$/, handler: putQueued },
+  { method: 'DELETE', path: /^\/api\/topics\/([^/]+)\/queue\/([^/]+)$/, handler: deleteQueued },
+  // scripted through `ui.suggestion`; nothing to suggest by default
+  { method: 'POST', path: /^\/api\/topics\/([^/]+)\/suggest-reply$/, handler: (ctx) => sendJson(ctx.res, 200, uiData(ctx.state).suggestion ?? { suggestion: '', actions: [] }) },
 ];

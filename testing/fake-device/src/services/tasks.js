@@ -78,6 +78,28 @@ function fixtureCalendar() {
   ];
 }
 
+/** A conversation's plan over five days: day 1 done, day 2 under way, days 3 to 5 ahead. */
+export function chatPlanTasks(topicId, queuedAt = '2026-12-10T01:00:00Z') {
+  const day = (n, fields = {}) => plan(`cp-day-${n}`, { name: `第${n}天`, parent_task_id: 'cp-root', sort_order: n, queued_at: queuedAt, ...fields });
+  const step = (id, parent, sort_order, fields) => job(id, { parent_task_id: parent, sort_order, queued_at: queuedAt, subagent: { name: '图片设计师' }, ...fields });
+  return [
+    plan('cp-root', { name: '周末活动计划', status: 'running', topic_id: topicId, queued_at: queuedAt }),
+    day(1, { status: 'done' }),
+    day(2, { status: 'running' }),
+    day(3, { status: 'queued', schedule_at: '2026-12-20T01:30:00Z' }),
+    day(4, { status: 'queued' }),
+    day(5, { status: 'queued' }),
+    step('cp-a1', 'cp-day-1', 1, { name: '整理素材', status: 'done', result: '素材见 file:f-a file:f-b' }),
+    step('cp-b1', 'cp-day-2', 1, { name: '出活动海报', status: 'done_warn' }),
+    step('cp-b2', 'cp-day-2', 2, { name: '写推文', status: 'running', context_json: JSON.stringify({ subtask_auto_retry_count: 2 }) }),
+    step('cp-b3', 'cp-day-2', 3, { name: '确认发布渠道', status: 'waiting', context_json: JSON.stringify({ waiting_question: ASK }) }),
+    step('cp-b4', 'cp-day-2', 4, { name: '生成短视频', status: 'failed', error_msg: '余额不足，生成失败' }),
+    step('cp-b5', 'cp-day-2', 5, { name: '排期发布', status: 'queued' }),
+    step('cp-c1', 'cp-day-3', 1, { name: '复盘数据', status: 'queued' }),
+    step('cp-e1', 'cp-day-5', 1, { name: '总结报告', status: 'queued' }),
+  ];
+}
+
 export function defaultTaskData() {
   return {
     tasks: fixtureTasks(),
@@ -140,9 +162,33 @@ function createTask(ctx) {
   ok(ctx, task);
 }
 
+const below = (store, id) => {
+  const ids = new Set([id]);
+  for (let grew = true; grew; ) {
+    grew = false;
+    for (const task of store.tasks) {
+      if (!task.parent_task_id || !ids.has(task.parent_task_id) || ids.has(task.id)) continue;
+      ids.add(task.id);
+      grew = true;
+    }
+  }
+  return store.tasks.filter((task) => ids.has(task.id));
+};
+
+// operations change the tree the way the device would, so screens see their effect
+const EFFECTS = {
+  'pause-tree': (store, task) => below(store, task.id).forEach((t) => (t.paused = true)),
+  'resume-tree': (store, task) => below(store, task.id).forEach((t) => delete t.paused),
+  retry: (_store, task) => Object.assign(task, { status: 'queued', error_msg: '' }),
+  resume: (_store, task) => Object.assign(task, { status: 'running' }),
+};
+
 const operation = (name) => (ctx, id) => {
-  if (!find(ctx, id)) return;
+  const task = find(ctx, id);
+  if (!task) return;
   record(ctx, name, id, ctx.json);
+  if (data(ctx).failOperations) return sendJson(ctx.res, 500, { error: { message: '操作没有成功' } });
+  EFFECTS[name]?.(data(ctx), task);
   if (name === 'resume-tree') return ok(ctx, { message: data(ctx).resumeMessage });
   ok(ctx);
 };

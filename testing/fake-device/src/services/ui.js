@@ -51,4 +51,17 @@ export const uiDeviceRoutes = [
   { method: 'POST', path: '/api/events', handler: reply(() => ({ ok: true })) },
 ];
 
-export const uiHomeRoutes = [{ method: 'GET', path: '/api/v1/oem/manifest', handler: manifest }];
+// The template cover store answers a few covers; every other file is missing, as a broken link would be.
+export const TEMPLATE_COVERS = ['new-product-poster.jpg', 'product-main-image.jpg', 'combo-new-product.jpg', 'qw-1.jpg'];
+const COVER_PICTURE = '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30"><rect width="40" height="30" fill="#7dd3fc"/></svg>';
+
+function templateCover(ctx, file) {
+  if (!TEMPLATE_COVERS.includes(decodeURIComponent(file))) return sendJson(ctx.res, 404, { error: 'no such cover' });
+  ctx.res.writeHead(200, { 'Content-Type': 'image/svg+xml', 'Access-Control-Allow-Origin': '*' });
+  ctx.res.end(COVER_PICTURE);
+}
+
+export const uiHomeRoutes = [
+  { method: 'GET', path: '/api/v1/oem/manifest', handler: manifest },
+  { method: 'GET', path: /^\/quillmar\/client-assets\/templates\/([^/]+)$/, handler: templateCover },
+];

@@ -35,7 +35,9 @@ export function fileKind({ name, mime }: Pick<Candidate, 'name' | 'mime'>): File
   return 'document';
 }
 
-const sizeLimit = (file: Candidate) => (file.mime.startsWith('image/') ? IMAGE_MAX_BYTES : FILE_MAX_BYTES);
+/** Which files the 20 MiB image limit applies to. */
+export type ImageRule = (file: Pick<Candidate, 'name' | 'mime'>) => boolean;
+export const imageByMime: ImageRule = (file) => file.mime.startsWith('image/');
 
 const MIX_TITLE = '文档需单独发送';
 const COUNT_TEXT: Record<FileKind, string> = { image: '图片最多可添加 9 张', video: '视频最多可添加 1 个', document: '文档最多可添加 5 个' };
@@ -61,9 +63,9 @@ export function applyRoom<T extends Candidate>(files: T[], held: KindCounts): { 
 }
 
 /** The size, mixing and count rules; video length when lengths are known. */
-export function admit<T extends Candidate>(files: T[], held: KindCounts): { accepted: T[]; notices: Notice[] } {
+export function admit<T extends Candidate>(files: T[], held: KindCounts, isImage: ImageRule = imageByMime): { accepted: T[]; notices: Notice[] } {
   const notices: Notice[] = [];
-  const sized = files.filter((file) => file.size === undefined || file.size <= sizeLimit(file));
+  const sized = files.filter((file) => file.size === undefined || file.size <= (isImage(file) ? IMAGE_MAX_BYTES : FILE_MAX_BYTES));
   if (sized.length < files.length) notices.push({ title: '文件大小超过限制', text: '图片单个不能超过 20MB，其他文件单个不能超过 50MB，超出的文件未添加。' });
 
   const kinds = sized.map(fileKind);

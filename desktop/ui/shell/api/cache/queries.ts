@@ -98,6 +98,9 @@ export const queries = {
       queryFn: () => collectBelow(roots, listChildren, true),
       refetchInterval: 8000,
     }),
+  /** The task list a conversation looks for its plan in. */
+  chatPlanRoot: (topicId?: string | null) =>
+    queryOptions({ queryKey: ['tasks', 'chat-plan-root'], queryFn: () => api.listTasks(undefined, 100), refetchInterval: 8000, ...optional(topicId) }),
   descendants: (id?: string | null) =>
     queryOptions({
       queryKey: ['tasks', 'descendants', id],

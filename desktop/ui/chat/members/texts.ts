@@ -1,0 +1,20 @@
+// The members panel's words.
+export const panelTitle = (meeting: boolean, n: number) => (meeting ? `会议成员（${n}）` : `群组成员（${n}）`);
+export const EMPTY_MEETING = '还没有会议成员，添加助理加入当前会议。';
+export const EMPTY_GROUP = '还没有成员，添加助理加入群聊。';
+export const UNNAMED = '未命名';
+export const EDIT = '编辑';
+export const REMOVE_MEETING = '移出会议';
+export const REMOVE_GROUP = '移出群组';
+export const ADD_MEETING = '添加成员';
+export const ADD_GROUP = '添加组员';
+export const CHOOSE_MEETING = '选择已有的助理加入当前会议';
+export const CHOOSE_GROUP = '选择已有的助理加入';
+export const NOTHING_TO_ADD = '没有可添加的助理，点“新建成员”。';
+export const NEW_MEMBER = ' 新建成员';
+export const AVATAR_HINT = '头像可填表情或文字，最多 2 个字';
+export const NAME_PLACEHOLDER = '成员名字,如「产品策划」';
+export const PERSONA_PLACEHOLDER = '人设 / 角色定位(system prompt),如「你是资深产品经理,擅长定位与卖点提炼,发言聚焦商业可行性。」';
+export const CREATE = '创建并加入';
+export const CREATING = '创建中…';
+export const MEMBERS_BUTTON = '群组成员';

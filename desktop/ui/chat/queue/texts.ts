@@ -1,0 +1,20 @@
+// The send queue's words.
+export const queueHeader = (n: number) => `排队中 · ${n} 条，当前回复结束后依次发送`;
+export const MOVE_UP = '上移';
+export const MOVE_DOWN = '下移';
+export const EDIT = '编辑';
+export const EDIT_LABEL = '编辑排队消息';
+export const EDITING = '编辑中';
+export const SAVE = '保存';
+export const CANCEL_EDIT = '取消编辑';
+export const DELETE = '删除';
+export const INSERT_NOW = '插入当前回复';
+export const SEND_NOW = '立即发送';
+export const INSERTING = '等手头这一步做完就带上';
+export const WITHDRAW = '撤回';
+export const WITHDRAWING = '撤回中…';
+export const TOO_LATE = '来不及撤回，会照常带上';
+export const HELD = '已停止，不自动发送';
+export const PASTED_IMAGE = '刷新后需重新添加图片';
+export const PASTED_IMAGE_TITLE = '这条带了粘贴的图片，只保存在这台设备上';
+export const WITHDRAW_GRACE_MS = 3000;

@@ -1,0 +1,128 @@
+// The home composer in Chromium: the first message starts a conversation, "@" picks an employee,
+// attachments title the session, and example prompts play in the empty box.
+import assert from 'node:assert/strict';
+import { uiData } from '@quillmar/fake-device/services/ui.js';
+import { waitFor } from '../harness.mjs';
+
+const input = (page) => page.locator('[data-testid="home-input"]');
+const sessionPosts = (h) => h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/api/sessions').map((r) => JSON.parse(r.body));
+const chatFrames = (h) => h.fake.live.received.filter((f) => f.type === 'chat');
+
+async function openHome(h, options) {
+  const opened = await h.open(options);
+  await opened.page.locator('[data-nav="home"]').click();
+  await input(opened.page).waitFor({ state: 'visible' });
+  return opened;
+}
+
+export const tests = [
+  {
+    name: 'home: the first send creates the session with BOSS and the chat view sends the draft once',
+    async run(h) {
+      const { page } = await openHome(h);
+      await input(page).fill('帮我写一份周末活动方案');
+      await input(page).press('Enter');
+      await waitFor(() => chatFrames(h).length === 1, { what: 'the first turn' });
+      assert.deepEqual(sessionPosts(h), [{ agent_id: 'boss', title: '帮我写一份周末活动方案' }]);
+      assert.equal(chatFrames(h)[0].input, '帮我写一份周末活动方案');
+      // the reply settles the turn; the hand-over must not have produced a second one meanwhile
+      await page.locator('[data-testid="chat-message"][data-role="assistant"]').last().waitFor({ state: 'visible' });
+      await waitFor(() => h.fake.state.messages.some((m) => m.role === 'assistant'), { what: 'the stored reply' });
+      assert.equal(chatFrames(h).length, 1, 'sent once');
+      assert.equal(h.fake.state.messages.filter((m) => m.role === 'user').length, 1);
+    },
+  },
+  {
+    name: 'home: without BOSS the first send ensures it once',
+    async run(h) {
+      uiData(h.fake.state).agents = uiData(h.fake.state).agents.filter((a) => a.role !== 'master');
+      const { page } = await openHome(h);
+      await waitFor(() => h.fake.requests().some((r) => r.path === '/api/agents/ensure-master'), { what: 'ensure-master' });
+      await input(page).fill('你好');
+      await page.locator('[data-testid="home-send"]').click();
+      await waitFor(() => sessionPosts(h).length === 1, { what: 'the session' });
+      assert.equal(sessionPosts(h)[0].agent_id, 'boss');
+      assert.equal(h.fake.requests().filter((r) => r.path === '/api/agents/ensure-master').length, 1);
+    },
+  },
+  {
+    name: 'home: "@" picks an employee by keys; a mention alone is not sent',
+    async run(h) {
+      const { page } = await openHome(h);
+      await input(page).pressSequentially('@图');
+      await page.getByRole('listbox', { name: '选择数字员工' }).waitFor();
+      assert.equal(await page.getByRole('option').count(), 1);
+      assert.match(await page.getByRole('option').innerText(), /图片设计师/);
+      await input(page).press('Enter');
+      assert.equal(await input(page).inputValue(), '@图片设计师 ');
+      await page.locator('[data-testid="home-mention"]').waitFor({ state: 'attached' });
+      await input(page).press('Enter');
+      await input(page).pressSequentially('出一张海报');
+      await input(page).press('Enter');
+      await waitFor(() => sessionPosts(h).length > 0, { what: 'the session' });
+      // the Enter on the bare mention sent nothing: this is the only session
+      assert.deepEqual(sessionPosts(h), [{ agent_id: 'image-designer', title: '出一张海报' }]);
+      await waitFor(() => chatFrames(h).length === 1, { what: 'the turn' });
+      assert.equal(chatFrames(h)[0].input, '出一张海报');
+    },
+  },
+  {
+    name: 'home: Backspace removes the whole mention',
+    async run(h) {
+      const { page } = await openHome(h);
+      await input(page).pressSequentially('@图');
+      await input(page).press('Tab');
+      await input(page).press('Backspace');
+      assert.equal(await input(page).inputValue(), '');
+    },
+  },
+  {
+    name: 'home: a document alone titles the session; an image is not added beside it',
+    async run(h) {
+      const { page } = await openHome(h);
+      const file = page.locator('[data-testid="home-file-input"]');
+      await file.setInputFiles({ name: '门店周报-十二月第三周汇总表格.txt', mimeType: 'text/plain', buffer: Buffer.from('销量 100') });
+      await page.locator('[data-testid="home-attachment"]').waitFor();
+      await file.setInputFiles({ name: 'a.png', mimeType: 'image/png', buffer: Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64') });
+      await page.getByText('文档需单独发送').waitFor();
+      assert.equal(await page.locator('[data-testid="home-attachment"]').count(), 1);
+      await page.locator('[data-testid="home-send"]').click();
+      await waitFor(() => sessionPosts(h).length === 1, { what: 'the session' });
+      assert.equal(sessionPosts(h)[0].title, '门店周报-十二月第三周汇总表格.txt'.slice(0, 24));
+    },
+  },
+  {
+    name: 'home: attachments show two chips, then "+{n}" for the rest',
+    async run(h) {
+      const { page } = await openHome(h);
+      const files = ['一.txt', '二.md', '三.csv', '四'].map((name) => ({ name, mimeType: 'text/plain', buffer: Buffer.from(name) }));
+      await page.locator('[data-testid="home-file-input"]').setInputFiles(files);
+      await page.getByRole('button', { name: '显示另外 2 个附件' }).waitFor();
+      assert.equal(await page.locator('[data-testid="home-attachment"]').count(), 2);
+      assert.deepEqual(await page.locator('[data-testid="home-attachment"]').allInnerTexts(), ['TXT\n一.txt', 'MD\n二.md']);
+      await page.getByRole('button', { name: '显示另外 2 个附件' }).click();
+      assert.equal(await page.locator('[data-testid="home-attachment"]').count(), 4);
+      assert.match(await page.locator('[data-testid="home-attachment"]').nth(3).innerText(), /文件/);
+    },
+  },
+  {
+    name: 'home: example prompts type after 5 s, Tab fills the shown one',
+    async run(h) {
+      const { page } = await openHome(h, { clock: true });
+      assert.equal(await input(page).getAttribute('placeholder'), '提问、创建或开始任务，使用@分配任务给其他智能体');
+      await page.clock.runFor(5000);
+      await waitFor(async () => /^复.*▍$/.test(await input(page).getAttribute('placeholder')), { what: 'typing starts' });
+      await page.clock.runFor(80 * 14);
+      await waitFor(async () => (await input(page).getAttribute('placeholder')) === '复刻这个视频，把人物换成男生  · Tab 填入', { what: 'the hint' });
+      await input(page).press('Tab');
+      assert.equal(await input(page).inputValue(), '复刻这个视频，把人物换成男生');
+    },
+  },
+  {
+    name: 'home: with reduced motion the first example shows at once',
+    async run(h) {
+      const { page } = await openHome(h, { beforeLoad: ({ page }) => page.emulateMedia({ reducedMotion: 'reduce' }) });
+      assert.equal(await input(page).getAttribute('placeholder'), '复刻这个视频，把人物换成男生  · Tab 填入');
+    },
+  },
+];

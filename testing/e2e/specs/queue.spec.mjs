@@ -1,0 +1,125 @@
+// The send queue in Chromium (studio layout of the own brand): messages written while a reply runs
+// wait on the device, can be reordered, edited, deleted, steered or held, and drain one by one.
+import assert from 'node:assert/strict';
+import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
+import { sendQueueData } from '@quillmar/fake-device/services/conversations.js';
+import { waitFor } from '../harness.mjs';
+
+const SESSION = { id: 'session-designer', agent_id: 'image-designer', title: '图片设计师', created_at: '2026-12-10T01:00:00Z', updated_at: '2026-12-10T01:00:00Z' };
+const TOPIC = { id: 'topic-q', session_id: SESSION.id, title: '图片设计师', created_at: '2026-12-10T01:00:00Z', updated_at: '2026-12-10T01:00:00Z' };
+// a reply that streams and then waits until the test ends it
+const OPEN_REPLY = { match: { input: '第一条' }, steps: [{ afterMs: 0, frame: { type: 'heartbeat' } }, { afterMs: 5, frame: { type: 'assistant.delta', text: '在写' } }] };
+
+function useQueue(h) {
+  const ui = defaultUiData();
+  h.fake.state.ui = { ...ui, sessions: [SESSION], topics: [TOPIC], brand: { ...ui.brand, layoutVariant: 'studio' } };
+  h.fake.chat.setScenario(OPEN_REPLY);
+  return sendQueueData(h.fake.state);
+}
+
+async function openRunning(h, options) {
+  const opened = await h.open(options);
+  const { page } = opened;
+  await page.locator('[data-testid="sidebar-search"]').click();
+  await page.locator('[cmdk-item]:has-text("图片设计师")').first().click();
+  await page.locator('[data-testid="chat-screen"]').waitFor({ state: 'visible' });
+  await type(page, '第一条');
+  await waitFor(() => chatFrames(h).length === 1, { what: 'the running reply' });
+  await page.getByText('在写').waitFor();
+  return opened;
+}
+
+async function type(page, text) {
+  await page.locator('[data-testid="chat-input"]').fill(text);
+  await page.locator('[data-testid="chat-input"]').press('Enter');
+}
+
+const chatFrames = (h) => h.fake.live.received.filter((f) => f.type === 'chat');
+const endReply = (h) => h.fake.live.push({ type: 'done', conv_id: TOPIC.id, topic_id: TOPIC.id, finish: 'stop' });
+const items = (page) => page.locator('[data-testid="queue-item"]');
+const stored = (store) => (store.items[TOPIC.id] ?? []).map((r) => r.text);
+
+export const tests = [
+  {
+    name: 'queue: messages wait while a reply runs, are reordered and edited, and drain after done',
+    async run(h) {
+      const store = useQueue(h);
+      const { page } = await openRunning(h);
+      await type(page, '第二条');
+      await type(page, '第三条');
+      await page.getByText('排队中 · 2 条，当前回复结束后依次发送').waitFor();
+      assert.equal(await page.locator('[data-testid="chat-input"]').inputValue(), '');
+      await waitFor(() => stored(store).length === 2, { what: 'the stored items' });
+      await items(page).nth(1).getByRole('button', { name: '上移' }).click();
+      await waitFor(() => JSON.stringify(store.items[TOPIC.id].map((r) => [r.text, r.sort_key < store.items[TOPIC.id].find((o) => o.text === '第二条').sort_key])).includes('["第三条",true]'), { what: 'the new order key' });
+      await items(page).nth(0).getByRole('button', { name: '编辑' }).click();
+      await page.getByRole('textbox', { name: '编辑排队消息' }).fill(' 第三条改 ');
+      await page.getByRole('textbox', { name: '编辑排队消息' }).press('Enter');
+      await waitFor(() => stored(store).includes('第三条改'), { what: 'the edit stored' });
+      endReply(h);
+      await waitFor(() => chatFrames(h).length === 2, { what: 'the first drained item' });
+      assert.equal(chatFrames(h)[1].input, '第三条改');
+      assert.deepEqual(stored(store), ['第二条']);
+    },
+  },
+  {
+    name: 'queue: an item another window took is not sent; delete removes it on the device',
+    async run(h) {
+      const store = useQueue(h);
+      const { page } = await openRunning(h);
+      await type(page, '第二条');
+      await type(page, '第三条');
+      await waitFor(() => stored(store).length === 2, { what: 'the stored items' });
+      await items(page).nth(1).getByRole('button', { name: '删除' }).click();
+      await waitFor(() => stored(store).length === 1, { what: 'the delete' });
+      store.items[TOPIC.id] = [];
+      endReply(h);
+      await waitFor(async () => (await items(page).count()) === 0, { what: 'the claim that lost' });
+      assert.equal(chatFrames(h).length, 1);
+    },
+  },
+  {
+    name: 'queue: a 404 list keeps the queue in page memory; stop holds the waiting items',
+    async run(h) {
+      const store = useQueue(h);
+      store.missing = true;
+      const { page } = await openRunning(h);
+      await type(page, '第二条');
+      await items(page).first().waitFor();
+      await page.getByRole('button', { name: '停止' }).click();
+      await page.getByText('已停止，不自动发送').waitFor();
+      assert.equal(h.fake.requests().filter((r) => r.method === 'PUT' && r.path.includes('/queue/')).length, 0);
+      await items(page).first().getByRole('button', { name: '立即发送' }).click();
+      await waitFor(() => chatFrames(h).length === 2, { what: 'the send by hand' });
+      assert.equal(chatFrames(h)[1].input, '第二条');
+    },
+  },
+  {
+    name: 'queue: "插入当前回复" steers the item into the running reply and removes it',
+    async run(h) {
+      const store = useQueue(h);
+      const { page } = await openRunning(h);
+      await type(page, '补充一句');
+      await waitFor(() => stored(store).length === 1, { what: 'the stored item' });
+      await items(page).first().getByRole('button', { name: '插入当前回复' }).click();
+      await waitFor(() => h.fake.live.received.some((f) => f.type === 'chat.steer'), { what: 'the steer' });
+      await waitFor(async () => (await items(page).count()) === 0, { what: 'the applied item gone' });
+      await waitFor(() => stored(store).length === 0, { what: 'the device copy deleted' });
+    },
+  },
+  {
+    name: 'queue: "撤回" turns into "来不及撤回，会照常带上" after 3 s',
+    async run(h) {
+      useQueue(h);
+      h.fake.chat.configure({ steer: { mode: 'accept' } });
+      const { page } = await openRunning(h, { clock: true });
+      await type(page, '补充一句');
+      await items(page).first().getByRole('button', { name: '插入当前回复' }).click();
+      await page.getByText('等手头这一步做完就带上').waitFor();
+      await page.getByRole('button', { name: '撤回' }).click();
+      await page.getByText('撤回中…').waitFor();
+      await page.clock.runFor(3000);
+      await page.getByText('来不及撤回，会照常带上').waitFor();
+    },
+  },
+];
