@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { strToU8, unzipSync, zipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
+import { declareSize } from '../../shared/zip/zipFixtures';
 import { buildCanvasArchive, buildElementArchive, IMPORT_FAILED_TEXT, readCanvasArchive, type ArchiveSource } from './archive';
 import type { CanvasNode } from './types';
 import type { CanvasRecord } from './types';
@@ -71,6 +72,29 @@ describe('canvas archives', () => {
     ['not a zip', () => strToU8('plain text')],
   ])('%s fails with the import text', async (_, make) => {
     await expect(readCanvasArchive(new Blob([make() as BlobPart]), uploads().target)).rejects.toThrow(IMPORT_FAILED_TEXT);
+  });
+
+  describe('media past the read chunks', () => {
+    // stored media that happens to hold zip signatures, across the reader's chunk borders
+    const video = new Uint8Array(200 * 1024).map((_, i) => (i * 13) % 256);
+    new DataView(video.buffer).setUint32(64 * 1024 - 2, 0x08074b50, true);
+    new DataView(video.buffer).setUint32(70_000, 0x02014b50, true);
+    const big: ArchiveSource = { read: async (key) => (key === 'file:f7' ? new Blob([video], { type: 'video/mp4' }) : null) };
+    const project = canvas('c', [nodes[1]]);
+
+    it('round-trips whole', async () => {
+      const received: Blob[] = [];
+      await readCanvasArchive(await buildCanvasArchive([project], big), { upload: async (blob) => (received.push(blob), 'n1') });
+      expect(Buffer.from(await received[0].arrayBuffer()).equals(video)).toBe(true);
+    });
+
+    it('fails with the import text, uploading nothing, when an entry unpacks past its declared size', async () => {
+      const archive = new Uint8Array(await (await buildCanvasArchive([project], big)).arrayBuffer());
+      const lying = declareSize(archive, 1000, (index) => index === 0);
+      const { seen, target } = uploads();
+      await expect(readCanvasArchive(new Blob([lying as BlobPart]), target)).rejects.toThrow(IMPORT_FAILED_TEXT);
+      expect(seen).toEqual([]);
+    });
   });
 
   it('a listed entry missing from the zip keeps its key', async () => {

@@ -1,6 +1,6 @@
 import { Zip, ZipDeflate, ZipPassThrough, strToU8 } from 'fflate';
 import { nanoid } from 'nanoid';
-import { CANVAS_ZIP_LIMITS, readZipBlobs, readZipTexts } from '../../shared/zip';
+import { CANVAS_ZIP_LIMITS, readZipStream } from '../../shared/zip';
 import { archiveExtension, archiveFilePath, collectStorageKeys, rekeyRecord, uniqueEntryNames } from './archivePaths';
 import { persistableRecord } from './persistable';
 import type { CanvasNode, CanvasRecord } from './types';
@@ -117,12 +117,11 @@ const uploadName = (file: PackedFile, type: string) => `canvas-${nanoid(8)}.${ar
  */
 export async function readCanvasArchive(file: Blob, target: ArchiveTarget): Promise<CanvasRecord[]> {
   try {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const texts = readZipTexts(bytes, (name) => name === MANIFEST, CANVAS_ZIP_LIMITS);
+    const texts = await readZipStream(file, (name) => name === MANIFEST, CANVAS_ZIP_LIMITS);
     if (!texts.ok) throw new Error(IMPORT_FAILED_TEXT);
-    const manifest = readManifest(texts.value.get(MANIFEST));
+    const manifest = readManifest(await texts.value.get(MANIFEST)?.text());
     const paths = new Set(manifest.projects.flatMap((entry) => entry.files.map((packed) => packed.path)));
-    const blobs = readZipBlobs(bytes, (name) => paths.has(name), CANVAS_ZIP_LIMITS);
+    const blobs = await readZipStream(file, (name) => paths.has(name), CANVAS_ZIP_LIMITS);
     if (!blobs.ok) throw new Error(IMPORT_FAILED_TEXT);
     const records: CanvasRecord[] = [];
     for (const { project, files } of manifest.projects) {

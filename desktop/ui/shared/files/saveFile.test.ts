@@ -61,6 +61,7 @@ describe('inside the desktop host', () => {
     expect(await saveOrDownload({ filename: 'a.json', bytes })).toBe(true);
     expect(await saveOrDownload({ filename: 'a.json', bytes })).toBe(false);
     expect(page.writeFile.mock.calls.map(([path]) => path)).toEqual(['/home/u/a.json']);
+    expect(page.writeFile.mock.calls[0][1]).toBe(bytes); // the bytes themselves, not a copy as numbers
     expect(downloads).toEqual([]);
   });
 

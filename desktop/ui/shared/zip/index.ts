@@ -1,2 +1,3 @@
-export { CANVAS_ZIP_LIMITS, ZIP_LIMITS, listZipEntries, readZipBlobs, readZipEntries, readZipTexts } from './zipGuard';
+export { CANVAS_ZIP_LIMITS, ZIP_LIMITS, listZipEntries, readZipEntries, readZipTexts } from './zipGuard';
+export { readZipStream } from './zipStream';
 export type { ZipEntry, ZipError, ZipLimits, ZipResult } from './zipGuard';

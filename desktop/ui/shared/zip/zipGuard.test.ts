@@ -1,18 +1,7 @@
 import { strToU8, zipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
-import { CANVAS_ZIP_LIMITS, ZIP_LIMITS, listZipEntries, readZipBlobs, readZipEntries, readZipTexts } from './zipGuard';
-
-const CENTRAL_SIGNATURE = 0x02014b50;
-
-/** Rewrites the declared unpacked size of every central-directory entry. */
-function declareSize(zip: Uint8Array, size: number): Uint8Array {
-  const copy = zip.slice();
-  const view = new DataView(copy.buffer);
-  for (let at = 0; at + 4 <= copy.byteLength; at++) {
-    if (view.getUint32(at, true) === CENTRAL_SIGNATURE) view.setUint32(at + 24, size, true);
-  }
-  return copy;
-}
+import { declareSize } from './zipFixtures';
+import { ZIP_LIMITS, listZipEntries, readZipEntries, readZipTexts } from './zipGuard';
 
 describe('zip guard', () => {
   it('reads wanted entries, deflated or stored, and skips the rest', () => {
@@ -46,27 +35,5 @@ describe('zip guard', () => {
     const listed = listZipEntries(zip);
     expect(listed.ok && listed.value.length).toBe(ZIP_LIMITS.maxEntries);
     expect(listed.ok && listed.value[2]).toMatchObject({ name: 'e2', size: 2 });
-  });
-
-  describe('the canvas limit set', () => {
-    const media = new Uint8Array(300 * 1024).map((_, i) => (i * 7) % 251);
-
-    it('reads entries past the shared per-archive budget as Blobs of their real bytes', async () => {
-      const zip = declareSize(zipSync({ 'projects/a/files/v.mp4': media }), ZIP_LIMITS.maxUnpackedBytes + 1);
-      expect(readZipEntries(zip, () => true)).toEqual({ ok: false, error: 'unpacked-too-large' });
-      const honest = zipSync({ 'projects/a/files/v.mp4': media, 'projects.json': strToU8('{}') });
-      const read = readZipBlobs(honest, (name) => name.endsWith('.mp4'), CANVAS_ZIP_LIMITS);
-      expect(read.ok && [...read.value.keys()]).toEqual(['projects/a/files/v.mp4']);
-      const blob = read.ok ? read.value.get('projects/a/files/v.mp4') : undefined;
-      expect(new Uint8Array(await (blob as Blob).arrayBuffer())).toEqual(media);
-    });
-
-    it.each([
-      ['one entry past 1 GiB', CANVAS_ZIP_LIMITS.maxEntryBytes! + 1, 'unpacked-too-large'],
-      ['an entry that unpacks to more than it declares', 1000, 'corrupt'],
-    ])('%s is refused', (_, size, error) => {
-      const zip = declareSize(zipSync({ 'v.mp4': media }), size);
-      expect(readZipBlobs(zip, () => true, CANVAS_ZIP_LIMITS)).toEqual({ ok: false, error });
-    });
   });
 });

@@ -1,7 +1,8 @@
 // The one reader of untrusted zip archives. The central directory is checked against the limits
 // first, and every entry is inflated in small steps, counting the bytes that really come out, so an
-// archive that lies about its sizes is refused before it can fill memory.
-import { Inflate } from 'fflate';
+// archive that lies about its sizes is refused before it can fill memory. Archives read from a
+// file rather than from bytes in memory go through zipStream.ts on the same checks.
+import { UnzipInflate, UnzipPassThrough } from 'fflate';
 
 export interface ZipLimits {
   maxFileBytes: number;
@@ -42,7 +43,6 @@ const EOCD_SIGNATURE = 0x06054b50;
 const CENTRAL_SIGNATURE = 0x02014b50;
 const LOCAL_SIGNATURE = 0x04034b50;
 const ZIP64_MARK = 0xffffffff;
-// at most this much compressed input per inflate step; deflate expands by at most ~1032:1
 const INFLATE_STEP = 16 * 1024;
 
 class Refused extends Error {
@@ -51,16 +51,19 @@ class Refused extends Error {
   }
 }
 
-const refuse = (reason: ZipError): never => {
+export const refuse = (reason: ZipError): never => {
   throw new Refused(reason);
 };
+
+export function failure(error: unknown): { ok: false; error: ZipError } {
+  return { ok: false, error: error instanceof Refused ? error.reason : 'corrupt' };
+}
 
 function attempt<T>(work: () => T): ZipResult<T> {
   try {
     return { ok: true, value: work() };
   } catch (error) {
-    if (error instanceof Refused) return { ok: false, error: error.reason };
-    return { ok: false, error: 'corrupt' };
+    return failure(error);
   }
 }
 
@@ -73,25 +76,43 @@ function endOfCentralDirectory(view: DataView): number {
   return refuse('corrupt');
 }
 
-function centralEntries(bytes: Uint8Array, limits: ZipLimits): ZipEntry[] {
-  if (bytes.byteLength > limits.maxFileBytes) refuse('file-too-large');
-  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+/** Bytes a reader needs from the archive's end to find its end-of-directory record. */
+export const END_RECORD_SPAN = 22 + 0xffff;
+
+function directoryRecord(tail: Uint8Array, limits: ZipLimits): { start: number; count: number } {
+  const view = new DataView(tail.buffer, tail.byteOffset, tail.byteLength);
   const eocd = endOfCentralDirectory(view);
   const count = view.getUint16(eocd + 10, true);
   const start = view.getUint32(eocd + 16, true);
   if (count === 0xffff || start === ZIP64_MARK) refuse('unsupported');
   if (count > limits.maxEntries) refuse('too-many-entries');
+  return { start, count };
+}
+
+/**
+ * Where the central directory starts, from `tail` (the archive's last bytes); an archive with
+ * more entries than allowed is refused here, before its directory is read.
+ */
+export const directoryStart = (tail: Uint8Array, limits: ZipLimits): number => directoryRecord(tail, limits).start;
+
+/**
+ * The entries of the central directory in `tail`, the archive's bytes from offset `base` to its
+ * end, once the entry count and declared sizes fit the limits.
+ */
+export function directoryEntries(tail: Uint8Array, base: number, limits: ZipLimits): ZipEntry[] {
+  const { start, count } = directoryRecord(tail, limits);
+  const view = new DataView(tail.buffer, tail.byteOffset, tail.byteLength);
   const names = new TextDecoder();
   const entries: ZipEntry[] = [];
   let declared = 0;
-  for (let at = start, i = 0; i < count; i++) {
-    if (view.getUint32(at, true) !== CENTRAL_SIGNATURE) refuse('corrupt');
+  for (let at = start - base, i = 0; i < count; i++) {
+    if (at < 0 || view.getUint32(at, true) !== CENTRAL_SIGNATURE) refuse('corrupt');
     const entry: ZipEntry = {
       method: view.getUint16(at + 10, true),
       compressedSize: view.getUint32(at + 20, true),
       size: view.getUint32(at + 24, true),
       localHeaderOffset: view.getUint32(at + 42, true),
-      name: names.decode(bytes.subarray(at + 46, at + 46 + view.getUint16(at + 28, true))),
+      name: names.decode(tail.subarray(at + 46, at + 46 + view.getUint16(at + 28, true))),
     };
     if (entry.size === ZIP64_MARK || entry.compressedSize === ZIP64_MARK || entry.localHeaderOffset === ZIP64_MARK) refuse('unsupported');
     declared += entry.size;
@@ -102,39 +123,73 @@ function centralEntries(bytes: Uint8Array, limits: ZipLimits): ZipEntry[] {
   return entries;
 }
 
+function centralEntries(bytes: Uint8Array, limits: ZipLimits): ZipEntry[] {
+  if (bytes.byteLength > limits.maxFileBytes) refuse('file-too-large');
+  return directoryEntries(bytes, 0, limits);
+}
+
+/** Where an entry's stored data starts, from the 30 bytes of its local header. */
+export function localDataStart(header: Uint8Array, entry: ZipEntry): number {
+  const view = new DataView(header.buffer, header.byteOffset, header.byteLength);
+  if (header.byteLength < 30 || view.getUint32(0, true) !== LOCAL_SIGNATURE) refuse('corrupt');
+  return entry.localHeaderOffset + 30 + view.getUint16(26, true) + view.getUint16(28, true);
+}
+
 function compressedData(bytes: Uint8Array, entry: ZipEntry): Uint8Array {
-  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   const at = entry.localHeaderOffset;
-  if (view.getUint32(at, true) !== LOCAL_SIGNATURE) refuse('corrupt');
-  const start = at + 30 + view.getUint16(at + 26, true) + view.getUint16(at + 28, true);
+  const start = localDataStart(bytes.subarray(at, at + 30), entry);
   const end = start + entry.compressedSize;
   if (end > bytes.byteLength) refuse('corrupt');
   return bytes.subarray(start, end);
 }
 
-// Each entry may unpack to its declared size and no further; the declared sizes already fit the
-// archive's budget, so the real bytes do too. The output grows with the bytes that really come
-// out, never with what the directory declares.
+/**
+ * One entry's bytes fed in pieces. It may unpack to its declared size and no further; the
+ * declared sizes already fit the archive's budget, so the real bytes do too. The output grows with
+ * the bytes that really come out, never with what the directory declares.
+ */
+export class EntryDecoder {
+  private readonly parts: Uint8Array[] = [];
+  private filled = 0;
+  private broken = false;
+  private readonly decoder: UnzipInflate | UnzipPassThrough;
+
+  constructor(private readonly entry: ZipEntry) {
+    if (entry.method !== 0 && entry.method !== 8) refuse('unsupported');
+    this.decoder = entry.method === 8 ? new UnzipInflate() : new UnzipPassThrough();
+    this.decoder.ondata = (error, chunk) => this.take(error, chunk);
+  }
+
+  private take(error: Error | null, chunk: Uint8Array | null): void {
+    if (this.broken || error || !chunk || this.filled + chunk.byteLength > this.entry.size) {
+      this.broken = true;
+      return;
+    }
+    // stored bytes are views of the caller's input; inflated ones are already fresh
+    if (chunk.byteLength) this.parts.push(this.entry.method === 0 ? chunk.slice() : chunk);
+    this.filled += chunk.byteLength;
+  }
+
+  /** Compressed bytes in small steps: deflate expands at most ~1032:1, so one step cannot run far past the limit. */
+  push(data: Uint8Array): void {
+    for (let at = 0; at < data.byteLength && !this.broken; at += INFLATE_STEP) {
+      this.decoder.push(data.subarray(at, Math.min(at + INFLATE_STEP, data.byteLength)), false);
+    }
+    if (this.broken) refuse('corrupt');
+  }
+
+  /** The entry's bytes once its input ended exactly at its declared size. */
+  end(): Uint8Array[] {
+    if (!this.broken) this.decoder.push(new Uint8Array(0), true);
+    if (this.broken || this.filled !== this.entry.size) refuse('corrupt');
+    return this.parts;
+  }
+}
+
 function inflateParts(data: Uint8Array, entry: ZipEntry): Uint8Array[] {
-  if (entry.method === 0) {
-    if (data.byteLength !== entry.size) refuse('corrupt');
-    return [data.slice()];
-  }
-  if (entry.method !== 8) refuse('unsupported');
-  const parts: Uint8Array[] = [];
-  let filled = 0;
-  const inflater = new Inflate((chunk) => {
-    if (filled + chunk.byteLength > entry.size) refuse('corrupt');
-    parts.push(chunk.slice());
-    filled += chunk.byteLength;
-  });
-  for (let at = 0; at < data.byteLength; at += INFLATE_STEP) {
-    const end = Math.min(at + INFLATE_STEP, data.byteLength);
-    inflater.push(data.subarray(at, end), end === data.byteLength);
-  }
-  if (data.byteLength === 0) inflater.push(data, true);
-  if (filled !== entry.size) refuse('corrupt');
-  return parts;
+  const decoder = new EntryDecoder(entry);
+  decoder.push(data);
+  return decoder.end();
 }
 
 function inflateEntry(data: Uint8Array, entry: ZipEntry): Uint8Array {
@@ -176,16 +231,4 @@ export function readZipTexts(bytes: Uint8Array, wanted: (name: string) => boolea
   if (!read.ok) return read;
   const decoder = new TextDecoder();
   return { ok: true, value: new Map([...read.value].map(([name, data]) => [name, decoder.decode(data)])) };
-}
-
-/** The wanted entries as Blobs made of the inflated chunks (big media is never copied into one array). */
-export function readZipBlobs(bytes: Uint8Array, wanted: (name: string) => boolean, limits: ZipLimits = ZIP_LIMITS): ZipResult<Map<string, Blob>> {
-  return attempt(() => {
-    const files = new Map<string, Blob>();
-    for (const entry of centralEntries(bytes, limits)) {
-      if (entry.name.endsWith('/') || !wanted(entry.name)) continue;
-      files.set(entry.name, new Blob(inflateParts(compressedData(bytes, entry), entry) as BlobPart[]));
-    }
-    return files;
-  });
 }

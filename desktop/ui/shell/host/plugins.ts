@@ -1,5 +1,3 @@
-import { bytesToJson } from './hostCommand';
-
 // Plug-in wrappers load on first use so the main script stays small.
 
 export async function showSaveDialog(options: Record<string, unknown>): Promise<string | null> {
@@ -15,7 +13,7 @@ export async function showOpenDialog(options: Record<string, unknown>): Promise<
 export async function writeFile(path: string, bytes: Uint8Array | ArrayBuffer | number[]): Promise<void> {
   const fs = await import('@pollux/page/fs');
   // bytes cross as they are: a number-array copy of a large export costs many times its size
-  await fs.writeFile(path, Array.isArray(bytes) ? Uint8Array.from(bytesToJson(bytes)) : bytes);
+  await fs.writeFile(path, Array.isArray(bytes) ? Uint8Array.from(bytes) : bytes);
 }
 
 export async function readClipboardText(): Promise<string> {
