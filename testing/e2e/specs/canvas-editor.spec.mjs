@@ -116,4 +116,117 @@ export const tests = [
       assert.deepEqual(await h.endTest(), []);
     },
   },
+  {
+    name: 'canvas editor: connections follow the rules, a drop on empty canvas opens the create menu',
+    async run(h) {
+      const { page } = await openCanvas(
+        h,
+        canvasRecord('canvas-connect', '连线画布', [
+          canvasNode('cfg', 'config', -500, -300, 340, 240, '生成配置', { generationMode: 'image' }),
+          canvasNode('img', 'image', 0, -300, 340, 240, '图'),
+          canvasNode('g', 'group', -500, 0, 460, 300, '组'),
+          canvasNode('m', 'text', -476, 24, 200, 160, '成员', { groupId: 'g' }),
+        ]),
+      );
+      const handle = async (id, side) => {
+        const box = await page.locator(`[data-node-id="${id}"] [data-handle="${side}"]`).boundingBox();
+        return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+      };
+      const saved = () => savedDoc(h, 'canvas-connect').connections.map((c) => `${c.fromNodeId}>${c.toNodeId}`);
+
+      await drag(page, await handle('cfg', 'target'), await centreOf(page, 'img'));
+      await waitFor(() => saved().includes('img>cfg'), { what: 'image → config' });
+
+      const group = await boxOf(page, 'g');
+      await drag(page, await handle('m', 'source'), { x: group.x + group.width - 30, y: group.y + group.height - 30 });
+      await visible(page, 'text=这两个节点之间不能连接');
+      assert.deepEqual(saved(), ['img>cfg']);
+
+      const img = await boxOf(page, 'img');
+      await drag(page, await handle('img', 'source'), { x: img.x + img.width / 2, y: img.y + img.height + 80 });
+      await visible(page, '[role="menu"][aria-label="引用该节点生成"]');
+      await page.getByRole('menuitem', { name: '视频生成' }).click();
+      await waitFor(() => savedDoc(h, 'canvas-connect').nodes.some((n) => n.type === 'video'), { what: 'video node saved' });
+      const video = savedDoc(h, 'canvas-connect').nodes.find((n) => n.type === 'video');
+      await waitFor(() => saved().includes(`img>${video.id}`), { what: 'image → new video' });
+      assert.deepEqual(await selectedIds(page), [video.id]);
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas editor: the node picker, clipboard text, copy and paste, and dropped files',
+    async run(h) {
+      const { page, context } = await openCanvas(h, editingCanvas());
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      const count = () => savedDoc(h, 'canvas-edit').nodes.length;
+
+      const b = await boxOf(page, 'b');
+      await page.mouse.dblclick(b.x + b.width + 60, b.y + b.height - 20);
+      await visible(page, '[role="menu"][aria-label="选择节点"]');
+      await page.getByRole('menuitem', { name: '音频' }).click();
+      await waitFor(() => savedDoc(h, 'canvas-edit').nodes.some((n) => n.type === 'audio'), { what: 'picked audio node' });
+
+      await page.evaluate(() => navigator.clipboard.writeText('剪切板里的一段文字'));
+      await page.mouse.click(b.x + b.width + 20, b.y - 10);
+      await page.keyboard.press('Control+v');
+      await visible(page, 'text=已从剪切板添加文本');
+      await waitFor(() => savedDoc(h, 'canvas-edit').nodes.some((n) => n.type === 'text' && n.metadata.content === '剪切板里的一段文字'), { what: 'clipboard text node' });
+      const pasted = savedDoc(h, 'canvas-edit').nodes.find((n) => n.metadata.content === '剪切板里的一段文字');
+      assert.equal(pasted.title, '剪切板里的一段文字');
+      assert.equal(pasted.metadata.status, 'success');
+
+      const a = await centreOf(page, 'a');
+      await page.mouse.click(a.x, a.y);
+      await page.keyboard.press('Escape');
+      await page.mouse.click(a.x, a.y, { modifiers: ['Shift'] });
+      await page.keyboard.press('Control+c');
+      const before = count();
+      await page.keyboard.press('Control+v');
+      await page.keyboard.press('Control+v');
+      await waitFor(() => count() === before + 2, { what: 'two pasted copies' });
+      const copies = savedDoc(h, 'canvas-edit').nodes.filter((n) => n.title === 'A Copy');
+      assert.equal(copies.length, 2);
+      assert.notEqual(copies[0].id, copies[1].id);
+      assert.match(copies[0].id, /^text-\d+-0-[0-9a-z]{5}$/);
+
+      const uploadsBefore = h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/api/files').length;
+      const drop = (point) =>
+        page.evaluate(({ x, y }) => {
+          const png = Uint8Array.from(atob('iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAAEUlEQVR4nGNgaPn//2ex2H8AFQIFBBmB7doAAAAASUVORK5CYII='), (c) => c.charCodeAt(0));
+          const data = new DataTransfer();
+          data.items.add(new File([png], 'pic.png', { type: 'image/png' }));
+          data.items.add(new File([new Uint8Array([0, 0, 0, 24, 102, 116, 121, 112])], 'clip.mp4', { type: 'video/mp4' }));
+          data.items.add(new File(['x'], 'notes.pdf', { type: 'application/pdf' }));
+          const target = document.elementFromPoint(x, y);
+          target.dispatchEvent(new DragEvent('drop', { bubbles: true, cancelable: true, clientX: x, clientY: y, dataTransfer: data }));
+        }, point);
+      const nodesBefore = count();
+      await drop({ x: b.x + b.width + 20, y: b.y - 10 });
+      await waitFor(() => count() === nodesBefore + 2, { what: 'two dropped nodes' });
+      await drop({ x: b.x + b.width + 20, y: b.y - 10 });
+      await waitFor(() => count() === nodesBefore + 4, { what: 'dropped again' });
+      const dropped = savedDoc(h, 'canvas-edit').nodes.slice(nodesBefore, nodesBefore + 2);
+      assert.deepEqual(dropped.map((n) => n.type), ['image', 'video']);
+      assert.deepEqual([dropped[1].position.x - dropped[0].position.x, dropped[1].position.y - dropped[0].position.y], [40, 40]);
+      assert.deepEqual([dropped[1].width, dropped[1].height], [420, 236]);
+      assert.deepEqual([dropped[0].width, dropped[0].height], [2, 1]);
+      const uploads = h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/api/files').length - uploadsBefore;
+      assert.equal(uploads, 2, 'the second drop reuses both stored files');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas editor: every built-in node type in light and dark (screenshots left for a person)',
+    async run(h) {
+      const { page } = await openCanvas(h, showcaseCanvas(), { viewport: { width: 1600, height: 1000 } });
+      mkdirSync(new URL('../screenshots/', import.meta.url), { recursive: true });
+      for (const theme of ['light', 'dark']) {
+        await page.evaluate((t) => document.documentElement.classList.toggle('dark', t === 'dark'), theme);
+        await page.locator('[data-testid="canvas-area"]').evaluate((e, t) => e.classList.toggle('dark', t === 'dark'), theme);
+        await page.screenshot({ path: new URL(`../screenshots/canvas-editor-${theme}.png`, import.meta.url).pathname });
+      }
+      assert.equal(await page.locator('[data-node-type]').count(), showcaseCanvas().nodes.length);
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
 ];

@@ -58,7 +58,7 @@ export function showcaseCanvas(id = 'canvas-showcase') {
     { id: 'c-2', fromNodeId: 'image-1', toNodeId: 'config-1' },
     { id: 'c-3', fromNodeId: 'character-1', toNodeId: 'shot-1' },
   ];
-  return canvasRecord(id, '节点一览', nodes, connections);
+  return { ...canvasRecord(id, '节点一览', nodes, connections), viewport: { x: 60, y: 80, k: 0.6 } };
 }
 
 const TYPES = ['text', 'image', 'video', 'audio', 'config'];

@@ -273,7 +273,6 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
         if (!g.moved) {
           g.moved = true;
           useEditorStore.setState({ isDragging: true });
-          document.body.style.userSelect = 'none';
         }
         const dx = point.x - g.start.x;
         const dy = point.y - g.start.y;
@@ -318,7 +317,6 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
         else if (point) useEditorStore.setState({ selectedNodeIds: marqueeSelection(record.nodes, rectFromPoints(g.start, point), g.additive, g.initial) });
         return;
       case 'drag': {
-        document.body.style.userSelect = '';
         setHighlightGroup(null);
         if (!g.moved) {
           const node = byId.get(g.clicked);
@@ -353,7 +351,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
         const start = byId.get(g.id);
         if (!point || !start || !event) return;
         const outcome = dropTarget(visible, start, g.handle, point, view.current.k);
-        if (outcome.kind === 'cancel') notices.error(REJECTED_PAIR);
+        if (outcome.kind === 'cancel') notices.info(REJECTED_PAIR);
         else if (outcome.kind === 'node') connect(outcome.direction.from, outcome.direction.to);
         else useEditorStore.setState({ createMenu: { screen: screenPoint(event), world: point, source: { nodeId: start.id, handle: g.handle } } });
         return;
@@ -380,7 +378,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
     if (source) {
       const direction = connectionFor(byId.get(source.nodeId), node, source.handle);
       if (direction) connect(direction.from, direction.to);
-      else notices.error(REJECTED_CONFIG_PAIR);
+      else notices.info(REJECTED_CONFIG_PAIR);
     }
     useEditorStore.setState({ selectedNodeIds: [node.id], createMenu: null, nodePicker: null, dialogNodeId: opensDialog(type) ? node.id : null });
   };
@@ -399,7 +397,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
     <div
       ref={container}
       data-testid="canvas-board"
-      className="relative h-full w-full touch-none overflow-hidden bg-[var(--ic-canvas-bg)] outline-none"
+      className="relative h-full w-full touch-none select-none overflow-hidden bg-[var(--ic-canvas-bg)] outline-none"
       tabIndex={-1}
       onPointerDown={onPointerDown}
       onPointerMove={onPointerMove}
