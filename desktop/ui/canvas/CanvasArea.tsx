@@ -13,6 +13,8 @@ import { loadCanvasStore, useCanvasStore } from './documents/canvasStore';
 const EditorPage = lazy(() => import('./editor/EditorPage'));
 
 function Editor({ params }: { params: { id: string } }) {
+  // the open time is measured from the route change, the editor's own chunk included
+  useState(() => performance.mark('canvas-open-start'));
   return (
     <Suspense fallback={<div data-testid="canvas-editor-loading" className="h-full" />}>
       <EditorPage params={params} />

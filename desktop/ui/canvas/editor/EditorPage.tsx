@@ -31,7 +31,6 @@ export default function EditorPage({ params }: { params: { id: string } }) {
   const id = params.id;
   const [, navigate] = useLocation();
   const search = useSearch();
-  useState(() => performance.mark('canvas-open-start'));
   const hydrated = useCanvasStore((s) => s.hydrated);
   const source = useCanvasStore((s) => s.source);
   const record = useCanvasStore((s) => s.projects.find((p) => p.id === id));

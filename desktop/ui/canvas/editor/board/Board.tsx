@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { notices } from '../../../shell/state';
+import { notices, useUiStore } from '../../../shell/state';
 import { nodeTypeDefinition } from '../../documents/nodeTypes';
 import type { CanvasNode, CanvasRecord } from '../../documents/types';
 import { connectionFor, connectionPath, dropTarget, handlePoint, REJECTED_CONFIG_PAIR, REJECTED_PAIR, type HandleType } from '../connections/rules';
@@ -8,6 +8,7 @@ import { nodeCentredAt, opensDialog } from '../state/addNode';
 import { addConnection, editCanvas, editNodes, updateNode } from '../state/canvasEdits';
 import { useEditorStore } from '../state/editorStore';
 import { cullWindow, GridIndex, needsRecull, type CullWindow } from './cull';
+import { drawBackground } from './background';
 import { EdgeLayer } from './EdgeLayer';
 import { hoveredGroup, releaseMemberships } from './groupJoin';
 import { addFilesAt } from './importMedia';
@@ -26,6 +27,8 @@ type Gesture =
   | { kind: 'resize'; start: Point; id: string; corner: Corner; box: Rect; ratio: number | null }
   | { kind: 'connect'; id: string; handle: HandleType };
 
+/** Below this scale nodes draw as plain frames: 14 px text would be under 3.5 px. */
+const FAR_SCALE = 0.25;
 const NO_ZOOM = '[data-canvas-no-zoom],[role="dialog"],[role="menu"],[data-radix-popper-content-wrapper]';
 
 export interface BoardProps {
@@ -50,30 +53,20 @@ function drawingOrder(nodes: readonly CanvasNode[]): CanvasNode[] {
   return [...shown.filter((n) => n.type === 'group'), ...shown.filter((n) => n.type !== 'group')];
 }
 
-function applyBackground(element: HTMLElement | null, mode: string, view: Viewport) {
-  if (!element) return;
-  const style = element.style;
-  if (mode === 'dots') {
-    const r = view.k < 0.12 ? 0.8 : 1;
-    const size = 22 * view.k;
-    style.backgroundImage = `radial-gradient(circle at ${r}px ${r}px, var(--ic-dot) ${r}px, transparent ${r + 0.01}px)`;
-    style.backgroundSize = `${size}px ${size}px`;
-    style.backgroundPosition = `${view.x % size}px ${view.y % size}px`;
-  } else if (mode === 'lines') {
-    const size = 48 * view.k;
-    style.backgroundImage = 'linear-gradient(to right, var(--ic-grid) 1px, transparent 1px), linear-gradient(to bottom, var(--ic-grid) 1px, transparent 1px)';
-    style.backgroundSize = `${size}px ${size}px`;
-    style.backgroundPosition = `${view.x % size}px ${view.y % size}px`;
-  } else {
-    style.backgroundImage = 'none';
-  }
+function paintBackground(canvas: HTMLCanvasElement | null, mode: string, view: Viewport) {
+  if (!canvas) return;
+  const ratio = window.devicePixelRatio || 1;
+  const width = Math.round(canvas.clientWidth * ratio);
+  const height = Math.round(canvas.clientHeight * ratio);
+  if (canvas.width !== width || canvas.height !== height) [canvas.width, canvas.height] = [width, height];
+  drawBackground(canvas, mode, view, getComputedStyle(canvas).getPropertyValue(mode === 'lines' ? '--ic-grid' : '--ic-dot') || '#c3c8d1');
 }
 
 export function Board({ record, readOnly, undo, redo }: BoardProps) {
   const canvasId = record.id;
   const container = useRef<HTMLDivElement>(null);
   const world = useRef<HTMLDivElement>(null);
-  const background = useRef<HTMLDivElement>(null);
+  const background = useRef<HTMLCanvasElement>(null);
   const marqueeBox = useRef<HTMLDivElement>(null);
   const pending = useRef<SVGPathElement>(null);
   const view = useRef<Viewport>({ x: 0, y: 0, k: 1 });
@@ -85,6 +78,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
   const painted = useRef(false);
 
   const [cull, setCull] = useState<CullWindow | null>(null);
+  const cullRef = useRef<CullWindow | null>(null);
   const [settledView, setSettledView] = useState<Rect>({ x: 0, y: 0, width: 0, height: 0 });
   const [highlightGroup, setHighlightGroup] = useState<string | null>(null);
   const [connecting, setConnecting] = useState<string | null>(null);
@@ -126,11 +120,17 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
         element.style.transform = `translate(${next.x}px, ${next.y}px) scale(${next.k})`;
         element.style.willChange = 'transform';
       }
-      applyBackground(background.current, record.backgroundMode, next);
-      setCull((window) => (needsRecull(window, next, size.current) ? cullWindow(next, size.current) : window));
+      paintBackground(background.current, record.backgroundMode, next);
+      if (needsRecull(cullRef.current, next, size.current)) {
+        cullRef.current = cullWindow(next, size.current);
+        setCull(cullRef.current);
+      }
       if (settleTimer.current) clearTimeout(settleTimer.current);
       settleTimer.current = setTimeout(() => {
-        if (world.current) world.current.style.willChange = '';
+        if (world.current) {
+          world.current.style.willChange = '';
+          world.current.style.setProperty('--ic-edge-unit', String(1 / view.current.k));
+        }
         setSettledView(visibleWorld(view.current, size.current));
         if (!readOnly) editCanvas(canvasId, (latest) => (sameView(latest.viewport, view.current) ? null : { viewport: { ...view.current } }));
       }, VIEWPORT_SETTLE_MS);
@@ -149,7 +149,11 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
         const stored = record.viewport;
         applyView(stored && !sameView(stored, { x: 0, y: 0, k: 1 }) ? stored : resetViewport(size.current));
         setSettledView(visibleWorld(view.current, size.current));
-      } else setCull(cullWindow(view.current, size.current));
+      } else {
+        cullRef.current = cullWindow(view.current, size.current);
+        setCull(cullRef.current);
+        paintBackground(background.current, record.backgroundMode, view.current);
+      }
     };
     measure();
     const observer = new ResizeObserver(measure);
@@ -157,7 +161,8 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
     return () => observer.disconnect();
   }, []); // eslint-disable-line react-hooks/exhaustive-deps
 
-  useEffect(() => applyBackground(background.current, record.backgroundMode, view.current), [record.backgroundMode]);
+  const theme = useUiStore((s) => s.theme);
+  useEffect(() => paintBackground(background.current, record.backgroundMode, view.current), [record.backgroundMode, theme]);
   useEffect(() => {
     useEditorStore.setState({ readViewport: () => ({ ...view.current }) });
     return () => useEditorStore.setState({ readViewport: null });
@@ -392,6 +397,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
     setEdgeMenu(menu && container.current ? { x: menu.x - container.current.getBoundingClientRect().left, y: menu.y - container.current.getBoundingClientRect().top } : null);
   }, []);
   const focused = selected.length === 1 ? selected[0] : null;
+  const far = (cull?.k ?? 1) < FAR_SCALE;
 
   return (
     <div
@@ -416,7 +422,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
         void addFilesAt(canvasId, [...e.dataTransfer.files].map((f) => ({ blob: f, name: f.name })), worldPoint(e));
       }}
     >
-      <div ref={background} className="pointer-events-none absolute inset-0" />
+      <canvas ref={background} data-testid="canvas-background" className="pointer-events-none absolute inset-0 h-full w-full" />
       <div ref={world} data-testid="canvas-world" className="absolute left-0 top-0 origin-top-left">
         {cull && <EdgeLayer connections={record.connections} byId={byId} window={cull.drawn} selectedId={selectedConnectionId} focusedNodeId={focused} onSelect={onSelectEdge} />}
         <svg className="pointer-events-none absolute left-0 top-0 overflow-visible" width="1" height="1">
@@ -432,6 +438,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
             memberCount={memberCounts.get(node.id) ?? 0}
             showImageInfo={record.showImageInfo}
             readOnly={readOnly}
+            far={far}
             onRename={onRename}
           />
         ))}

@@ -13,7 +13,11 @@ export interface EdgeLayerProps {
   onSelect(id: string, menu: { x: number; y: number } | null): void;
 }
 
-/** Edges whose curve box meets the drawn window, in world units inside the transformed container. */
+/**
+ * Edges whose curve box meets the drawn window, in world units inside the transformed container.
+ * Stroke widths follow `--ic-edge-unit` (1/k, set when the view settles) rather than a
+ * non-scaling stroke, which would repaint every path on every frame of a pan.
+ */
 export const EdgeLayer = memo(function EdgeLayer({ connections, byId, window, selectedId, focusedNodeId, onSelect }: EdgeLayerProps) {
   return (
     <svg className="pointer-events-none absolute left-0 top-0 overflow-visible" width="1" height="1" data-edge-layer="">
@@ -28,13 +32,12 @@ export const EdgeLayer = memo(function EdgeLayer({ connections, byId, window, se
         const lit = c.id === selectedId || c.fromNodeId === focusedNodeId || c.toNodeId === focusedNodeId;
         return (
           <g key={c.id} data-connection-id={c.id}>
-            <path d={d} fill="none" stroke={lit ? 'var(--ic-primary)' : 'var(--ic-edge)'} strokeWidth={lit ? 2.5 : 1.5} vectorEffect="non-scaling-stroke" />
+            <path d={d} fill="none" stroke={lit ? 'var(--ic-primary)' : 'var(--ic-edge)'} style={{ strokeWidth: `calc(${lit ? 2.5 : 1.5}px * var(--ic-edge-unit, 1))` }} />
             <path
               d={d}
               fill="none"
               stroke="transparent"
-              strokeWidth={16}
-              vectorEffect="non-scaling-stroke"
+              style={{ strokeWidth: 'calc(16px * var(--ic-edge-unit, 1))' }}
               className="pointer-events-auto cursor-pointer"
               data-edge-hit=""
               onPointerDown={(e) => {

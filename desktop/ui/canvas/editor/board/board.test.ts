@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { makeNode } from '../../documents/nodeTypes';
 import type { CanvasNode } from '../../documents/types';
+import { dotRadius, tilePlan } from './background';
 import { cullWindow, edgeBounds, GridIndex, needsRecull } from './cull';
 import { droppedKind, droppedSize, dropPosition } from './drop';
 import { releaseMemberships } from './groupJoin';
@@ -163,4 +164,22 @@ describe('file drops', () => {
   });
 
   it('places each next file 40 further', () => expect(dropPosition({ x: 10, y: 20 }, 2)).toEqual({ x: 90, y: 100 }));
+});
+
+describe('background tiles', () => {
+  it.each([
+    [22, 1, 1, 1, 22],
+    [22, 0.05, 1, 15, 16.5],
+    [48, 0.05, 2, 4, 19.2],
+  ])('spacing %d at k %d (ratio %d) packs %d cells in %d device px', (spacing, k, ratio, cells, exact) => {
+    const plan = tilePlan(spacing, k, ratio);
+    expect(plan.cells).toBe(cells);
+    expect(plan.exact).toBeCloseTo(exact);
+    expect(plan.size).toBe(Math.ceil(exact - 1e-9));
+  });
+
+  it('dot radius follows the scale', () => {
+    expect(dotRadius(0.11)).toBe(0.8);
+    expect(dotRadius(0.12)).toBe(1);
+  });
 });

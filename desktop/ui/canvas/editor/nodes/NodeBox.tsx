@@ -1,7 +1,7 @@
 import { memo, useState } from 'react';
 import { nodeTypeDefinition } from '../../documents/nodeTypes';
 import type { CanvasNode } from '../../documents/types';
-import { committedTitle, runStateText, TITLE_LIMIT, UNTITLED_NODE } from './mediaContent';
+import { committedTitle, isMediaContent, referrerPolicyFor, runStateText, TITLE_LIMIT, UNTITLED_NODE } from './mediaContent';
 import { NodeBody } from './NodeBody';
 
 export interface NodeBoxProps {
@@ -12,6 +12,8 @@ export interface NodeBoxProps {
   memberCount: number;
   showImageInfo: boolean;
   readOnly: boolean;
+  /** Zoomed far out: a plain frame (pictures kept), since no text is readable there. */
+  far: boolean;
   onRename(id: string, title: string): void;
   onRetry?: (id: string) => void;
   onGenerate?: (id: string) => void;
@@ -74,9 +76,28 @@ function Badges({ node }: { node: CanvasNode }) {
   );
 }
 
+function FarNode({ node, selected }: { node: CanvasNode; selected: boolean }) {
+  const { content } = node.metadata;
+  const group = node.type === 'group';
+  return (
+    <div
+      data-node-id={node.id}
+      data-node-type={node.type}
+      data-selected={selected || undefined}
+      className={`absolute overflow-hidden ${group ? 'border-2 border-dashed bg-[var(--ic-group-fill)]' : 'border bg-[var(--ic-node-fill)]'} ${selected ? 'border-[var(--ic-primary)]' : 'border-[var(--ic-node-border)]'}`}
+      style={{ transform: `translate(${node.position.x}px, ${node.position.y}px)`, width: node.width, height: node.height }}
+    >
+      {node.type === 'image' && isMediaContent(content) && (
+        <img src={content} alt="" loading="lazy" decoding="async" draggable={false} referrerPolicy={referrerPolicyFor(content)} className="h-full w-full object-contain" />
+      )}
+    </div>
+  );
+}
+
 /** One node: frame, title bar, badges, handles and body. Pointer gestures are the board's. */
 export const NodeBox = memo(function NodeBox(props: NodeBoxProps) {
   const { node, selected, connecting, highlighted, readOnly } = props;
+  if (props.far) return <FarNode node={node} selected={selected} />;
   const group = node.type === 'group';
   const handles = connecting || selected ? 'opacity-100' : 'opacity-0 group-hover/node:opacity-100';
   return (

@@ -19,12 +19,24 @@ export function editCanvas(id: string, change: (record: CanvasRecord) => Partial
   return true;
 }
 
+/** Changes the node list; a change that gives the same list back writes nothing. */
 export const editNodes = (id: string, change: (nodes: CanvasNode[], record: CanvasRecord) => CanvasNode[]): boolean =>
-  editCanvas(id, (record) => ({ nodes: change(record.nodes, record) }));
+  editCanvas(id, (record) => {
+    const nodes = change(record.nodes, record);
+    return nodes === record.nodes ? null : { nodes };
+  });
 
 /** Patches one node by id, keeping every other node by identity. */
 export const updateNode = (canvasId: string, nodeId: string, change: (node: CanvasNode) => CanvasNode): boolean =>
-  editNodes(canvasId, (nodes) => nodes.map((n) => (n.id === nodeId ? change(n) : n)));
+  editNodes(canvasId, (nodes) => {
+    const at = nodes.findIndex((n) => n.id === nodeId);
+    if (at < 0) return nodes;
+    const next = change(nodes[at]);
+    if (next === nodes[at]) return nodes;
+    const copy = nodes.slice();
+    copy[at] = next;
+    return copy;
+  });
 
 export const addConnection = (canvasId: string, connection: CanvasConnection): boolean =>
   editCanvas(canvasId, (record) =>
