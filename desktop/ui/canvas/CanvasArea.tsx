@@ -66,7 +66,7 @@ export default function CanvasArea() {
   }, []);
 
   return (
-    <div data-testid="canvas-area" className={`canvas-root h-full overflow-y-auto bg-background text-foreground ${dark ? 'dark' : ''}`}>
+    <div data-testid="canvas-area" data-kit-theme={dark ? 'infinite-canvas-dark' : 'infinite-canvas-light'} className={`canvas-root h-full overflow-y-auto bg-background text-foreground ${dark ? 'dark' : ''}`}>
       <OfflineHint />
       <Router hook={location.hook}>
         <Switch>

@@ -229,4 +229,39 @@ export const tests = [
       assert.deepEqual(await h.endTest(), []);
     },
   },
+  {
+    name: 'canvas editor: a config node keeps its placeholders in step with mode and count; its image settings align and stay off the canvas',
+    async run(h) {
+      const { page } = await openCanvas(h, canvasRecord('canvas-config', '配置画布', [canvasNode('cfg', 'config', -500, -150, 340, 240, '生成配置', { generationMode: 'image', count: '1' })]));
+      const placeholders = () => savedDoc(h, 'canvas-config').nodes.filter((n) => n.metadata.autoPlaceholder).map((n) => n.title);
+      const cfg = await centreOf(page, 'cfg');
+      await page.mouse.click(cfg.x, cfg.y);
+      const panel = page.locator('[data-testid="config-node-panel"]');
+      await panel.waitFor();
+      await panel.locator('[data-testid="image-count-pills"] button', { hasText: '3 张' }).click();
+      await waitFor(() => placeholders().length === 3, { what: 'three placeholders' });
+      assert.deepEqual(placeholders(), ['待生成图片', '待生成图片', '待生成图片']);
+      const links = savedDoc(h, 'canvas-config').connections.filter((c) => c.fromNodeId === 'cfg');
+      assert.equal(links.length, 3);
+      await panel.getByRole('button', { name: '视频', exact: true }).click();
+      await waitFor(() => placeholders().join() === '待生成视频', { what: 'one video placeholder' });
+
+      await panel.getByRole('button', { name: '生图', exact: true }).click();
+      await panel.locator('[data-preset="16:9"]').click();
+      const width = panel.locator('[data-testid="image-width"]');
+      await width.fill('1000');
+      await width.press('Enter');
+      await waitFor(() => savedDoc(h, 'canvas-config').nodes.find((n) => n.id === 'cfg').metadata.size === '1008x1024', { what: 'aligned width' });
+
+      const before = await worldTransform(page);
+      const box = await panel.boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.wheel(0, -300);
+      await page.mouse.move(cfg.x, cfg.y);
+      await page.mouse.wheel(0, -100);
+      await waitFor(async () => (await worldTransform(page)) !== before, { what: 'the board zooms outside the panel' });
+      assert.match(await worldTransform(page), /scale\(1\.1\)/, 'only the wheel outside the panel zoomed');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
 ];

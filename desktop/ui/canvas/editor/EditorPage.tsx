@@ -2,12 +2,22 @@ import { useEffect, useMemo, useState } from 'react';
 import { useLocation, useSearch } from 'wouter';
 import { useCanvasStore } from '../documents/canvasStore';
 import { settleLoadingNode } from '../documents/repairs';
+import type { CanvasRecord } from '../documents/types';
 import { Board } from './board/Board';
+import { ConfigNodePanel } from './panels/ConfigNodePanel';
 import { attachHistory, type CanvasHistory } from './history/canvasHistory';
 import { editNodes } from './state/canvasEdits';
 import { createCanvasContext } from './state/canvasContext';
 import { initialEditorState, useEditorStore } from './state/editorStore';
 import './editor.css';
+
+/** The open node's panel; config nodes have theirs here, other types get theirs with their bars. */
+function NodePanel({ record, readOnly }: { record: CanvasRecord; readOnly: boolean }) {
+  const dialogNodeId = useEditorStore((s) => s.dialogNodeId);
+  const node = dialogNodeId ? record.nodes.find((n) => n.id === dialogNodeId) : undefined;
+  if (!node || node.type !== 'config') return null;
+  return <ConfigNodePanel key={node.id} record={record} node={node} readOnly={readOnly} />;
+}
 
 const AGENT_MODES = new Set(['new', 'recent', 'choose']);
 /** Loading nodes are settled once per page life: a later open may have a generation running. */
@@ -67,6 +77,7 @@ export default function EditorPage({ params }: { params: { id: string } }) {
   return (
     <div data-testid="canvas-editor" data-readonly={readOnly || undefined} className="canvas-editor relative h-full">
       <Board key={`${id}:${source}`} record={record} readOnly={readOnly} undo={undo} redo={redo} />
+      <NodePanel record={record} readOnly={readOnly} />
     </div>
   );
 }

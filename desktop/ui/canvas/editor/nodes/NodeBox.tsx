@@ -105,7 +105,7 @@ export const NodeBox = memo(function NodeBox(props: NodeBoxProps) {
       data-node-id={node.id}
       data-node-type={node.type}
       data-selected={selected || undefined}
-      className={`group/node absolute ${group ? 'rounded-xl border-2 border-dashed' : 'rounded-lg border shadow-sm'} ${
+      className={`group/node absolute text-[var(--ic-text)] ${group ? 'rounded-xl border-2 border-dashed' : 'rounded-lg border shadow-sm'} ${
         selected ? 'border-[var(--ic-primary)]' : highlighted ? 'border-[var(--ic-primary)]/60' : 'border-[var(--ic-node-border)]'
       } ${group ? 'bg-[var(--ic-group-fill)]' : 'bg-[var(--ic-node-fill)]'}`}
       style={{ transform: `translate(${node.position.x}px, ${node.position.y}px)`, width: node.width, height: node.height }}
