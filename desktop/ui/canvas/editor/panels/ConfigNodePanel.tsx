@@ -8,6 +8,8 @@ import { panelGuard, Pills } from '../../settings/SettingsControls';
 import { inputsOf, resourceKind } from '../generation/inputs';
 import { modeOf, type GenerationMode } from '../generation/params';
 import { syncPlaceholders } from '../generation/syncPlaceholders';
+import { stopNode } from '../generation/imageRun';
+import { useRunningStore } from '../generation/taskRegistry';
 import { updateNode } from '../state/canvasEdits';
 import { useEditorStore } from '../state/editorStore';
 
@@ -42,6 +44,7 @@ function InputCounts({ record, node }: { record: CanvasRecord; node: CanvasNode 
 export function ConfigNodePanel({ record, node, readOnly }: { record: CanvasRecord; node: CanvasNode; readOnly: boolean }) {
   const config = useAiConfig();
   const runGeneration = useEditorStore((s) => s.runGeneration);
+  const running = useRunningStore((s) => s.running === node.id);
   const mode = modeOf(node);
   const model = typeof node.metadata.model === 'string' && node.metadata.model ? node.metadata.model : String(config[MODEL_FIELDS[mode]] ?? '');
   const values = node.metadata as Record<string, string | undefined>;
@@ -61,14 +64,20 @@ export function ConfigNodePanel({ record, node, readOnly }: { record: CanvasReco
       <InputCounts record={record} node={node} />
       <ModelPicker config={config} value={model} capability={mode} onChange={(id) => write('model', id)} testId="config-model" />
       {mode === 'image' && <ImageSettingsPanel values={values} onChange={write} limits={model ? modelLimits(config, model) : undefined} showTitle={false} />}
-      <button
-        type="button"
-        disabled={readOnly || !runGeneration}
-        className="rounded-md bg-[var(--ic-primary)] px-3 py-1.5 text-sm text-white disabled:opacity-50"
-        onClick={() => runGeneration?.(record.id, { nodeId: node.id, mode, prompt: String(node.metadata.composerContent ?? '') })}
-      >
-        开始生成
-      </button>
+      {running ? (
+        <button type="button" className="rounded-md border border-[var(--ic-node-border)] px-3 py-1.5 text-sm" onClick={() => void stopNode(record.id, node.id)}>
+          停止
+        </button>
+      ) : (
+        <button
+          type="button"
+          disabled={readOnly || !runGeneration}
+          className="rounded-md bg-[var(--ic-primary)] px-3 py-1.5 text-sm text-white disabled:opacity-50"
+          onClick={() => runGeneration?.(record.id, { nodeId: node.id, mode, prompt: String(node.metadata.composerContent ?? '') })}
+        >
+          开始生成
+        </button>
+      )}
     </aside>
   );
 }
