@@ -314,4 +314,20 @@ export const tests = [
       assert.deepEqual(await h.endTest(), []);
     },
   },
+  {
+    name: 'canvas editor: the generic video form writes 720x1280 for 9:16 and rewrites it to 480x854 at 480',
+    async run(h) {
+      const { page } = await openCanvas(h, canvasRecord('canvas-video', '视频设置画布', [canvasNode('cfg', 'config', -500, -150, 340, 240, '生成配置', { generationMode: 'video' })]));
+      const size = () => savedDoc(h, 'canvas-video').nodes.find((n) => n.id === 'cfg').metadata.size;
+      const cfg = await centreOf(page, 'cfg');
+      await page.mouse.click(cfg.x, cfg.y);
+      const panel = page.locator('[data-testid="video-settings"]');
+      await panel.locator('[data-ratio="9:16"]').click();
+      await waitFor(() => size() === '720x1280', { what: '720x1280' });
+      await panel.locator('[data-testid="video-resolution"] button', { hasText: '480p' }).click();
+      await waitFor(() => size() === '480x854', { what: '480x854' });
+      assert.equal(savedDoc(h, 'canvas-video').nodes.find((n) => n.id === 'cfg').metadata.vquality, '480');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
 ];

@@ -1,9 +1,10 @@
 import { useMemo } from 'react';
 import { useAiConfig } from '../../ai/configStore';
 import { ModelPicker } from '../../ai/ModelPicker';
-import { modelLimits } from '../../ai/models';
+import { modelLimits, resolveChannel } from '../../ai/models';
 import type { CanvasNode, CanvasRecord } from '../../documents/types';
 import { ImageSettingsPanel } from '../../settings/ImageSettingsPanel';
+import { VideoSettingsPanel } from '../../settings/VideoSettingsPanel';
 import { panelGuard, Pills } from '../../settings/SettingsControls';
 import { inputsOf, resourceKind } from '../generation/inputs';
 import { modeOf, type GenerationMode } from '../generation/params';
@@ -20,6 +21,16 @@ const MODES: { value: GenerationMode; label: string }[] = [
   { value: 'audio', label: '音频' },
 ];
 const MODEL_FIELDS = { image: 'imageModel', video: 'videoModel', text: 'textModel', audio: 'audioModel' } as const;
+
+/** The panel speaks the configuration's field names; a config node keeps its own. */
+const VIDEO_FIELDS: Record<string, string> = { videoSeconds: 'seconds', videoScene: 'vscene', videoGenerateAudio: 'generateAudio', videoWatermark: 'watermark' };
+const videoValues = (values: Record<string, string | undefined>) => ({
+  ...values,
+  videoSeconds: values.seconds,
+  videoScene: values.vscene,
+  videoGenerateAudio: values.generateAudio,
+  videoWatermark: values.watermark,
+});
 
 function InputCounts({ record, node }: { record: CanvasRecord; node: CanvasNode }) {
   const counts = useMemo(() => {
@@ -64,6 +75,16 @@ export function ConfigNodePanel({ record, node, readOnly }: { record: CanvasReco
       <InputCounts record={record} node={node} />
       <ModelPicker config={config} value={model} capability={mode} onChange={(id) => write('model', id)} testId="config-model" />
       {mode === 'image' && <ImageSettingsPanel values={values} onChange={write} limits={model ? modelLimits(config, model) : undefined} showTitle={false} />}
+      {mode === 'video' && (
+        <VideoSettingsPanel
+          values={videoValues(values)}
+          onChange={(field, value) => write(VIDEO_FIELDS[field] ?? field, value)}
+          limits={model ? modelLimits(config, model) : undefined}
+          seedance={!!model && resolveChannel(config, model).apiFormat === 'ark'}
+          model={model}
+          showTitle={false}
+        />
+      )}
       {running ? (
         <button type="button" className="rounded-md border border-[var(--ic-node-border)] px-3 py-1.5 text-sm" onClick={() => void stopNode(record.id, node.id)}>
           停止
