@@ -309,8 +309,15 @@ export const tests = [
       await panel.getByRole('button', { name: '开始生成' }).click();
       await visible(page, 'text=部分图片生成失败');
       await waitFor(() => outputs().filter((n) => n.metadata.status === 'success').length === 6, { what: 'three more pictures' });
-      assert.equal(outputs().filter((n) => n.metadata.status === 'error').length, 1);
+      const failed = outputs().find((n) => n.metadata.status === 'error');
       assert.equal(imageCalls().length, 7);
+
+      h.fake.script({ method: 'POST', path: '/v1/images/generations', reply: picture, times: 1 });
+      await page.keyboard.press('Escape');
+      await nodeBox(page, failed.id).scrollIntoViewIfNeeded();
+      await nodeBox(page, failed.id).getByRole('button', { name: '重试' }).click();
+      await waitFor(() => savedDoc(h, 'canvas-gen').nodes.find((n) => n.id === failed.id).metadata.status === 'success', { what: 'retried in place' });
+      assert.equal(savedDoc(h, 'canvas-gen').nodes.find((n) => n.id === failed.id).metadata.prompt, '一只猫');
       assert.deepEqual(await h.endTest(), []);
     },
   },

@@ -131,3 +131,56 @@ export async function stopNode(canvasId: string, nodeId: string): Promise<void> 
     };
   });
 }
+
+/** The first config node reached backwards along incoming connections. */
+function upstreamConfig(nodes: readonly CanvasNode[], connections: readonly { fromNodeId: string; toNodeId: string }[], nodeId: string): CanvasNode | undefined {
+  const byId = new Map(nodes.map((n) => [n.id, n]));
+  const seen = new Set<string>();
+  const queue = [nodeId];
+  while (queue.length > 0) {
+    const id = queue.shift()!;
+    for (const c of connections) {
+      if (c.toNodeId !== id || seen.has(c.fromNodeId)) continue;
+      seen.add(c.fromNodeId);
+      const from = byId.get(c.fromNodeId);
+      if (from?.type === 'config') return from;
+      queue.push(c.fromNodeId);
+    }
+  }
+  return undefined;
+}
+
+/** "重试" on a picture: one image regenerated in place from its record, else from its config node. */
+export async function retryImage(canvasId: string, nodeId: string): Promise<void> {
+  const record = latestCanvas(canvasId);
+  const node = record?.nodes.find((n) => n.id === nodeId);
+  if (!record || !node) return;
+  const root = typeof node.metadata.batchRootId === 'string' ? record.nodes.find((n) => n.id === node.metadata.batchRootId) : undefined;
+  const saved = { ...(root?.metadata ?? {}), ...node.metadata };
+  const config = upstreamConfig(record.nodes, record.connections, nodeId);
+  const ai = readAiConfig();
+  const params = effectiveParams('image', config ?? node, ai, record.generationDefaults);
+  const assembled = config ? assemblePrompt(config, String(config.metadata.composerContent ?? ''), inputsOf(record, config.id)) : null;
+  const prompt = typeof saved.prompt === 'string' && saved.prompt ? saved.prompt : assembled?.prompt ?? '';
+  if (!prompt.trim()) {
+    notices.info('找不到提示词，无法重试');
+    return;
+  }
+  const model = typeof saved.model === 'string' && saved.model ? saved.model : params.model;
+  const values = { size: String(saved.size ?? params.size ?? ''), quality: String(saved.quality ?? params.quality ?? ''), background: String(saved.background ?? params.background ?? '') };
+  const controller = registerTask(nodeId, nodeId);
+  setStatus(canvasId, nodeId, { status: 'loading', errorDetails: undefined });
+  try {
+    const references = await Promise.all((assembled?.images ?? []).map((n) => referenceData(n, controller.signal)));
+    const one = { ...resolveRequestConfig(ai, model), count: '1', ...values };
+    const [image] = references.length > 0
+      ? await editProviderImages(ai, one, prompt, model, references, undefined, controller.signal)
+      : await generateProviderImages(ai, one, prompt, model, controller.signal);
+    if (!image) throw new Error('生成失败');
+    await landPicture(canvasId, nodeId, image.dataUrl, { generationType: references.length > 0 ? 'edit' : 'generation', model, ...values, count: '1', prompt });
+  } catch (error) {
+    if (!controller.signal.aborted && !isAbort(error)) setStatus(canvasId, nodeId, { status: 'error', errorDetails: error instanceof Error && error.message ? error.message : '生成失败' });
+  } finally {
+    finishTask(nodeId, controller);
+  }
+}
