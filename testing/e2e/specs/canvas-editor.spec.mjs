@@ -337,4 +337,33 @@ export const tests = [
       assert.deepEqual(await h.endTest(), []);
     },
   },
+  {
+    name: 'canvas editor: the composer turns "@" picks into chips stored as node tokens, never as markup',
+    async run(h) {
+      const record = canvasRecord(
+        'canvas-compose',
+        '组装画布',
+        [
+          canvasNode('img', 'image', -500, -300, 340, 170, '<img src=x onerror=alert(1)>', { content: TINY_PNG, status: 'success' }),
+          canvasNode('cfg', 'config', -100, -150, 340, 240, '生成配置', { generationMode: 'image' }),
+        ],
+        [{ id: 'l1', fromNodeId: 'img', toNodeId: 'cfg' }],
+      );
+      const { page } = await openCanvas(h, record);
+      const cfg = await centreOf(page, 'cfg');
+      await page.mouse.click(cfg.x, cfg.y);
+      const field = page.locator('[data-testid="composer-field"]');
+      await field.click();
+      await page.keyboard.type('画 @img');
+      await visible(page, '[data-testid="mention-list"]');
+      await page.keyboard.press('Enter');
+      await page.keyboard.type('的猫');
+      await field.blur();
+      const stored = () => savedDoc(h, 'canvas-compose').nodes.find((n) => n.id === 'cfg').metadata.composerContent;
+      await waitFor(() => stored() === '画 @[node:img] 的猫', { what: 'tokens stored' });
+      assert.equal(await field.locator('[data-node-id="img"]').innerText(), '@图片1');
+      assert.equal(await field.locator('img').count(), 0);
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
 ];

@@ -6,7 +6,10 @@ import type { CanvasNode, CanvasRecord } from '../../documents/types';
 import { ImageSettingsPanel } from '../../settings/ImageSettingsPanel';
 import { VideoSettingsPanel } from '../../settings/VideoSettingsPanel';
 import { panelGuard, Pills } from '../../settings/SettingsControls';
-import { inputsOf, resourceKind } from '../generation/inputs';
+import { Composer } from '../composer/Composer';
+import type { MentionEntry } from '../composer/tokens';
+import { inputLabels, inputsOf, mentionInputs, resourceKind } from '../generation/inputs';
+import { inputText } from '../generation/promptAssembly';
 import { modeOf, type GenerationMode } from '../generation/params';
 import { syncPlaceholders } from '../generation/syncPlaceholders';
 import { stopNode } from '../generation/imageRun';
@@ -31,6 +34,18 @@ const videoValues = (values: Record<string, string | undefined>) => ({
   videoGenerateAudio: values.generateAudio,
   videoWatermark: values.watermark,
 });
+
+function mentionEntries(record: CanvasRecord, nodeId: string): MentionEntry[] {
+  const inputs = mentionInputs(record, nodeId);
+  const labels = inputLabels(inputs);
+  return inputs.map((n) => ({
+    nodeId: n.id,
+    label: labels.get(n.id) ?? '',
+    title: n.title || labels.get(n.id) || '',
+    text: inputText(n),
+    previewUrl: resourceKind(n) === 'image' ? String(n.metadata.content ?? '') : undefined,
+  }));
+}
 
 function InputCounts({ record, node }: { record: CanvasRecord; node: CanvasNode }) {
   const counts = useMemo(() => {
@@ -73,6 +88,11 @@ export function ConfigNodePanel({ record, node, readOnly }: { record: CanvasReco
     >
       <Pills options={MODES} value={mode} onPick={(v) => write('generationMode', v)} testId="config-mode" />
       <InputCounts record={record} node={node} />
+      <Composer
+        value={String(node.metadata.composerContent ?? '')}
+        entries={mentionEntries(record, node.id)}
+        onChange={(text) => write('composerContent', text)}
+      />
       <ModelPicker config={config} value={model} capability={mode} onChange={(id) => write('model', id)} testId="config-model" />
       {mode === 'image' && <ImageSettingsPanel values={values} onChange={write} limits={model ? modelLimits(config, model) : undefined} showTitle={false} />}
       {mode === 'video' && (
