@@ -366,4 +366,20 @@ export const tests = [
       assert.deepEqual(await h.endTest(), []);
     },
   },
+  {
+    name: 'canvas editor: "生成" on a text node creates a config node fed by it and opens its panel',
+    async run(h) {
+      const { page } = await openCanvas(h, canvasRecord('canvas-text', '文本画布', [canvasNode('t', 'text', -600, -150, 340, 240, '文案', { content: '海边的日落' })]));
+      await nodeBox(page, 't').hover();
+      await page.getByRole('button', { name: '生成', exact: true }).click();
+      await visible(page, '[data-testid="config-node-panel"]');
+      const doc = () => savedDoc(h, 'canvas-text');
+      await waitFor(() => doc().nodes.some((n) => n.type === 'config'), { what: 'config node saved' });
+      const config = doc().nodes.find((n) => n.type === 'config');
+      assert.deepEqual(config.position, { x: -600 + 340 + 96, y: -150 });
+      assert.ok(doc().connections.some((c) => c.fromNodeId === 't' && c.toNodeId === config.id));
+      assert.deepEqual(doc().nodes.find((n) => n.id === 't').metadata, { status: 'success', content: '海边的日落', prompt: '海边的日落' });
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
 ];

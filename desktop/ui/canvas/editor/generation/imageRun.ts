@@ -2,14 +2,14 @@ import { fileRawUrl, fetchDeviceBlob } from '../../../shell/api';
 import { dialogs, notices } from '../../../shell/state';
 import { dataUrlBlob } from '../../../shared/dataUrl';
 import { readAiConfig } from '../../ai/configStore';
-import { resolveRequestConfig } from '../../ai/models';
+import { maxReferenceImages, resolveRequestConfig } from '../../ai/models';
 import type { CanvasNode } from '../../documents/types';
 import { editProviderImages, generateProviderImages } from '../../generation/imageGeneration';
 import { isAbort } from '../../generation/errors';
 import { deviceBackend } from '../../storage/backend';
 import { dedupUpload } from '../../storage/dedupUpload';
 import { editCanvas, latestCanvas, updateNode } from '../state/canvasEdits';
-import { batchOutcome, configImageTargets, fittedBox } from './imageTargets';
+import { batchOutcome, configImageTargets, fittedBox, referenceLimitText } from './imageTargets';
 import { inputsOf } from './inputs';
 import { effectiveParams } from './params';
 import { assemblePrompt } from './promptAssembly';
@@ -63,6 +63,13 @@ async function landPicture(canvasId: string, targetId: string, dataUrl: string, 
   }));
 }
 
+/** References past the model's `max_ref` are dropped with a warning; the first ones stay. */
+export function keptReferences<T>(images: T[], max: number | undefined): T[] {
+  if (max === undefined || images.length <= max) return images;
+  notices.info(referenceLimitText(images.length, max));
+  return images.slice(0, max);
+}
+
 /** A config node's image batch: one request per picture, in parallel, under one cancel handle. */
 export async function runConfigImages(canvasId: string, configId: string, userPrompt: string): Promise<void> {
   const record = latestCanvas(canvasId);
@@ -84,8 +91,9 @@ export async function runConfigImages(canvasId: string, configId: string, userPr
   const generation = { generationType: assembled.images.length > 0 ? 'edit' : 'generation', model: params.model, size: params.size, quality: params.quality, background: params.background, count: '1', prompt: assembled.prompt };
   let done = 0;
   let failed = 0;
+  const kept = keptReferences(assembled.images, maxReferenceImages(ai, params.model));
   try {
-    const references = await Promise.all(assembled.images.map((n) => referenceData(n, controller.signal)));
+    const references = await Promise.all(kept.map((n) => referenceData(n, controller.signal)));
     const one = { ...request, count: '1', size: String(params.size ?? ''), quality: String(params.quality ?? ''), background: String(params.background ?? '') };
     await Promise.all(
       targets.map(async (target) => {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { makeNode } from '../../documents/nodeTypes';
-import { batchOutcome, configImageTargets, fittedBox } from './imageTargets';
+import { batchOutcome, configImageTargets, fittedBox, referenceLimitText } from './imageTargets';
 import { cancelTasksFrom, finishTask, registerTask, useRunningStore } from './taskRegistry';
 
 const node = (id: string, type: string, x = 0, y = 0, metadata: Record<string, unknown> = {}) => makeNode(type, id, { x, y }, metadata);
@@ -36,6 +36,10 @@ describe('config image targets', () => {
     [3, 1, '部分图片生成失败'],
     [0, 4, '全部图片生成失败'],
   ])('%d done and %d failed: %s', (done, failed, text) => expect(batchOutcome(done, failed)).toBe(text));
+});
+
+it('the reference limit text', () => {
+  expect(referenceLimitText(4, 2)).toBe('参考图共 4 张超过当前模型上限 2 张,已保留前 2 张,丢弃 2 张');
 });
 
 describe('task registry', () => {

@@ -57,3 +57,6 @@ export function batchOutcome(done: number, failed: number): string | null {
   if (failed === 0) return null;
   return done === 0 ? '全部图片生成失败' : '部分图片生成失败';
 }
+
+export const referenceLimitText = (total: number, max: number): string =>
+  `参考图共 ${total} 张超过当前模型上限 ${max} 张,已保留前 ${max} 张,丢弃 ${total - max} 张`;
