@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { lazy, Suspense, useEffect, useState } from 'react';
 import { Route, Router, Switch, useLocation } from 'wouter';
 import { memoryLocation } from 'wouter/memory-location';
 import { useUiStore } from '../shell/state';
@@ -10,6 +10,36 @@ import { ConfigDialog } from './config/ConfigDialog';
 import { ConfigPage } from './config/ConfigPage';
 import { loadCanvasStore, useCanvasStore } from './documents/canvasStore';
 
+const EditorPage = lazy(() => import('./editor/EditorPage'));
+
+function Editor({ params }: { params: { id: string } }) {
+  // the open time is measured from the route change, the editor's own chunk included
+  useState(() => performance.mark('canvas-open-start'));
+  return (
+    <Suspense fallback={<div data-testid="canvas-editor-loading" className="h-full" />}>
+      <EditorPage params={params} />
+    </Suspense>
+  );
+}
+
+/** Until the library lands, the saved canvases are reachable by title. */
+function CanvasLinks() {
+  const [, navigate] = useLocation();
+  const projects = useCanvasStore((state) => state.projects);
+  if (projects.length === 0) return null;
+  return (
+    <ul data-testid="canvas-links" className="flex max-h-64 flex-col gap-1 overflow-y-auto text-sm">
+      {projects.map((project) => (
+        <li key={project.id}>
+          <button type="button" className="rounded px-2 py-1 hover:bg-accent" onClick={() => navigate(`/canvas/${encodeURIComponent(project.id)}`)}>
+            {project.title || '未命名画布'}
+          </button>
+        </li>
+      ))}
+    </ul>
+  );
+}
+
 function Pending() {
   const [, navigate] = useLocation();
   return (
@@ -18,6 +48,7 @@ function Pending() {
       <button type="button" className="rounded-md border border-border px-3 py-1.5 text-sm hover:bg-accent" onClick={() => navigate('/config')}>
         配置与用户偏好
       </button>
+      <CanvasLinks />
     </div>
   );
 }
@@ -35,11 +66,12 @@ export default function CanvasArea() {
   }, []);
 
   return (
-    <div data-testid="canvas-area" className={`canvas-root h-full overflow-y-auto bg-background text-foreground ${dark ? 'dark' : ''}`}>
+    <div data-testid="canvas-area" data-kit-theme={dark ? 'infinite-canvas-dark' : 'infinite-canvas-light'} className={`canvas-root h-full overflow-y-auto bg-background text-foreground ${dark ? 'dark' : ''}`}>
       <OfflineHint />
       <Router hook={location.hook}>
         <Switch>
           <Route path="/config" component={ConfigPage} />
+          <Route path="/canvas/:id" component={Editor} />
           <Route component={Pending} />
         </Switch>
       </Router>

@@ -1,0 +1,85 @@
+import type { CanvasNode, NodeMetadata } from './types';
+
+export interface NodeTypeDefinition {
+  type: string;
+  title: string;
+  width: number;
+  height: number;
+  metadata: NodeMetadata;
+  minimapColor: string | null;
+  inCreateMenus: boolean;
+  /** Plug-in flags read by the editor. */
+  hidePanel?: boolean;
+  hasSourceHandle?: boolean;
+  keepRatio?: boolean;
+}
+
+const builtin = (
+  type: string,
+  title: string,
+  width: number,
+  height: number,
+  minimapColor: string | null,
+  inCreateMenus: boolean,
+  metadata: NodeMetadata = {},
+): NodeTypeDefinition => ({ type, title, width, height, minimapColor, inCreateMenus, metadata: { status: 'idle', ...metadata } });
+
+export const BUILTIN_NODE_TYPES: readonly NodeTypeDefinition[] = [
+  builtin('image', '图片', 340, 240, '#10b981', true, { content: '' }),
+  builtin('text', '文本', 340, 240, null, true, { content: '', fontSize: 14 }),
+  builtin('config', '生成配置', 340, 240, '#60a5fa', false, { content: '', generationMode: 'image' }),
+  builtin('video', '视频', 420, 236, '#f97316', true, { content: '' }),
+  builtin('audio', '音频', 340, 120, '#a855f7', true, { content: '' }),
+  builtin('group', '组', 760, 480, '#94a3b8', true),
+  builtin('merge', '视频合并', 320, 300, '#0ea5e9', false),
+  builtin('shot', '镜头', 200, 220, '#f59e0b', false, { shotNumber: 1, shotType: '中景', shotScene: '内景' }),
+  builtin('character', '角色', 240, 140, '#8b5cf6', false, { characterName: '', characterDesc: '' }),
+  builtin('scene', '场景', 220, 180, '#10b981', false, { sceneName: '', sceneDesc: '' }),
+  builtin('prop', '道具', 240, 140, '#14b8a6', false, { propName: '', propDesc: '' }),
+];
+
+const UNKNOWN: NodeTypeDefinition = { type: '', title: '节点', width: 340, height: 240, metadata: {}, minimapColor: null, inCreateMenus: false };
+
+const definitions = new Map<string, NodeTypeDefinition>(BUILTIN_NODE_TYPES.map((d) => [d.type, d]));
+const sources = new Map<string, string>(BUILTIN_NODE_TYPES.map((d) => [d.type, 'builtin']));
+let version = 0;
+const listeners = new Set<() => void>();
+
+export const nodeTypeVersion = (): number => version;
+export const subscribeNodeTypes = (listener: () => void): (() => void) => {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+};
+
+export function registerNodeType(definition: NodeTypeDefinition, source: string): void {
+  definitions.set(definition.type, definition);
+  sources.set(definition.type, source);
+  version += 1;
+  listeners.forEach((l) => l());
+}
+
+export function unregisterNodeType(type: string): void {
+  if (sources.get(type) === 'builtin' || !definitions.delete(type)) return;
+  sources.delete(type);
+  version += 1;
+  listeners.forEach((l) => l());
+}
+
+export const isKnownNodeType = (type: string): boolean => definitions.has(type);
+export const nodeTypeSource = (type: string): string | undefined => sources.get(type);
+export const nodeTypeDefinition = (type: string): NodeTypeDefinition => definitions.get(type) ?? { ...UNKNOWN, type };
+export const createMenuTypes = (): NodeTypeDefinition[] => [...definitions.values()].filter((d) => d.inCreateMenus);
+
+/** A fresh node of a type with its defaults; metadata is merged over them. */
+export function makeNode(type: string, id: string, position: { x: number; y: number }, metadata: NodeMetadata = {}): CanvasNode {
+  const definition = nodeTypeDefinition(type);
+  return {
+    id,
+    type,
+    title: definition.title,
+    position,
+    width: definition.width,
+    height: definition.height,
+    metadata: { ...structuredClone(definition.metadata), ...metadata },
+  };
+}

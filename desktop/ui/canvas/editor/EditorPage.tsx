@@ -1,0 +1,88 @@
+import { useEffect, useMemo, useState } from 'react';
+import { useLocation, useSearch } from 'wouter';
+import { useCanvasStore } from '../documents/canvasStore';
+import { settleLoadingNode } from '../documents/repairs';
+import type { CanvasRecord } from '../documents/types';
+import { Board } from './board/Board';
+import { ConfigNodePanel } from './panels/ConfigNodePanel';
+import { generateNode } from './generation/generateNode';
+import { attachHistory, type CanvasHistory } from './history/canvasHistory';
+import { editNodes } from './state/canvasEdits';
+import { createCanvasContext } from './state/canvasContext';
+import { initialEditorState, useEditorStore } from './state/editorStore';
+import './editor.css';
+
+/** The open node's panel; config nodes have theirs here, other types get theirs with their bars. */
+function NodePanel({ record, readOnly }: { record: CanvasRecord; readOnly: boolean }) {
+  const dialogNodeId = useEditorStore((s) => s.dialogNodeId);
+  const node = dialogNodeId ? record.nodes.find((n) => n.id === dialogNodeId) : undefined;
+  if (!node || node.type !== 'config') return null;
+  return <ConfigNodePanel key={node.id} record={record} node={node} readOnly={readOnly} />;
+}
+
+const AGENT_MODES = new Set(['new', 'recent', 'choose']);
+/** Loading nodes are settled once per page life: a later open may have a generation running. */
+const settledCanvases = new Set<string>();
+
+function settleInterrupted(canvasId: string) {
+  if (settledCanvases.has(canvasId)) return;
+  settledCanvases.add(canvasId);
+  editNodes(canvasId, (nodes) =>
+    nodes.some((n) => n.metadata.status === 'loading')
+      ? nodes.map((n) => {
+          const metadata = settleLoadingNode(n.metadata);
+          return metadata === n.metadata ? n : { ...n, metadata };
+        })
+      : nodes,
+  );
+}
+
+/** "/canvas/:id": opens one canvas; the offline copy opens read-only and re-opens from the device when it answers. */
+export default function EditorPage({ params }: { params: { id: string } }) {
+  const id = params.id;
+  const [, navigate] = useLocation();
+  const search = useSearch();
+  const hydrated = useCanvasStore((s) => s.hydrated);
+  const source = useCanvasStore((s) => s.source);
+  const record = useCanvasStore((s) => s.projects.find((p) => p.id === id));
+  const present = record !== undefined;
+  const readOnly = source !== 'server';
+  const [history, setHistory] = useState<CanvasHistory | null>(null);
+
+  useEffect(() => {
+    if (hydrated && !present) navigate('/canvas', { replace: true });
+  }, [hydrated, present, navigate]);
+
+  useEffect(() => {
+    if (!present) return;
+    useEditorStore.setState({ ...initialEditorState(), canvasId: id });
+    if (!readOnly) settleInterrupted(id);
+    const attached = attachHistory(id);
+    attached.reset();
+    setHistory(attached);
+    const query = new URLSearchParams(search);
+    const mode = query.get('mode');
+    useEditorStore.setState({
+      canvasContext: createCanvasContext(id),
+      agentPanelRequested: !!mode && AGENT_MODES.has(mode) && !query.get('agentUrl'),
+      runGeneration: generateNode,
+    });
+    return () => {
+      attached.dispose();
+      useEditorStore.setState({ ...initialEditorState(), runGeneration: null });
+    };
+  }, [id, present, readOnly]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  const undo = useMemo(() => () => history?.undo(), [history]);
+  const redo = useMemo(() => () => history?.redo(), [history]);
+
+  if (!record || !history) {
+    return <div data-testid="canvas-editor-loading" className="canvas-editor h-full" />;
+  }
+  return (
+    <div data-testid="canvas-editor" data-readonly={readOnly || undefined} className="canvas-editor relative h-full">
+      <Board key={`${id}:${source}`} record={record} readOnly={readOnly} undo={undo} redo={redo} />
+      <NodePanel record={record} readOnly={readOnly} />
+    </div>
+  );
+}
