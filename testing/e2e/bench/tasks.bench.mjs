@@ -4,7 +4,7 @@
 import { taskData } from '@quillmar/fake-device/services/tasks.js';
 import { Harness } from '../harness.mjs';
 
-const RUNS = 9;
+const RUNS = 15;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
