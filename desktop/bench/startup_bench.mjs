@@ -77,7 +77,7 @@ function measure(program, args, template, { coldShaders = false } = {}) {
   try {
     const out = execFileSync(watch, [String(settleMs), program, ...args], { env, encoding: 'utf8' });
     const value = (key) => Number(out.match(new RegExp(`${key} (\\d+)`))[1]);
-    return { paint: value('paint_ms'), pss: value('pss_kib') / 1024 };
+    return { paint: value('paint_ms'), pss: value('pss_kib') / 1024, anon: value('pss_anon_kib') / 1024 };
   } finally {
     rmSync(home, { recursive: true, force: true });
   }
@@ -105,4 +105,5 @@ const row = (name, runs, key, unit) => {
 for (const [kind, runs] of [['first start', first], ['later start', later]]) {
   row(`${kind}, launch to first painted screen`, runs, 'paint', 'ms');
   row(`${kind}, idle PSS of the process tree after ${settleMs} ms`, runs, 'pss', 'MiB');
+  row(`${kind}, its anonymous part`, runs, 'anon', 'MiB');
 }
