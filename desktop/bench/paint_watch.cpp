@@ -2,8 +2,10 @@
 // its first page content reached the screen: coloured (non-grey) pixels that were not there
 // before, over at least a few hundred square pixels. Window frames and blank views are grey or
 // white, so they do not count. Then waits `settle_ms` and reports the proportional set
-// size (PSS) of the program's whole process tree, and ends the tree.
-// Usage: bench_paint_watch <settle_ms> <program> [args...]  → "paint_ms <n>\npss_kib <n>"
+// size (PSS) of the program's whole process tree, and its anonymous part (shared libraries' pages
+// are split with every other process mapping them, so the total moves with what else runs), and
+// ends the tree.
+// Usage: bench_paint_watch <settle_ms> <program> [args...]  → "paint_ms <n>\npss_kib <n>\npss_anon_kib <n>"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -92,11 +94,12 @@ std::set<int> process_tree(int root) {
   return tree;
 }
 
-long pss_kib(int pid) {
+// One field of a process's memory rollup, in KiB ("Pss:", "Pss_Anon:").
+long rollup_kib(int pid, const std::string& field) {
   std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
   for (std::string key; rollup >> key;) {
     long value = 0;
-    if (key == "Pss:" && rollup >> value) return value;
+    if (key == field && rollup >> value) return value;
   }
   return 0;
 }
@@ -126,12 +129,15 @@ int main(int argc, char** argv) {
   }
   const auto paint_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[1])));
-  long total = 0;
-  for (const int pid : process_tree(child)) total += pss_kib(pid);
+  long total = 0, anonymous = 0;
+  for (const int pid : process_tree(child)) {
+    total += rollup_kib(pid, "Pss:");
+    anonymous += rollup_kib(pid, "Pss_Anon:");
+  }
   ::kill(-child, SIGTERM);
   ::waitpid(child, nullptr, 0);
   XCloseDisplay(display);
   if (!seen) return 1;
-  std::printf("paint_ms %.0f\npss_kib %ld\n", paint_ms, total);
+  std::printf("paint_ms %.0f\npss_kib %ld\npss_anon_kib %ld\n", paint_ms, total, anonymous);
   return 0;
 }

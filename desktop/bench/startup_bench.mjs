@@ -1,8 +1,10 @@
 // Start-up of the real pollux against a bare web view window (bench_bare_window) of the same
 // size: the time from launch until the first page content is on screen (pollux's sign-in screen
-// in a home that has the brand cached, as after any earlier start), and the PSS of each whole
-// process tree once idle. Rounds alternate between the two; prints the medians of ours, the
-// anchor and the ratio; asserts nothing. Needs DISPLAY.
+// in a home that has the brand cached), and the PSS of each whole process tree once idle. Two
+// kinds of start: the first one on the machine (empty graphics shader cache: without a GPU every
+// compositing shader is compiled on the CPU first) and a later one (each program launched once
+// before in its home, so the shader cache is warm). Rounds alternate between the two programs;
+// prints the medians of ours, the anchor and the ratio; asserts nothing. Needs DISPLAY.
 // Usage: POLLUX_BINARY=<pollux> BARE_WINDOW_BINARY=<bare> PAINT_WATCH_BINARY=<watch>
 //        node startup_bench.mjs [rounds] [settle_ms]
 import { execFileSync } from 'node:child_process';
@@ -33,6 +35,13 @@ function brandOnDisk(home) {
   });
 }
 
+// What an earlier start leaves in a home: one launch of the program there, without test-only
+// engine switches.
+function launchOnce(program, args, env) {
+  delete env.WEBKIT_DISABLE_COMPOSITING_MODE;
+  execFileSync(watch, ['1000', program, ...args], { env, encoding: 'utf8' });
+}
+
 // A home in which pollux ran once and cached its brand, copied for every round.
 async function primedHome() {
   const { home, env } = privateHome('pollux-startup-primed-');
@@ -47,15 +56,28 @@ async function primedHome() {
   return home;
 }
 
-function measure(program, args, template) {
+// Homes for the later starts: the brand-primed one and an empty one, each after one launch.
+function warmedHomes(brandHome) {
+  const ours = privateHome('pollux-startup-warm-');
+  cpSync(brandHome, ours.home, { recursive: true });
+  launchOnce(pollux, [], ours.env);
+  const anchor = privateHome('pollux-startup-warm-bare-');
+  launchOnce(bare, [String(WIDTH), String(HEIGHT)], anchor.env);
+  return { ours: ours.home, anchor: anchor.home };
+}
+
+const SHADER_CACHE = path.join('cache', 'mesa_shader_cache');
+
+function measure(program, args, template, { coldShaders = false } = {}) {
   const { home, env } = privateHome('pollux-startup-bench-');
   if (template) cpSync(template, home, { recursive: true });
+  if (coldShaders) rmSync(path.join(home, SHADER_CACHE), { recursive: true, force: true });
   // What a user's start-up has: no test-only engine switches.
   delete env.WEBKIT_DISABLE_COMPOSITING_MODE;
   try {
     const out = execFileSync(watch, [String(settleMs), program, ...args], { env, encoding: 'utf8' });
     const value = (key) => Number(out.match(new RegExp(`${key} (\\d+)`))[1]);
-    return { paint: value('paint_ms'), pss: value('pss_kib') / 1024 };
+    return { paint: value('paint_ms'), pss: value('pss_kib') / 1024, anon: value('pss_anon_kib') / 1024 };
   } finally {
     rmSync(home, { recursive: true, force: true });
   }
@@ -63,19 +85,25 @@ function measure(program, args, template) {
 
 const median = (xs) => xs.slice().sort((a, b) => a - b)[xs.length >> 1];
 const template = await primedHome();
-const ours = [], anchor = [];
+const warm = warmedHomes(template);
+const first = { ours: [], anchor: [] }, later = { ours: [], anchor: [] };
 try {
   for (let i = 0; i < rounds; i++) {
-    ours.push(measure(pollux, [], template));
-    anchor.push(measure(bare, [String(WIDTH), String(HEIGHT)]));
+    first.ours.push(measure(pollux, [], template, { coldShaders: true }));
+    first.anchor.push(measure(bare, [String(WIDTH), String(HEIGHT)]));
+    later.ours.push(measure(pollux, [], warm.ours));
+    later.anchor.push(measure(bare, [String(WIDTH), String(HEIGHT)], warm.anchor));
   }
 } finally {
-  rmSync(template, { recursive: true, force: true });
+  for (const home of [template, warm.ours, warm.anchor]) rmSync(home, { recursive: true, force: true });
 }
-const row = (name, key, unit) => {
-  const a = median(ours.map((r) => r[key])), b = median(anchor.map((r) => r[key]));
+const row = (name, runs, key, unit) => {
+  const a = median(runs.ours.map((r) => r[key])), b = median(runs.anchor.map((r) => r[key]));
   console.log(`${name}: pollux ${a.toFixed(0)} ${unit}, bare window ${b.toFixed(0)} ${unit}, ratio ${(a / b).toFixed(2)}x ` +
               `(medians of ${rounds})`);
 };
-row('launch to first painted screen', 'paint', 'ms');
-row(`idle PSS of the process tree after ${settleMs} ms`, 'pss', 'MiB');
+for (const [kind, runs] of [['first start', first], ['later start', later]]) {
+  row(`${kind}, launch to first painted screen`, runs, 'paint', 'ms');
+  row(`${kind}, idle PSS of the process tree after ${settleMs} ms`, runs, 'pss', 'MiB');
+  row(`${kind}, its anonymous part`, runs, 'anon', 'MiB');
+}

@@ -4,7 +4,7 @@
 import { taskData } from '@quillmar/fake-device/services/tasks.js';
 import { Harness } from '../harness.mjs';
 
-const RUNS = 5;
+const RUNS = 15;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
@@ -25,7 +25,7 @@ function busyCalendar() {
 const tenThousand = () =>
   Array.from({ length: 10000 }, (_, index) => ({ id: `leaf-${index}`, name: `子任务 ${index}`, kind: 'job', status: 'queued', parent_task_id: 'bench-big', sort_order: index }));
 
-/** Clicks a month arrow and waits, frame by frame, until the month is drawn; returns milliseconds. */
+/** Clicks a month arrow and waits, frame by frame, until the month is drawn and painted; returns milliseconds. */
 function timeMonthSwitch(page, label, busy) {
   return page.evaluate(
     ({ label, busy }) =>
@@ -37,7 +37,14 @@ function timeMonthSwitch(page, label, busy) {
           const more = document.querySelectorAll('[data-testid="more-plans"]').length;
           return !loading && (busy ? more > 0 : document.querySelectorAll('[data-testid="calendar-bar"]').length === 0);
         };
-        const check = () => (drawn() ? resolve(performance.now() - t0) : requestAnimationFrame(check));
+        // a frame callback runs before that frame's style, layout and paint: the time is taken in
+        // the task after it, so the drawing of the month is counted
+        const afterFrame = () => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => resolve(performance.now() - t0);
+          channel.port2.postMessage(0);
+        };
+        const check = () => (drawn() ? afterFrame() : requestAnimationFrame(check));
         requestAnimationFrame(check);
       }),
     { label, busy },

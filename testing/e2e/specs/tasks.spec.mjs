@@ -58,6 +58,20 @@ export const tests = [
     },
   },
   {
+    name: 'tasks: a taller window keeps its measured lane capacity across month switches',
+    async run(h) {
+      const { page } = await openTasks(h, { viewport: { width: 1280, height: 1160 } });
+      const capacity = () => page.locator('[data-testid="week-row"]').first().getAttribute('data-capacity');
+      const measured = await capacity();
+      assert.ok(Number(measured) > 4, `measured capacity ${measured}`);
+      await page.getByRole('button', { name: '下一个月份' }).click();
+      await page.getByText('2024年7月').first().waitFor();
+      await page.getByRole('button', { name: '上一个月份' }).click();
+      await page.getByText('2024年6月').first().waitFor();
+      await waitFor(async () => (await capacity()) === measured);
+    },
+  },
+  {
     name: 'tasks: a day entry at 07:15 is a 30-minute block whatever its zone suffix says',
     async run(h) {
       const { page } = await openTasks(h);

@@ -21,12 +21,17 @@ function MascotVideo({ source, compact }: { source: string; compact: boolean }) 
     const target = canvas.current;
     if (!player || !target) return;
     let frame = 0;
+    let keyedTime = -1;
+    // Keys out each new video frame once; the loop ends with playback (the canvas keeps the last
+    // frame) instead of redrawing the same picture every display frame while the screen idles.
     const paint = () => {
-      frame = requestAnimationFrame(paint);
+      frame = player.paused || player.ended ? 0 : requestAnimationFrame(paint);
       const context = target.getContext('2d', { willReadFrequently: true });
-      if (!context || !player.videoWidth) return;
-      target.width = player.videoWidth;
-      target.height = player.videoHeight;
+      if (!context || !player.videoWidth || player.currentTime === keyedTime) return;
+      keyedTime = player.currentTime;
+      // assigning a size, even the same one, reallocates and clears the canvas
+      if (target.width !== player.videoWidth) target.width = player.videoWidth;
+      if (target.height !== player.videoHeight) target.height = player.videoHeight;
       context.drawImage(player, 0, 0);
       const image = context.getImageData(0, 0, target.width, target.height);
       cutGreenScreen(image.data);

@@ -53,7 +53,8 @@ function program(gl: WebGL2RenderingContext): WebGLProgram | null {
  * once when drawing cannot start (slow = false) or the self-measure finds the machine slow.
  */
 export function startSwirl(canvas: HTMLCanvasElement, mode: 'light' | 'dark', onGiveUp: (slow: boolean) => void): () => void {
-  const gl = canvas.getContext('webgl2');
+  // one full-canvas quad: multisampling and a depth buffer would only cost memory and fill time
+  const gl = canvas.getContext('webgl2', { antialias: false, depth: false });
   const prog = gl && program(gl);
   if (!gl || !prog) {
     onGiveUp(false);

@@ -30,9 +30,14 @@ const shiftMonth = (date: string, by: number) => {
 
 export function CalendarView({ treeTasks, overviews, calendarPlans, loading, inspectorOpen, onOpen, onCreate, onDate }: Props) {
   const [view, setView] = useState<'month' | 'day'>('month');
-  const [date, setDate] = useState(todayText);
+  const [date, setShownDate] = useState(todayText);
   const [selected, setSelected] = useState(todayText);
   const month = date.slice(0, 7);
+  // the parent hears of the date in the same event, so a month switch renders once with its plans
+  const setDate = (next: string) => {
+    setShownDate(next);
+    onDate(next);
+  };
   useEffect(() => onDate(date), [date, onDate]);
 
   const entries = useMemo(() => dayEntries(calendarPlans, month), [calendarPlans, month]);

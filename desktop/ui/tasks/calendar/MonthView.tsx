@@ -4,7 +4,7 @@ import { calendarWord, groupStyle, calendarGroup } from '../model/vocabulary';
 import { slashDate, todayText } from './dates';
 import { DayPreview, type PreviewTarget } from './Preview';
 import { WEEKDAYS } from './labels';
-import { entryColor, planRow, plansOnDay, rowCapacity, type CalendarPlan, type DayEntry, type Segment, type WeekLayout } from './layout';
+import { entryColor, planRow, plansOnDay, rowCapacity, type CalendarPlan, type DayEntry, type Segment, type Tier, type WeekLayout } from './layout';
 
 interface Props {
   month: string;
@@ -75,8 +75,9 @@ export function MonthView(props: Props) {
       </div>
       <div className="grid min-h-0 flex-1 grid-rows-6">
         {props.weeks.map((week, index) => (
+          // rows keep their elements across months: the measured first row stays observed
           <WeekRow
-            key={week.dates[0]}
+            key={index}
             week={week}
             index={index}
             barRef={index === 0 ? ref : undefined}
@@ -170,7 +171,7 @@ function WeekRow({ week, barRef, height, today, month, selected, onDay, onPrevie
           </div>
         );
       })}
-      <div ref={barRef} className="pointer-events-none absolute inset-x-0 bottom-0 top-8">
+      <div ref={barRef} className="pointer-events-none absolute inset-x-0 bottom-0 top-8" style={tierSizes(tier)}>
         {week.segments
           .filter((segment) => segment.lane < row.visible)
           .map((segment) => (
@@ -181,10 +182,14 @@ function WeekRow({ week, barRef, height, today, month, selected, onDay, onPrevie
   );
 }
 
+// one set of sizes per row, read by every bar through CSS variables
+const tierSizes = (tier: Tier) =>
+  ({ '--bar': `${tier.bar}px`, '--title': `${tier.title}px`, '--font': `${tier.font}px`, '--mark': `${tier.mark}px` }) as React.CSSProperties;
+
 interface BarProps {
   segment: Segment;
   top: number;
-  tier: ReturnType<typeof planRow>['tier'];
+  tier: Tier;
   counts: Props['counts'];
   onOpen(taskId: string): void;
   onPreview(target: PreviewTarget | null): void;
@@ -197,6 +202,7 @@ function Bar({ segment, top, tier, counts, onOpen, onPreview, onLeave }: BarProp
   const left = `calc(${(segment.first / 7) * 100}% + ${segment.continuesBefore ? 0 : 4}px)`;
   const width = `calc(${(columns / 7) * 100}% - ${(segment.continuesBefore ? 0 : 4) + (segment.continuesAfter ? 0 : 4)}px)`;
   const color = groupStyle(calendarGroup(segment.planStatus)).color;
+  const [leftRadius, rightRadius] = [segment.continuesBefore ? 0 : 6, segment.continuesAfter ? 0 : 6];
   const openPlan = () => onOpen(segment.days[0].entries[0].planId);
   const dayAt = (event: React.PointerEvent<HTMLDivElement>) => {
     const box = event.currentTarget.getBoundingClientRect();
@@ -213,43 +219,28 @@ function Bar({ segment, top, tier, counts, onOpen, onPreview, onLeave }: BarProp
       data-lane={segment.lane}
       data-continues-before={segment.continuesBefore}
       data-continues-after={segment.continuesAfter}
-      className={`pointer-events-auto absolute overflow-hidden border bg-card text-card-foreground ${
+      className={`pointer-events-auto absolute h-[var(--bar)] overflow-hidden border border-[color:var(--plan)] bg-card text-card-foreground ${
         segment.continuesBefore || segment.continuesAfter ? 'border-dashed' : ''
       }`}
-      style={{
-        top,
-        left,
-        width,
-        height: tier.bar,
-        borderColor: color,
-        borderTopLeftRadius: segment.continuesBefore ? 0 : 6,
-        borderBottomLeftRadius: segment.continuesBefore ? 0 : 6,
-        borderTopRightRadius: segment.continuesAfter ? 0 : 6,
-        borderBottomRightRadius: segment.continuesAfter ? 0 : 6,
-      }}
+      style={{ top, left, width, '--plan': color, borderRadius: `${leftRadius}px ${rightRadius}px ${rightRadius}px ${leftRadius}px` } as React.CSSProperties}
       onPointerMove={(event) => show(dayAt(event), event.currentTarget)}
       onPointerLeave={onLeave}
     >
-      <button
-        type="button"
-        className="flex w-full items-center gap-1 px-1 text-left"
-        style={{ height: tier.title, fontSize: tier.font }}
-        onClick={openPlan}
-      >
+      <button type="button" className="flex h-[var(--title)] w-full items-center gap-1 px-1 text-left text-[length:var(--font)]" onClick={openPlan}>
         {segment.continuesBefore && <span aria-hidden>‹</span>}
-        <span className="h-2 w-2 shrink-0 rounded-full" style={{ background: color }} />
+        <span className="h-2 w-2 shrink-0 rounded-full bg-[var(--plan)]" />
         <span className="truncate">{segment.name}</span>
         {tier.showsCount && count && <span className="ml-auto shrink-0 text-muted-foreground">{`${count.done}/${count.total}`}</span>}
         {segment.continuesAfter && <span aria-hidden>›</span>}
       </button>
-      <div className="grid px-1" style={{ gridTemplateColumns: `repeat(${segment.days.length}, 1fr)`, gap: 2 }}>
+      <div className="grid gap-0.5 px-1" style={{ gridTemplateColumns: `repeat(${segment.days.length}, 1fr)` }}>
         {segment.days.map((day) => (
           <button
             key={day.date}
             type="button"
             aria-label={`${slashDate(day.date)} ${calendarWord(day.entries[0].status)}`}
-            className="rounded-sm"
-            style={{ height: tier.mark, background: entryColor(day.entries[0].status) }}
+            className="h-[var(--mark)] rounded-sm"
+            style={{ background: entryColor(day.entries[0].status) }}
             onClick={(event) => show(day, event.currentTarget, true)}
           />
         ))}

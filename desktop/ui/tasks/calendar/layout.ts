@@ -41,10 +41,13 @@ export function readCalendarPlans(reply: unknown): CalendarPlan[] {
 
 /** One entry per sub-plan dated inside the month. */
 export function dayEntries(plans: readonly CalendarPlan[], month: string): DayEntry[] {
-  return plans.flatMap((plan) =>
-    (plan.sub_plans ?? [])
-      .filter((sub) => sliceDate(sub.expected_execution_at).startsWith(`${month}-`))
-      .map((sub) => ({
+  const prefix = `${month}-`;
+  const entries: DayEntry[] = [];
+  for (const plan of plans) {
+    for (const sub of plan.sub_plans ?? []) {
+      const date = sliceDate(sub.expected_execution_at);
+      if (!date.startsWith(prefix)) continue;
+      entries.push({
         id: `${plan.id}-${sub.expected_execution_at}`,
         calendarPlanId: plan.id,
         planId: sub.parent_task_id || plan.id,
@@ -54,10 +57,12 @@ export function dayEntries(plans: readonly CalendarPlan[], month: string): DayEn
         expectedAt: sub.expected_execution_at!,
         actualStart: sub.actual_started_at,
         actualFinish: sub.actual_finished_at,
-        date: sliceDate(sub.expected_execution_at),
+        date,
         time: sliceClock(sub.expected_execution_at),
-      })),
-  );
+      });
+    }
+  }
+  return entries;
 }
 
 export const entryColor = (status: string) => groupStyle(calendarGroup(status)).color;
@@ -95,9 +100,11 @@ export interface WeekLayout {
 function byPlanAndDate(entries: readonly DayEntry[]) {
   const plans = new Map<string, Map<string, DayEntry[]>>();
   for (const entry of entries) {
-    const days = plans.get(entry.calendarPlanId) ?? new Map<string, DayEntry[]>();
-    days.set(entry.date, [...(days.get(entry.date) ?? []), entry]);
-    plans.set(entry.calendarPlanId, days);
+    let days = plans.get(entry.calendarPlanId);
+    if (!days) plans.set(entry.calendarPlanId, (days = new Map()));
+    const list = days.get(entry.date);
+    if (list) list.push(entry);
+    else days.set(entry.date, [entry]);
   }
   return plans;
 }
@@ -121,13 +128,14 @@ function weekRuns(dates: string[], days: Map<string, DayEntry[]>) {
 export function assignLanes(segments: Omit<Segment, 'lane'>[], previous: Map<string, number>): Segment[] {
   const priorLane = (segment: Omit<Segment, 'lane'>) =>
     segment.continuesBefore ? (previous.get(segment.planId) ?? Infinity) : Infinity;
-  const ordered = [...segments].sort(
-    (a, b) => a.first - b.first || priorLane(a) - priorLane(b) || b.last - b.first - (a.last - a.first),
-  );
+  const ordered = segments
+    .map((segment) => ({ segment, prior: priorLane(segment) }))
+    .sort((a, b) => a.segment.first - b.segment.first || a.prior - b.prior || b.segment.last - b.segment.first - (a.segment.last - a.segment.first))
+    .map(({ segment }) => segment);
   const laneEnds: number[] = [];
   return ordered.map((segment) => {
-    let lane = laneEnds.findIndex((end) => end < segment.first);
-    if (lane < 0) lane = laneEnds.length;
+    let lane = 0;
+    while (lane < laneEnds.length && laneEnds[lane] >= segment.first) lane++;
     laneEnds[lane] = segment.last;
     return { ...segment, lane };
   });
@@ -141,6 +149,7 @@ export function layoutMonth(month: string, entries: readonly DayEntry[]): WeekLa
   const weeks: WeekLayout[] = [];
   for (let week = 0; week < 6; week++) {
     const dates = grid.slice(week * 7, week * 7 + 7);
+    const [dayBefore, dayAfter] = [addDays(dates[0], -1), addDays(dates[6], 1)];
     const raw: Omit<Segment, 'lane'>[] = [];
     for (const [planId, days] of plans) {
       for (const run of weekRuns(dates, days)) {
@@ -153,8 +162,8 @@ export function layoutMonth(month: string, entries: readonly DayEntry[]): WeekLa
           days: run,
           first: head.column,
           last: tail.column,
-          continuesBefore: head.column === 0 && days.has(addDays(head.date, -1)),
-          continuesAfter: tail.column === 6 && days.has(addDays(tail.date, 1)),
+          continuesBefore: head.column === 0 && days.has(dayBefore),
+          continuesAfter: tail.column === 6 && days.has(dayAfter),
         });
       }
     }

@@ -7,7 +7,7 @@ import { inspectorOperation, NO_OPERATION, OPERATION_LABELS } from '../../model/
 import { displayStatus, fileReferences, taskTitle, type RunRecord, type TaskRecord } from '../../model/record';
 import { chipWord, executorName } from '../../model/vocabulary';
 import { localTime } from '../localTime';
-import { MarkdownText } from '../MarkdownText';
+import { LazyMarkdown } from '../../../shared/markdown';
 import { confirmAndDelete, runOperation } from '../taskActions';
 import { flattenTree } from '../tree/flatTree';
 import { BoundAccounts } from '../accounts/BoundAccounts';
@@ -176,7 +176,7 @@ function Overview({ task, agents, descendants, onOpen }: { task: TaskRecord; age
       <Field label="实际开始" value={localTime(task.started_at, offset, '未开始')} />
       <Field label="实际完成" value={localTime(task.finished_at, offset, '未完成')} />
       <h3 className="mt-3 font-medium">任务说明</h3>
-      {description ? <MarkdownText text={description} /> : <div className="text-muted-foreground">暂无任务说明。</div>}
+      {description ? <LazyMarkdown text={description} /> : <div className="text-muted-foreground">暂无任务说明。</div>}
       <h3 className="mt-3 font-medium">{`子任务 ${descendants.length}`}</h3>
       <SubtaskTree rootId={task.id} tasks={descendants} onOpen={onOpen} />
     </div>
@@ -233,7 +233,7 @@ function Runs({ task, live }: { task: TaskRecord; live: boolean }) {
             <span className="rounded-full bg-accent px-2">{chipWord(run.status || 'backlog')}</span>
             <span className="ml-auto text-muted-foreground">{localTime(run.finished_at || run.started_at, task.server_time_offset_minutes, '未记录')}</span>
           </div>
-          {run.handoff ? <MarkdownText text={run.handoff} /> : run.error_msg && <div className="text-red-600 dark:text-red-400">{run.error_msg}</div>}
+          {run.handoff ? <LazyMarkdown text={run.handoff} /> : run.error_msg && <div className="text-red-600 dark:text-red-400">{run.error_msg}</div>}
         </div>
       ))}
     </div>
@@ -264,7 +264,7 @@ function Result({ task, status }: { task: TaskRecord; status: string }) {
     <div className="space-y-3">
       <div className="rounded-md border border-emerald-500/40 bg-emerald-500/10 p-3">
         <div className="font-medium text-emerald-700 dark:text-emerald-400">执行结果</div>
-        <MarkdownText text={task.result} />
+        <LazyMarkdown text={task.result} />
       </div>
       {references.length > 0 && (
         <div>

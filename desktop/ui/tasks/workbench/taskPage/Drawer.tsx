@@ -6,7 +6,7 @@ import { useRunQueueStore } from '../../../shell/live/runQueue';
 import { displayStatus, readContext, type TaskRecord } from '../../model/record';
 import { badgeWord } from '../../model/vocabulary';
 import { referenceTime, rewriteTimes } from '../../time/rewriteTimes';
-import { MarkdownText } from '../MarkdownText';
+import { LazyMarkdown } from '../../../shared/markdown';
 import { acceptsFreeReply, freeAnswer, optionAnswer, waitingQuestion } from './waitingQuestion';
 
 /** Only web addresses are followed from a question the device relays. */
@@ -111,7 +111,7 @@ export function Drawer({ task, onClose }: { task: TaskRecord; onClose(): void })
           {task.result && (
             <div>
               <h3 className="font-medium">结果</h3>
-              <MarkdownText text={rewriteTimes(task.result, offset, referenceTime(task))} />
+              <LazyMarkdown text={rewriteTimes(task.result, offset, referenceTime(task))} />
             </div>
           )}
           {task.error_msg && (

@@ -10,7 +10,7 @@ import { badgeWord, executorName, priorityName, runWord } from '../../model/voca
 import { deviceTimeText } from '../../time/deviceTime';
 import { AutomationEditor } from '../automation/AutomationEditor';
 import { BoundAccounts } from '../accounts/BoundAccounts';
-import { MarkdownText } from '../MarkdownText';
+import { LazyMarkdown } from '../../../shared/markdown';
 import { confirmAndDelete, runOperation } from '../taskActions';
 import { Dependencies } from './Dependencies';
 import { orderChildren, readDeps, type DepRecord } from './dependencyModel';
@@ -144,7 +144,7 @@ function Page({ task, agents, onNavigate, onBack }: { task: TaskRecord; agents: 
         </section>
         <section>
           <h2 className="font-medium">描述</h2>
-          {task.input?.trim() ? <MarkdownText text={task.input} /> : <div className="text-muted-foreground">（无描述）</div>}
+          {task.input?.trim() ? <LazyMarkdown text={task.input} /> : <div className="text-muted-foreground">（无描述）</div>}
         </section>
         {task.context_json?.trim() && (
           <section>
@@ -194,7 +194,7 @@ function Page({ task, agents, onNavigate, onBack }: { task: TaskRecord; agents: 
               </div>
               {run.handoff ? (
                 run.status === 'done' || run.status === 'done_warn' ? (
-                  <MarkdownText text={run.handoff} />
+                  <LazyMarkdown text={run.handoff} />
                 ) : (
                   <div className="text-red-600 dark:text-red-400">{run.handoff}</div>
                 )
@@ -324,7 +324,7 @@ function Summaries({ children, onOpen }: { children: TaskRecord[]; onOpen(id: st
                 {summary.error ? (
                   <div className="text-red-600 dark:text-red-400">{summary.text}</div>
                 ) : (
-                  <MarkdownText text={rewriteTimes(summary.text, child.server_time_offset_minutes, referenceTime(child))} />
+                  <LazyMarkdown text={rewriteTimes(summary.text, child.server_time_offset_minutes, referenceTime(child))} />
                 )}
               </>
             )}
