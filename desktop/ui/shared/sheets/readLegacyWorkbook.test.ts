@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { LEGACY_MAX_BYTES, readWorkbook, SheetReadError, type LegacyReadOptions } from './readWorkbook';
+import { LEGACY_MAX_BYTES, readWorkbook, SheetReadError, type LegacyReadOptions } from './readLegacyWorkbook';
 import { PREVIEW_LIMITS } from './model';
 import { SHEET_TEXTS } from './texts';
 
