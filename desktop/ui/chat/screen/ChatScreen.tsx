@@ -5,6 +5,7 @@ import { markStale, queries } from '../../shell/api';
 import { useBrandStore } from '../../shell/session';
 import { agentDisplayName, useUiStore } from '../../shell/state';
 import { QUILLMAR_CODE } from '../../shell/layout/tabs';
+import { MaterialsDock } from '../materials/MaterialsDock';
 import { useConversation } from '../useConversation';
 import { Composer } from '../composer/Composer';
 import { StatusBar } from '../composer/StatusBar';
@@ -92,6 +93,8 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
       {brandCode === QUILLMAR_CODE && <EmployeeBar agents={agents} sessions={sessions} />}
       <ChatHeader title={title} session={session} showAccounts={pickerShown(session.agent_id, agent?.role)} />
       {threadId && <ThreadStrip title={thread?.title} />}
+      <div className="relative flex min-h-0 flex-1 flex-col">
+      {!viewOnly && <MaterialsDock messages={view.messages} running={view.isRunning} send={(text, display) => void conversation?.send(text, { display })} />}
       <ChatThread
         conversationKey={`${session.id}:${topicId ?? ''}:${threadId ?? ''}`}
         view={view}
@@ -100,6 +103,7 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
         viewOnly={!!viewOnly}
         bottomRequest={bottomRequest}
       />
+      </div>
       {showsRunningIndicator(view.isRunning, view.messages) && <RunningIndicator name={multi ? '' : agentName} messages={view.messages} />}
       {dockedQuestion && !viewOnly && <DockedQuestion message={dockedQuestion} conversation={conversation} />}
       {viewOnly ? (
