@@ -31,10 +31,10 @@ describe('resource viewer', () => {
   });
 
   it('sends a writing template as the pending chat prompt and collapses the panel', () => {
-    const setPendingPrompt = vi.spyOn(useUiStore.getState(), 'setPendingPrompt');
     render(<ResourceViewer file={{ id: 'f1', name: 'a.png' }} onBack={vi.fn()} />);
     fireEvent.click(screen.getByText('写一篇有见地的书评或影评'));
-    expect(useUiStore.getState().pendingPrompt ?? setPendingPrompt.mock.calls[0]?.[0]).toBe('写一篇有见地的书评或影评');
+    expect(useUiStore.getState().pendingChatDraft?.text).toBe('写一篇有见地的书评或影评');
+    expect(useUiStore.getState().activeTab).toBe('chat');
     fireEvent.click(screen.getByText('收起'));
     expect(screen.getByText('展开文稿助理')).toBeTruthy();
     expect(screen.queryByTestId('writing-panel')).toBeNull();
