@@ -1,0 +1,81 @@
+// The shared file preview in Chromium, opened from a task result's "预览": styled sheets read in
+// their workers (xlsx through exceljs, xls through the legacy reader) and slide texts.
+import assert from 'node:assert/strict';
+import ExcelJS from 'exceljs';
+import { strToU8, zipSync } from 'fflate';
+import { utils, write } from 'xlsx';
+import { addFile } from '@quillmar/fake-device/services/files.js';
+import { taskData } from '@quillmar/fake-device/services/tasks.js';
+
+const JUNE = new Date('2024-06-12T16:00:00Z');
+
+async function bigWorkbook() {
+  const book = new ExcelJS.Workbook();
+  const sheet = book.addWorksheet('明细');
+  for (let row = 1; row <= 10_000; row++) sheet.getCell(row, 1).value = `第${row}行`;
+  sheet.getCell('A1').font = { bold: true };
+  sheet.getCell('A1').fill = { type: 'pattern', pattern: 'solid', fgColor: { argb: 'FFFFFF00' } };
+  sheet.mergeCells('B499:C502');
+  sheet.getCell('B499').value = '合并';
+  return Buffer.from(await book.xlsx.writeBuffer());
+}
+
+function legacyWorkbook() {
+  const book = utils.book_new();
+  utils.book_append_sheet(book, utils.aoa_to_sheet([['城市', '销量'], ['北京', 1200]]), '旧表');
+  return Buffer.from(write(book, { type: 'buffer', bookType: 'xls' }));
+}
+
+const deck = () => Buffer.from(zipSync({ 'ppt/slides/slide1.xml': strToU8('<p:sld><a:t>开场白</a:t></p:sld>') }));
+
+async function openResult(h, files) {
+  const ids = files.map((fields) => addFile(h.fake.state, fields).id);
+  const task = taskData(h.fake.state).tasks.find((t) => t.id === 'task-deps');
+  Object.assign(task, { result: `产出：${ids.map((id) => `file:${id}`).join(' ')}` });
+  const { page } = await h.open({ beforeLoad: ({ page }) => page.clock.setFixedTime(JUNE), viewport: { width: 1280, height: 880 } });
+  await page.locator('[data-nav="tasks"]').click();
+  await page.locator('[data-testid="pending-plan"]', { hasText: '季度复盘' }).click();
+  await page.getByRole('tab', { name: '执行结果' }).click();
+  return page;
+}
+
+async function preview(page, name) {
+  await page.locator(`button[title="预览 ${name}"]`).click();
+  await page.locator('[data-testid="file-preview"]').waitFor({ state: 'visible' });
+}
+
+export const tests = [
+  {
+    name: 'previews: a 10,000-row xlsx shows 500 rows with the note, styles and a clipped merge',
+    async run(h) {
+      const page = await openResult(h, [{ name: '明细.xlsx', mime: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', content: await bigWorkbook() }]);
+      await preview(page, '明细.xlsx');
+      await page.locator('text=当前仅预览前 500 行、100 列，完整内容请打开原文件查看。').waitFor({ timeout: 15000 });
+      const first = page.locator('[data-cell="0:0"]');
+      assert.equal(await first.innerText(), '第1行');
+      assert.equal(await first.evaluate((cell) => getComputedStyle(cell).fontWeight), '700');
+      // the grid mounts only what is in view
+      assert.ok((await page.locator('[data-cell]').count()) < 200);
+      await page.locator('[data-testid="sheet-grid"]').evaluate((grid) => (grid.scrollTop = grid.scrollHeight));
+      await page.locator('[data-cell="499:0"]').waitFor();
+      const merged = page.locator('[data-cell="498:1"]');
+      assert.equal(await merged.innerText(), '合并');
+      assert.equal(await merged.evaluate((cell) => cell.style.height), '40px');
+    },
+  },
+  {
+    name: 'previews: an xls sheet through its worker, pptx slide texts, Escape closes',
+    async run(h) {
+      const page = await openResult(h, [
+        { name: '旧表.xls', mime: 'application/vnd.ms-excel', content: legacyWorkbook() },
+        { name: '讲稿.pptx', mime: 'application/vnd.openxmlformats-officedocument.presentationml.presentation', content: deck() },
+      ]);
+      await preview(page, '旧表.xls');
+      await page.locator('[data-cell="1:0"]:has-text("北京")').waitFor({ timeout: 15000 });
+      await page.keyboard.press('Escape');
+      await page.locator('[data-testid="file-preview"]').waitFor({ state: 'detached' });
+      await preview(page, '讲稿.pptx');
+      assert.match(await page.locator('[data-testid="slide"]').innerText(), /^第 1 页\s+开场白$/);
+    },
+  },
+];
