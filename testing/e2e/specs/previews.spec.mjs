@@ -26,6 +26,34 @@ function legacyWorkbook() {
   return Buffer.from(write(book, { type: 'buffer', bookType: 'xls' }));
 }
 
+/** A Word document whose link runs script and whose picture lives on another origin. */
+function hostileDocx(foreign) {
+  const rels = (body) => `<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">${body}</Relationships>`;
+  return Buffer.from(
+    zipSync({
+      '[Content_Types].xml': strToU8(
+        '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">' +
+          '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/>' +
+          '<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>',
+      ),
+      '_rels/.rels': strToU8(rels('<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>')),
+      'word/_rels/document.xml.rels': strToU8(
+        rels(
+          '<Relationship Id="rIdLink" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="javascript:alert(1)" TargetMode="External"/>' +
+            `<Relationship Id="rIdPic" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="${foreign}/dl/pic.png" TargetMode="External"/>`,
+        ),
+      ),
+      'word/document.xml': strToU8(
+        '<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" xmlns:v="urn:schemas-microsoft-com:vml"><w:body>' +
+          '<w:p><w:r><w:t>合同正文</w:t></w:r></w:p>' +
+          '<w:p><w:hyperlink r:id="rIdLink"><w:r><w:t>点我</w:t></w:r></w:hyperlink></w:p>' +
+          '<w:p><w:r><w:pict><v:shape style="width:100pt;height:50pt"><v:imagedata r:id="rIdPic"/></v:shape></w:pict></w:r></w:p>' +
+          '</w:body></w:document>',
+      ),
+    }),
+  );
+}
+
 const deck = () => Buffer.from(zipSync({ 'ppt/slides/slide1.xml': strToU8('<p:sld><a:t>开场白</a:t></p:sld>') }));
 
 async function openResult(h, files) {
@@ -76,6 +104,19 @@ export const tests = [
       await page.locator('[data-testid="file-preview"]').waitFor({ state: 'detached' });
       await preview(page, '讲稿.pptx');
       assert.match(await page.locator('[data-testid="slide"]').innerText(), /^第 1 页\s+开场白$/);
+    },
+  },
+  {
+    name: 'previews: a docx keeps its text but not its script link or its outside picture',
+    async run(h) {
+      const page = await openResult(h, [{ name: '合同.docx', mime: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document', content: hostileDocx(h.fake.foreign.url) }]);
+      await preview(page, '合同.docx');
+      const word = page.locator('[data-testid="word-preview"]');
+      await word.locator('text=合同正文').waitFor({ timeout: 15000 });
+      const html = await word.innerHTML();
+      assert.match(html, /点我/);
+      assert.doesNotMatch(html, /javascript:|\/dl\/pic\.png/);
+      assert.equal(h.fake.foreign.requests.length, 0);
     },
   },
 ];
