@@ -54,6 +54,30 @@ function hostileDocx(foreign) {
   );
 }
 
+/** A PDF of `pages` pages, one line of text each, written object by object. */
+function textPdf(pages) {
+  const objects = ['<< /Type /Catalog /Pages 2 0 R >>', ''];
+  const kids = [];
+  for (let page = 1; page <= pages; page++) {
+    const content = `BT /F1 24 Tf 72 720 Td (Page ${page}) Tj ET`;
+    objects.push(`<< /Length ${content.length} >>\nstream\n${content}\nendstream`);
+    objects.push(`<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents ${objects.length} 0 R /Resources << /Font << /F1 ${2 + pages * 2 + 1} 0 R >> >> >>`);
+    kids.push(`${objects.length} 0 R`);
+  }
+  objects[1] = `<< /Type /Pages /Kids [${kids.join(' ')}] /Count ${pages} >>`;
+  objects.push('<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>');
+  let text = '%PDF-1.4\n';
+  const offsets = objects.map((body, index) => {
+    const at = text.length;
+    text += `${index + 1} 0 obj\n${body}\nendobj\n`;
+    return at;
+  });
+  const xref = text.length;
+  text += `xref\n0 ${objects.length + 1}\n0000000000 65535 f \n${offsets.map((at) => `${String(at).padStart(10, '0')} 00000 n \n`).join('')}`;
+  text += `trailer\n<< /Size ${objects.length + 1} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
+  return Buffer.from(text, 'latin1');
+}
+
 const deck = () => Buffer.from(zipSync({ 'ppt/slides/slide1.xml': strToU8('<p:sld><a:t>开场白</a:t></p:sld>') }));
 
 async function openResult(h, files) {
@@ -104,6 +128,22 @@ export const tests = [
       await page.locator('[data-testid="file-preview"]').waitFor({ state: 'detached' });
       await preview(page, '讲稿.pptx');
       assert.match(await page.locator('[data-testid="slide"]').innerText(), /^第 1 页\s+开场白$/);
+    },
+  },
+  {
+    name: 'previews: a PDF shows one page at a time with paging and zoom',
+    async run(h) {
+      const page = await openResult(h, [{ name: '报告.pdf', mime: 'application/pdf', content: textPdf(3) }]);
+      await preview(page, '报告.pdf');
+      const image = page.locator('[data-testid="pdf-page-image"]');
+      await image.waitFor({ timeout: 15000 });
+      assert.equal(await page.locator('[data-testid="pdf-page"]').innerText(), '1 / 3');
+      assert.equal(await image.getAttribute('alt'), '报告.pdf，第 1 页');
+      await page.getByRole('button', { name: '下一页' }).click();
+      await page.locator('[data-testid="pdf-page-image"][alt="报告.pdf，第 2 页"]').waitFor();
+      await page.getByRole('button', { name: '放大' }).click();
+      await page.locator('text=125%').waitFor();
+      assert.equal(await page.locator('[data-testid="pdf-page-image"]').evaluate((img) => img.style.width), '125%');
     },
   },
   {
