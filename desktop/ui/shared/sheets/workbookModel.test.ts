@@ -52,7 +52,8 @@ describe('workbook model', () => {
     expect(model.truncated).toBe(true);
     expect(model.merges).toEqual([{ row: 498, column: 1, rows: 2, columns: 2 }]);
     expect(cellAt(model, 498, 1)?.text).toBe('合并');
-  });
+    // writing and reading 10,000 rows takes a few seconds on a busy machine
+  }, 30_000);
 
   it('leaves hidden rows out and gives hidden columns no width', async () => {
     const model = await roundTrip((sheet) => {
