@@ -1,84 +1,12 @@
 // The shared file preview in Chromium, opened from a task result's "预览": styled sheets read in
 // their workers (xlsx through exceljs, xls through the legacy reader) and slide texts.
 import assert from 'node:assert/strict';
-import ExcelJS from 'exceljs';
-import { strToU8, zipSync } from 'fflate';
-import { utils, write } from 'xlsx';
 import { addFile } from '@quillmar/fake-device/services/files.js';
 import { taskData } from '@quillmar/fake-device/services/tasks.js';
+import { bigWorkbook, deck, hostileDocx, legacyWorkbook, textPdf } from '../previewFixtures.mjs';
 
 const JUNE = new Date('2024-06-12T16:00:00Z');
 
-async function bigWorkbook() {
-  const book = new ExcelJS.Workbook();
-  const sheet = book.addWorksheet('明细');
-  for (let row = 1; row <= 10_000; row++) sheet.getCell(row, 1).value = `第${row}行`;
-  sheet.getCell('A1').font = { bold: true };
-  sheet.getCell('A1').fill = { type: 'pattern', pattern: 'solid', fgColor: { argb: 'FFFFFF00' } };
-  sheet.mergeCells('B499:C502');
-  sheet.getCell('B499').value = '合并';
-  return Buffer.from(await book.xlsx.writeBuffer());
-}
-
-function legacyWorkbook() {
-  const book = utils.book_new();
-  utils.book_append_sheet(book, utils.aoa_to_sheet([['城市', '销量'], ['北京', 1200]]), '旧表');
-  return Buffer.from(write(book, { type: 'buffer', bookType: 'xls' }));
-}
-
-/** A Word document whose link runs script and whose picture lives on another origin. */
-function hostileDocx(foreign) {
-  const rels = (body) => `<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">${body}</Relationships>`;
-  return Buffer.from(
-    zipSync({
-      '[Content_Types].xml': strToU8(
-        '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">' +
-          '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/>' +
-          '<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>',
-      ),
-      '_rels/.rels': strToU8(rels('<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>')),
-      'word/_rels/document.xml.rels': strToU8(
-        rels(
-          '<Relationship Id="rIdLink" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="javascript:alert(1)" TargetMode="External"/>' +
-            `<Relationship Id="rIdPic" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="${foreign}/dl/pic.png" TargetMode="External"/>`,
-        ),
-      ),
-      'word/document.xml': strToU8(
-        '<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" xmlns:v="urn:schemas-microsoft-com:vml"><w:body>' +
-          '<w:p><w:r><w:t>合同正文</w:t></w:r></w:p>' +
-          '<w:p><w:hyperlink r:id="rIdLink"><w:r><w:t>点我</w:t></w:r></w:hyperlink></w:p>' +
-          '<w:p><w:r><w:pict><v:shape style="width:100pt;height:50pt"><v:imagedata r:id="rIdPic"/></v:shape></w:pict></w:r></w:p>' +
-          '</w:body></w:document>',
-      ),
-    }),
-  );
-}
-
-/** A PDF of `pages` pages, one line of text each, written object by object. */
-function textPdf(pages) {
-  const objects = ['<< /Type /Catalog /Pages 2 0 R >>', ''];
-  const kids = [];
-  for (let page = 1; page <= pages; page++) {
-    const content = `BT /F1 24 Tf 72 720 Td (Page ${page}) Tj ET`;
-    objects.push(`<< /Length ${content.length} >>\nstream\n${content}\nendstream`);
-    objects.push(`<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents ${objects.length} 0 R /Resources << /Font << /F1 ${2 + pages * 2 + 1} 0 R >> >> >>`);
-    kids.push(`${objects.length} 0 R`);
-  }
-  objects[1] = `<< /Type /Pages /Kids [${kids.join(' ')}] /Count ${pages} >>`;
-  objects.push('<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>');
-  let text = '%PDF-1.4\n';
-  const offsets = objects.map((body, index) => {
-    const at = text.length;
-    text += `${index + 1} 0 obj\n${body}\nendobj\n`;
-    return at;
-  });
-  const xref = text.length;
-  text += `xref\n0 ${objects.length + 1}\n0000000000 65535 f \n${offsets.map((at) => `${String(at).padStart(10, '0')} 00000 n \n`).join('')}`;
-  text += `trailer\n<< /Size ${objects.length + 1} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
-  return Buffer.from(text, 'latin1');
-}
-
-const deck = () => Buffer.from(zipSync({ 'ppt/slides/slide1.xml': strToU8('<p:sld><a:t>开场白</a:t></p:sld>') }));
 
 async function openResult(h, files) {
   const ids = files.map((fields) => addFile(h.fake.state, fields).id);
