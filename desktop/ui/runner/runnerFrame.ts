@@ -17,21 +17,34 @@ export class RunnerStartError extends Error {
 // A page that never answers (refused by the host, blocked by policy) fires no error event.
 const START_LIMIT_MS = 20_000;
 
+/** A frame the user sees (an artifact page): its own sandbox flags, never `allow-same-origin`. */
+export interface VisibleFrame {
+  sandbox: string;
+  title: string;
+  className?: string;
+}
+
 interface OpenOptions {
   host: RunnerHost;
   start: (port: MessagePort) => void;
   signal?: AbortSignal;
   parent?: HTMLElement;
+  visible?: VisibleFrame;
 }
 
-function hiddenFrame(host: RunnerHost): HTMLIFrameElement {
+function runnerFrame(host: RunnerHost, visible?: VisibleFrame): HTMLIFrameElement {
   const frame = document.createElement('iframe');
   // foreign code: an opaque origin, nothing of the app's storage, no referrer
-  frame.setAttribute('sandbox', 'allow-scripts');
+  frame.setAttribute('sandbox', visible ? visible.sandbox.replace(/\ballow-same-origin\b/g, '').trim() : 'allow-scripts');
   frame.setAttribute('referrerpolicy', 'no-referrer');
-  frame.setAttribute('aria-hidden', 'true');
-  frame.tabIndex = -1;
-  frame.style.cssText = 'position:absolute;width:0;height:0;border:0;visibility:hidden';
+  if (visible) {
+    frame.title = visible.title;
+    frame.className = visible.className ?? '';
+  } else {
+    frame.setAttribute('aria-hidden', 'true');
+    frame.tabIndex = -1;
+    frame.style.cssText = 'position:absolute;width:0;height:0;border:0;visibility:hidden';
+  }
   frame.src = runnerPageUrl(host);
   return frame;
 }
@@ -41,9 +54,9 @@ function hiddenFrame(host: RunnerHost): HTMLIFrameElement {
  * never reused: each call gets its own, given exactly one port, so nothing one script leaves
  * behind reaches the next.
  */
-export function openRunner({ host, start, signal, parent = document.body }: OpenOptions): Promise<RunnerSession> {
+export function openRunner({ host, start, signal, parent = document.body, visible }: OpenOptions): Promise<RunnerSession> {
   return new Promise((resolve, reject) => {
-    const frame = hiddenFrame(host);
+    const frame = runnerFrame(host, visible);
     const channel = new MessageChannel();
     let timer: ReturnType<typeof setTimeout> | undefined;
     const dispose = () => {

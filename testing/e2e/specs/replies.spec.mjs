@@ -145,7 +145,7 @@ export const tests = [
     },
   },
   {
-    name: 'replies: generated images show progress tiles, four of five, a plain viewer, and "用这张" sends the chosen one',
+    name: 'replies: generated images show progress tiles, four of five, the lightbox, and "用这张" sends the chosen one',
     async run(h) {
       const images = ['a', 'b', 'c', 'd', 'e'].map((n) => `https://media.invalid/${n}.png`);
       h.fake.state.chat.scenarios.push({
@@ -170,7 +170,8 @@ export const tests = [
       assert.equal(await grid.locator('img').count(), 5);
 
       await grid.getByRole('button', { name: '查看生成图片 3' }).click();
-      const viewer = page.getByRole('dialog', { name: '查看生成图片 3' });
+      const viewer = page.getByTestId('lightbox');
+      await viewer.getByRole('heading', { name: '第 3 张，共 5 张' }).waitFor({ state: 'attached' });
       assert.equal(await viewer.locator('img').getAttribute('src'), images[2]);
       await page.keyboard.press('Escape');
       assert.equal(await viewer.count(), 0);

@@ -3,6 +3,8 @@
 import { useMemo } from 'react';
 import type { CardRenderer } from '../view';
 import type { ToolStep } from '../engine/types';
+import { SandboxPreview } from '../sandbox/SandboxPreview';
+import { readSandboxResult } from '../sandbox/sandboxResult';
 import { readA2uiInput } from './a2ui/input';
 import { AccountList } from './douyin/AccountList';
 import { readDouyinAccounts, readDouyinWorks } from './douyin/readers';
@@ -31,7 +33,13 @@ function AccountsStepCard({ step, send }: { step: ToolStep; send?: (text: string
   return accounts.length > 0 ? <AccountList accounts={accounts} send={send} /> : null;
 }
 
+function SandboxStepCard({ step }: { step: ToolStep }) {
+  const result = useMemo(() => readSandboxResult(step.result), [step.result]);
+  return result ? <SandboxPreview result={result} /> : null;
+}
+
 export const renderCard: CardRenderer = (card, send) => {
+  if (card.kind === 'sandbox-preview') return <SandboxStepCard step={card.step} />;
   if (card.kind === 'douyin-works') return <WorksStepCard step={card.step} />;
   if (card.kind === 'douyin-users') return <AccountsStepCard step={card.step} send={send} />;
   if (card.kind === 'skeleton') return <VisualSkeleton chartType={card.chartType} />;

@@ -5,6 +5,8 @@ import { markStale, queries } from '../../shell/api';
 import { useBrandStore } from '../../shell/session';
 import { agentDisplayName, useUiStore } from '../../shell/state';
 import { QUILLMAR_CODE } from '../../shell/layout/tabs';
+import { ArtifactPanel, artifactPanelOpen, findArtifact, useClosedArtifacts } from '../artifacts';
+import { MaterialsDock } from '../materials/MaterialsDock';
 import { useConversation } from '../useConversation';
 import { Composer } from '../composer/Composer';
 import { StatusBar } from '../composer/StatusBar';
@@ -105,6 +107,9 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
   };
   const viewOnly = isChannelSession(session) ? (isWeChatSession(session) ? WECHAT_VIEW_ONLY : CHANNEL_VIEW_ONLY) : '';
   const dockedQuestion = useDockedQuestion(view.messages);
+  const artifact = useMemo(() => findArtifact(view.messages), [view.messages]);
+  const closedArtifacts = useClosedArtifacts((state) => state.closed);
+  const artifactShown = artifactPanelOpen(artifact, closedArtifacts);
 
   return (
     <div data-testid="chat-screen" className="flex h-full min-w-0 flex-1 flex-col bg-background text-foreground">
@@ -133,6 +138,9 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
         />
       )}
       {threadId && <ThreadStrip title={thread?.title} />}
+      <div className="relative flex min-h-0 flex-1 flex-col">
+      {artifactShown && artifact && <ArtifactPanel key={artifact.messageId} artifact={artifact} />}
+      {!viewOnly && <MaterialsDock messages={view.messages} running={view.isRunning} send={(text, display) => void conversation?.send(text, { display })} />}
       <ChatThread
         conversationKey={`${session.id}:${topicId ?? ''}:${threadId ?? ''}`}
         view={view}
@@ -141,6 +149,7 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
         viewOnly={!!viewOnly}
         bottomRequest={bottomRequest}
       />
+      </div>
       {showsRunningIndicator(view.isRunning, view.messages) && <RunningIndicator name={multi ? '' : agentName} messages={view.messages} />}
       {dockedQuestion && !viewOnly && <DockedQuestion message={dockedQuestion} conversation={conversation} />}
       <SuggestionActions suggestion={suggestion} send={sendAction} />

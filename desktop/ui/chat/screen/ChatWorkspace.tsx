@@ -4,8 +4,9 @@ import { useUiStore } from '../../shell/state';
 import { TopicPanel } from '../topics/TopicPanel';
 import { listedSessions } from '../topics/sections';
 import { useTopicSelection } from '../topics/useTopicSelection';
+import { Lightbox } from '../../shared/lightbox';
 import { renderCard } from '../cards';
-import { CardRendererProvider, ImageViewer, ToolDetailPanel, useToolDetail } from '../view';
+import { CardRendererProvider, ToolDetailPanel, useToolDetail } from '../view';
 import { ChatScreen } from './ChatScreen';
 import { useGroupSettings, useSessions } from './useChatData';
 
@@ -54,7 +55,7 @@ export default function ChatWorkspace() {
         <ChatScreen session={session} sessions={sessions} topics={topics} onRunningChange={setRunning} />
       </CardRendererProvider>
       <ToolDetailPanel />
-      <ImageViewer />
+      <Lightbox />
       {showPanel && <TopicPanel sessions={listedSessions(sessions, agentId, isGroup)} agentId={agentId} running={running} />}
     </div>
   );

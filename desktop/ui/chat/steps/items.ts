@@ -2,12 +2,13 @@
 // consecutive steps merged into chains.
 import type { ToolStep } from '../engine/types';
 import { readDouyinAccounts, readDouyinWorks } from '../cards/douyin/readers';
+import { readSandboxResult } from '../sandbox/sandboxResult';
 import { renderKind } from './renderKind';
 import { resultObject } from './resultText';
 
 export type ChainEntry = { type: 'reasoning'; text: string } | { type: 'tool'; step: ToolStep };
 
-export type CardKind = 'visual' | 'a2ui' | 'skeleton' | 'douyin-works' | 'douyin-users';
+export type CardKind = 'visual' | 'a2ui' | 'skeleton' | 'douyin-works' | 'douyin-users' | 'sandbox-preview';
 
 export type ReplyItem =
   | { type: 'text'; text: string }
@@ -33,10 +34,12 @@ function yieldsCard(step: ToolStep, kind: 'visual' | 'a2ui'): boolean {
   return kind === 'a2ui' ? typeof result.surfaceId === 'string' && Array.isArray(result.messages) : true;
 }
 
-/** A finished short-video step whose result lists accounts or works draws as their card. */
-function douyinCard(step: ToolStep): Placed['item'] | undefined {
+/** A finished short-video step whose result lists accounts or works draws as their card, a sandbox page as its box. */
+function resultCard(step: ToolStep): Placed['item'] | undefined {
   const kind = renderKind(step);
-  if (step.status !== 'success' || (kind !== 'douyin-works' && kind !== 'douyin-users' && kind !== 'douyin-search')) return undefined;
+  if (step.status !== 'success') return undefined;
+  if (kind === 'sandbox-preview') return readSandboxResult(step.result) ? { type: 'card', kind, step } : undefined;
+  if (kind !== 'douyin-works' && kind !== 'douyin-users' && kind !== 'douyin-search') return undefined;
   if (kind !== 'douyin-works' && readDouyinAccounts(step.result).length > 0) return { type: 'card', kind: 'douyin-users', step };
   if (kind !== 'douyin-users' && readDouyinWorks(step.result).length > 0) return { type: 'card', kind: 'douyin-works', step };
   return undefined;
@@ -44,8 +47,8 @@ function douyinCard(step: ToolStep): Placed['item'] | undefined {
 
 /** A visual or interactive-card step's item; undefined for other steps, null when it is dropped. */
 function cardItem(step: ToolStep, isLastOfPending: boolean): Placed['item'] | null | undefined {
-  const douyin = douyinCard(step);
-  if (douyin) return douyin;
+  const card = resultCard(step);
+  if (card) return card;
   const name = step.name.toLowerCase();
   const kind = name === 'render_visual' ? 'visual' : name === 'render_a2ui' ? 'a2ui' : null;
   if (!kind) return undefined;

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { imgSrc } from '../../shell/api';
-import { useImageViewer } from './imageViewer';
+import { openLightbox } from '../../shared/lightbox';
 import { chooseCandidateText, COLLAPSED_IMAGES, type GenerationProgress } from './generatedMedia';
 
 const TEXT = {
@@ -23,7 +23,6 @@ export interface GeneratedImagesProps {
 }
 
 export function GeneratedImages({ images, onChoose }: GeneratedImagesProps) {
-  const openImage = useImageViewer((state) => state.open);
   const [all, setAll] = useState(false);
   if (images.length === 0) return null;
   const shown = all ? images : images.slice(0, COLLAPSED_IMAGES);
@@ -33,7 +32,7 @@ export function GeneratedImages({ images, onChoose }: GeneratedImagesProps) {
       <div className={`grid max-w-md gap-2 ${shown.length >= 4 ? 'grid-cols-4' : 'grid-cols-2'}`}>
         {shown.map((source, index) => (
           <div key={source} className="flex flex-col gap-1">
-            <button type="button" title={TEXT.tile(index + 1)} aria-label={TEXT.tile(index + 1)} onClick={() => openImage(imgSrc(source), TEXT.tile(index + 1))}>
+            <button type="button" title={TEXT.tile(index + 1)} aria-label={TEXT.tile(index + 1)} onClick={() => openLightbox(imgSrc(source), images.map(imgSrc))}>
               <img src={imgSrc(source)} alt={TEXT.tile(index + 1)} referrerPolicy="no-referrer" className={TILE} />
             </button>
             {onChoose && (

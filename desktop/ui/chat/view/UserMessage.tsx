@@ -4,7 +4,7 @@ import { imgSrc } from '../../shell/api';
 import type { AnsweredQuestion } from '../../shell/questions';
 import type { ChatMessage } from '../engine';
 import { copyText } from './actions';
-import { useImageViewer } from './imageViewer';
+import { openLightbox } from '../../shared/lightbox';
 import { PersistStatus } from './PersistStatus';
 import { prepareBody } from './prepare';
 import { VIEW_TEXT } from './texts';
@@ -89,7 +89,6 @@ export function UserMessage({ message, conversation, viewOnly, onSupplement }: M
   const [mode, setMode] = useState<'view' | 'edit' | 'supplement'>('view');
   const prepared = prepareBody(message);
   const images = userImages(message);
-  const openImage = useImageViewer((state) => state.open);
   const columns = images.length === 2 || images.length === 4 ? 'grid-cols-2' : 'grid-cols-3';
   return (
     <div className="group ml-auto flex max-w-[78%] flex-col items-end gap-1" data-testid="chat-message" data-role="user" data-message-id={message.id}>
@@ -99,14 +98,14 @@ export function UserMessage({ message, conversation, viewOnly, onSupplement }: M
         <span>{beijingClock(message.createdAt)}</span>
       </div>
       {images.length === 1 && (
-        <button type="button" className="flex max-w-[60%] justify-end" onClick={() => openImage(imgSrc(images[0]), VIEW_TEXT.viewImage(1))}>
+        <button type="button" className="flex max-w-[60%] justify-end" onClick={() => openLightbox(imgSrc(images[0]))}>
           <img src={imgSrc(images[0])} alt={VIEW_TEXT.viewImage(1)} referrerPolicy="no-referrer" className="max-h-44 max-w-full rounded" />
         </button>
       )}
       {images.length > 1 && (
         <div className={`grid gap-1 ${columns}`}>
           {images.map((source, index) => (
-            <button key={source} type="button" title={VIEW_TEXT.viewImage(index + 1)} onClick={() => openImage(imgSrc(source), VIEW_TEXT.viewImage(index + 1))}>
+            <button key={source} type="button" title={VIEW_TEXT.viewImage(index + 1)} onClick={() => openLightbox(imgSrc(source), images.map(imgSrc))}>
               <img src={imgSrc(source)} alt={VIEW_TEXT.viewImage(index + 1)} referrerPolicy="no-referrer" className="h-24 w-24 rounded object-cover" />
             </button>
           ))}

@@ -7,4 +7,3 @@ export type { MessageViewProps } from './types';
 export type { NextStepOffer } from './NextSteps';
 export { ToolDetailPanel, useToolDetail } from '../steps';
 export { DockedQuestion, QuestionForm, useDockedQuestion } from '../questions';
-export { ImageViewer } from './imageViewer';

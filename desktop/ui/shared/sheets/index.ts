@@ -5,9 +5,13 @@ export {
   LEGACY_TIME_LIMIT_MS,
   SheetReadError,
   isLegacyExtension,
+  isWorkbookExtension,
   readLegacyWorkbook,
+  readWorkbook,
+  type WorkbookExtension,
   type LegacyExtension,
   type LegacyReadOptions,
   type SheetSelection,
 } from './readLegacyWorkbook';
 export { SHEET_TEXTS } from './texts';
+export { formatValue } from './numberFormat';

@@ -53,7 +53,7 @@ describe('legacy workbooks', () => {
   });
 
   it.each<LegacyExtension>(['xls', 'xlsb', 'ods'])('%s: cuts to the window, clips a merge crossing its last row, notes the cut', (extension) => {
-    const rows = Array.from({ length: 2_000 }, (_, row) => [`r${row + 1}`, ...Array.from({ length: 3 }, () => 1)]);
+    const rows = Array.from({ length: 600 }, (_, row) => [`r${row + 1}`, ...Array.from({ length: 3 }, () => 1)]);
     const sheet = utils.aoa_to_sheet(rows);
     sheet['!merges'] = [{ s: { r: 498, c: 1 }, e: { r: 503, c: 2 } }];
     const [model] = readLegacySheets(workbookBytes(extension, [['big', sheet]]), extension, 'first', PREVIEW_LIMITS);

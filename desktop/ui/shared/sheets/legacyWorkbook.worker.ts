@@ -1,5 +1,5 @@
 // The dedicated worker for xls, xlsb and ods: one request, one answer, then the page ends it.
-import { readLegacySheets, WorkbookRefused } from './legacyWorkbook';
+import { readLegacySheets, WorkbookRefused, type LegacyExtension } from './legacyWorkbook';
 import type { LegacyRequest, LegacyReply } from './readLegacyWorkbook';
 import { SHEET_TEXTS } from './texts';
 
@@ -7,7 +7,7 @@ self.onmessage = (event: MessageEvent<LegacyRequest>) => {
   const { bytes, extension, selection, limits } = event.data;
   let reply: LegacyReply;
   try {
-    reply = { ok: true, sheets: readLegacySheets(new Uint8Array(bytes), extension, selection, limits) };
+    reply = { ok: true, sheets: readLegacySheets(new Uint8Array(bytes), extension as LegacyExtension, selection, limits) };
   } catch (error) {
     // the parser's own messages mean nothing to a user
     if (!(error instanceof WorkbookRefused)) console.warn('legacy workbook unreadable', error);

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { LEGACY_MAX_BYTES, readLegacyWorkbook, SheetReadError, type LegacyReadOptions } from './readLegacyWorkbook';
+import { LEGACY_MAX_BYTES, readWorkbook, SheetReadError, type LegacyReadOptions } from './readLegacyWorkbook';
 import { PREVIEW_LIMITS } from './model';
 import { SHEET_TEXTS } from './texts';
 
@@ -19,24 +19,24 @@ function options(worker: ReturnType<typeof fakeWorker>, extra: Partial<LegacyRea
   return { extension: 'xls', selection: 'first', limits: PREVIEW_LIMITS, createWorker: () => worker, ...extra };
 }
 
-describe('reading a legacy workbook in its worker', () => {
+describe('reading a workbook in its worker', () => {
   it('hands over the sheets and ends the worker', async () => {
     const sheets = [{ name: 's' }];
     const worker = fakeWorker((post) => post({ ok: true, sheets }));
-    await expect(readLegacyWorkbook(new ArrayBuffer(4), options(worker))).resolves.toBe(sheets);
+    await expect(readWorkbook(new ArrayBuffer(4), options(worker))).resolves.toBe(sheets);
     expect(worker.terminate).toHaveBeenCalledOnce();
   });
 
   it('turns the worker’s failure into a read error', async () => {
     const worker = fakeWorker((post) => post({ ok: false, error: 'Unsupported file' }));
-    await expect(readLegacyWorkbook(new ArrayBuffer(4), options(worker))).rejects.toThrow(new SheetReadError('Unsupported file'));
+    await expect(readWorkbook(new ArrayBuffer(4), options(worker))).rejects.toThrow(new SheetReadError('Unsupported file'));
     expect(worker.terminate).toHaveBeenCalledOnce();
   });
 
   it('ends a worker that runs past the time limit', async () => {
     vi.useFakeTimers();
     const worker = fakeWorker();
-    const reading = readLegacyWorkbook(new ArrayBuffer(4), options(worker, { timeLimitMs: 50 }));
+    const reading = readWorkbook(new ArrayBuffer(4), options(worker, { timeLimitMs: 50 }));
     const outcome = expect(reading).rejects.toThrow(SHEET_TEXTS.timedOut);
     await vi.advanceTimersByTimeAsync(50);
     await outcome;
@@ -46,7 +46,7 @@ describe('reading a legacy workbook in its worker', () => {
   it('refuses a file over the size limit without starting a worker', async () => {
     const createWorker = vi.fn();
     await expect(
-      readLegacyWorkbook(new ArrayBuffer(LEGACY_MAX_BYTES + 1), { extension: 'xls', selection: 'first', limits: PREVIEW_LIMITS, createWorker }),
+      readWorkbook(new ArrayBuffer(LEGACY_MAX_BYTES + 1), { extension: 'xls', selection: 'first', limits: PREVIEW_LIMITS, createWorker }),
     ).rejects.toThrow(SHEET_TEXTS.tooLarge);
     expect(createWorker).not.toHaveBeenCalled();
   });

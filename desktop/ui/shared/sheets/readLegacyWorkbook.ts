@@ -1,14 +1,16 @@
-// Reads an xls, xlsb or ods workbook in a worker of its own, ended when it answers, fails or
-// runs past the time limit.
+// Reads a workbook in a worker of its own (exceljs for xlsx and xlsm, the legacy reader for xls,
+// xlsb and ods), ended when it answers, fails or runs past the time limit.
 import type { LegacyExtension, SheetSelection } from './legacyWorkbook';
 import type { SheetLimits, SheetModel } from './model';
 import { SHEET_TEXTS } from './texts';
 
 export type { LegacyExtension, SheetSelection };
 
+export type WorkbookExtension = LegacyExtension | 'xlsx' | 'xlsm';
+
 export interface LegacyRequest {
   bytes: ArrayBuffer;
-  extension: LegacyExtension;
+  extension: WorkbookExtension;
   selection: SheetSelection;
   limits: SheetLimits;
 }
@@ -24,6 +26,9 @@ export function isLegacyExtension(extension: string): extension is LegacyExtensi
   return (LEGACY_EXTENSIONS as readonly string[]).includes(extension.toLowerCase());
 }
 
+export const isWorkbookExtension = (extension: string): extension is WorkbookExtension =>
+  isLegacyExtension(extension) || ['xlsx', 'xlsm'].includes(extension.toLowerCase());
+
 export class SheetReadError extends Error {}
 
 type WorkerLike = Pick<Worker, 'postMessage' | 'terminate'> & {
@@ -32,24 +37,26 @@ type WorkerLike = Pick<Worker, 'postMessage' | 'terminate'> & {
 };
 
 export interface LegacyReadOptions {
-  extension: LegacyExtension;
+  extension: WorkbookExtension;
   selection: SheetSelection;
   limits: SheetLimits;
   timeLimitMs?: number;
   createWorker?: () => WorkerLike;
 }
 
-function startWorker(): WorkerLike {
-  return new Worker(new URL('./legacyWorkbook.worker.ts', import.meta.url), { type: 'module' });
+function startWorker(extension: WorkbookExtension): WorkerLike {
+  if (isLegacyExtension(extension)) return new Worker(new URL('./legacyWorkbook.worker.ts', import.meta.url), { type: 'module' });
+  return new Worker(new URL('./workbook.worker.ts', import.meta.url), { type: 'module' });
 }
 
 /**
  * Sheet models of the workbook; rejects with a `SheetReadError` carrying a text for the user.
  * The bytes are transferred to the worker: the caller's buffer is empty afterwards.
  */
-export function readLegacyWorkbook(bytes: ArrayBuffer, options: LegacyReadOptions): Promise<SheetModel[]> {
+export function readWorkbook(bytes: ArrayBuffer, options: LegacyReadOptions): Promise<SheetModel[]> {
   if (bytes.byteLength > LEGACY_MAX_BYTES) return Promise.reject(new SheetReadError(SHEET_TEXTS.tooLarge));
-  const worker = (options.createWorker ?? startWorker)();
+  const extension = options.extension.toLowerCase() as WorkbookExtension;
+  const worker = options.createWorker ? options.createWorker() : startWorker(extension);
   return new Promise<SheetModel[]>((resolve, reject) => {
     const finish = (settle: () => void) => {
       clearTimeout(timer);
@@ -67,7 +74,10 @@ export function readLegacyWorkbook(bytes: ArrayBuffer, options: LegacyReadOption
       finish(() => (reply.ok ? resolve(reply.sheets) : reject(new SheetReadError(reply.error || SHEET_TEXTS.unreadable))));
     };
     worker.onerror = () => finish(() => reject(new SheetReadError(SHEET_TEXTS.unreadable)));
-    const request: LegacyRequest = { bytes, extension: options.extension, selection: options.selection, limits: options.limits };
+    const request: LegacyRequest = { bytes, extension, selection: options.selection, limits: options.limits };
     worker.postMessage(request, [bytes]);
   });
 }
+
+/** xls, xlsb and ods (the name the text extraction uses). */
+export const readLegacyWorkbook = (bytes: ArrayBuffer, options: LegacyReadOptions & { extension: LegacyExtension }) => readWorkbook(bytes, options);

@@ -1,11 +1,17 @@
 import { THUMBNAIL_SIZE } from './limits';
 
-/** The first page, its longer side 640 pixels; null for a password-protected file. */
-export async function pdfThumbnail(bytes: ArrayBuffer): Promise<string | null> {
+/** The PDF library with its worker set up: one loader for thumbnails and the preview. */
+export async function loadPdfjs() {
   const pdfjs = await import('pdfjs-dist');
   // the worker is an emitted file of our own origin: blob and data workers are refused by the page policy
   const { default: workerUrl } = await import('pdfjs-dist/build/pdf.worker.min.mjs?url');
   pdfjs.GlobalWorkerOptions.workerSrc = workerUrl;
+  return pdfjs;
+}
+
+/** The first page, its longer side 640 pixels; null for a password-protected file. */
+export async function pdfThumbnail(bytes: ArrayBuffer): Promise<string | null> {
+  const pdfjs = await loadPdfjs();
   // this library generation compiles no script from the document (no eval), so there is no switch to turn off
   const task = pdfjs.getDocument({ data: new Uint8Array(bytes) });
   try {

@@ -2,6 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { queries } from '../../../shell/api';
+import { FilePreviewDialog, type PreviewFile } from '../../../shared/preview';
 import type { AgentRecord } from '../../../shell/state';
 import { inspectorOperation, NO_OPERATION, OPERATION_LABELS } from '../../model/operations';
 import { displayStatus, fileReferences, taskTitle, type RunRecord, type TaskRecord } from '../../model/record';
@@ -242,6 +243,7 @@ function Runs({ task, live }: { task: TaskRecord; live: boolean }) {
 
 function Result({ task, status }: { task: TaskRecord; status: string }) {
   const files = useQuery(queries.files());
+  const [previewing, setPreviewing] = useState<PreviewFile | null>(null);
   const names = new Map(
     (Array.isArray(files.data) ? (files.data as { id?: string; name?: string }[]) : []).map((file) => [String(file.id), file.name]),
   );
@@ -262,6 +264,7 @@ function Result({ task, status }: { task: TaskRecord; status: string }) {
   const references = fileReferences(task.result);
   return (
     <div className="space-y-3">
+      <FilePreviewDialog file={previewing} open={previewing !== null} onClose={() => setPreviewing(null)} />
       <div className="rounded-md border border-emerald-500/40 bg-emerald-500/10 p-3">
         <div className="font-medium text-emerald-700 dark:text-emerald-400">执行结果</div>
         <LazyMarkdown text={task.result} />
@@ -274,7 +277,7 @@ function Result({ task, status }: { task: TaskRecord; status: string }) {
             return (
               <div key={fileId} className="flex items-center justify-between py-1">
                 <span className="truncate">{name}</span>
-                <button type="button" title={`预览 ${name}`} className="text-xs text-primary">
+                <button type="button" title={`预览 ${name}`} className="text-xs text-primary" onClick={() => setPreviewing({ fileId, name })}>
                   预览
                 </button>
               </div>

@@ -1,0 +1,2 @@
+export { Lightbox } from './Lightbox';
+export { lightboxList, openLightbox, useLightbox } from './store';

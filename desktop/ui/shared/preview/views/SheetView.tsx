@@ -1,0 +1,42 @@
+// The first sheet of a workbook or a CSV file, read off the main thread (CSV is small and read here).
+import { useEffect, useState } from 'react';
+import { isWorkbookExtension, PREVIEW_LIMITS, readWorkbook, SheetReadError, type SheetModel } from '../../sheets';
+import { csvModel } from '../csvModel';
+import { extensionOf } from '../kinds';
+import { PREVIEW_TEXTS } from '../texts';
+import { SheetGrid } from './SheetGrid';
+
+type Read = { state: 'loading' } | { state: 'failed'; text: string } | { state: 'ready'; model: SheetModel | null };
+
+async function readSheet(blob: Blob, name: string): Promise<SheetModel | null> {
+  const extension = extensionOf(name);
+  const bytes = await blob.arrayBuffer();
+  if (isWorkbookExtension(extension)) return (await readWorkbook(bytes, { extension, selection: 'first', limits: PREVIEW_LIMITS }))[0] ?? null;
+  return csvModel(new Uint8Array(bytes), PREVIEW_LIMITS);
+}
+
+export function SheetView({ blob, name }: { blob: Blob; name: string }) {
+  const [read, setRead] = useState<Read>({ state: 'loading' });
+  useEffect(() => {
+    let live = true;
+    setRead({ state: 'loading' });
+    readSheet(blob, name).then(
+      (model) => live && setRead({ state: 'ready', model }),
+      (error) => live && setRead({ state: 'failed', text: error instanceof SheetReadError ? error.message : PREVIEW_TEXTS.failed }),
+    );
+    return () => {
+      live = false;
+    };
+  }, [blob, name]);
+  if (read.state === 'loading') return <p className="text-sm text-muted-foreground">{PREVIEW_TEXTS.loading}</p>;
+  if (read.state === 'failed') return <p className="text-sm">{read.text}</p>;
+  if (!read.model || read.model.cells.length === 0) return <p className="text-sm">{PREVIEW_TEXTS.sheetEmpty}</p>;
+  return (
+    <div className="flex h-full min-h-0 flex-col gap-1">
+      {read.model.truncated && <p className="text-xs text-muted-foreground">{PREVIEW_TEXTS.sheetLimit}</p>}
+      <div className="min-h-0 flex-1">
+        <SheetGrid model={read.model} />
+      </div>
+    </div>
+  );
+}

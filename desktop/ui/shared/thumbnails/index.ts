@@ -1,0 +1,2 @@
+export { AttachmentThumbnail, type ThumbnailFile } from './AttachmentThumbnail';
+export { documentThumbnail } from './documentThumbnail';
