@@ -100,6 +100,8 @@ export const tests = [
       h.fake.chat.setScenario({ match: { conv_includes: '#1' }, steps: [{ afterMs: 5, frame: { type: 'assistant.delta', text: '我在画' } }, { afterMs: 5, frame: { type: 'interrupt', interrupt: ask('b') } }] });
       const { page } = await openGroup(h);
       await send(page, '分头干');
+      // the two replies form one round, shown side by side in columns
+      await page.locator('[data-round]').getByRole('button', { name: '切换为分栏' }).click();
       await page.getByText('我写好了').waitFor();
       await page.getByText('我在画').waitFor();
       const [first, second] = chatFrames(h);
