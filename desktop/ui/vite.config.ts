@@ -30,9 +30,22 @@ function copyMiniApps(): Plugin {
   };
 }
 
+// Runner pages: the one bootstrap page under each runner host's prefix, copied as it is so the
+// asset generator hashes exactly its inline script.
+function copyRunnerPages(): Plugin {
+  return {
+    name: 'quillmar:copy-runner-pages',
+    apply: 'build',
+    writeBundle(options) {
+      const page = decodeURIComponent(new URL('./runner/bootstrap.html', import.meta.url).pathname);
+      for (const prefix of ['runner', 'canvas-runner']) cpSync(page, `${options.dir}/${prefix}/index.html`);
+    },
+  };
+}
+
 export default defineConfig({
   base: './',
-  plugins: [react(), tailwindcss(), dropPagePolicyInDev(), copyMiniApps()],
+  plugins: [react(), tailwindcss(), dropPagePolicyInDev(), copyMiniApps(), copyRunnerPages()],
   resolve: {
     // exact match only: the library's plug-in entries ('@pollux/page/dialog', …) resolve through its exports
     alias: [{ find: /^@pollux\/page$/, replacement: pageLibrary }],

@@ -15,11 +15,47 @@ export const HOST_POLICY = [
   "media-src 'self' data: blob: https: http:",
   `style-src 'self' 'unsafe-inline' ${STATIC_ASSET_HOST}`,
   `font-src 'self' ${STATIC_ASSET_HOST}`,
-  "frame-src 'self' http: https:",
+  "frame-src 'self' http: https: pollux://runner pollux://canvas-runner",
   "connect-src 'self' ipc: http://ipc.localhost http://localhost:* ws://localhost:* http: https: ws: wss: blob: data:",
 ].join('; ');
 
+// The host's runner hosts (desktop/config/src/context.cpp): path prefix and policy. In the browser
+// build they are served on the second port, each prefix with its own policy.
+export const RUNNER_HOSTS = [
+  {
+    prefix: '/runner/',
+    policy: [
+      "default-src 'none'",
+      "script-src 'self' 'unsafe-inline' 'unsafe-eval' blob:",
+      "style-src 'self' 'unsafe-inline'",
+      "img-src 'self' data: blob:",
+      "media-src 'self' data: blob:",
+      "font-src 'self' data:",
+      "connect-src 'none'",
+      "form-action 'none'",
+      "base-uri 'none'",
+    ].join('; '),
+  },
+  {
+    prefix: '/canvas-runner/',
+    policy: [
+      "default-src 'none'",
+      "script-src 'self' 'unsafe-eval' blob:",
+      "style-src 'self' 'unsafe-inline'",
+      "img-src 'self' data: blob: http: https:",
+      "media-src 'self' data: blob: http: https:",
+      'connect-src http: https:',
+      "form-action 'none'",
+      "base-uri 'none'",
+    ].join('; '),
+  },
+];
+
 const ENTRY_PAGE = '/index.html';
+const candidates = (key) => (key === null ? [] : [key, `${key}.html`, `${key}/index.html`]);
+const runnerHostOf = (path) => RUNNER_HOSTS.find((host) => path.startsWith(host.prefix));
+const allowsInlineScripts = (policy) =>
+  policy.split(';').some((d) => d.trim().split(' ')[0] === 'script-src' && d.includes("'unsafe-inline'"));
 
 function loadTable(distDir) {
   const files = new Map();
@@ -65,15 +101,33 @@ export function requestKey(target) {
   return `/${decoded.replace(/^\//, '')}`;
 }
 
-export async function startStaticServer(distDir) {
-  const table = loadTable(distDir);
+function listen(server, port) {
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => {
+      server.off('error', reject);
+      resolve(server.address().port);
+    });
+  });
+}
+
+function closer(server) {
+  return () =>
+    new Promise((resolve) => {
+      server.closeAllConnections();
+      server.close(() => resolve());
+    });
+}
+
+// The app's own files: every path outside the runner prefixes, with the entry page as fallback.
+function appHandler(table) {
   const find = (key) => {
-    for (const candidate of key === null ? [] : [key, `${key}.html`, `${key}/index.html`]) {
-      if (table.files.has(candidate)) return candidate;
+    for (const candidate of candidates(key)) {
+      if (!runnerHostOf(candidate) && table.files.has(candidate)) return candidate;
     }
     return table.files.has(ENTRY_PAGE) ? ENTRY_PAGE : null;
   };
-  const server = http.createServer((req, res) => {
+  return (req, res) => {
     const path = find(requestKey(req.url));
     const headers = {};
     if (req.headers.origin) headers['Access-Control-Allow-Origin'] = req.headers.origin;
@@ -89,14 +143,52 @@ export async function startStaticServer(distDir) {
     }
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : file.bytes);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {
-    url: `http://127.0.0.1:${server.address().port}`,
-    close: () =>
-      new Promise((resolve) => {
-        server.closeAllConnections();
-        server.close(() => resolve());
-      }),
   };
+}
+
+// The runner origin: only files under a runner prefix, each with its host's policy and only the
+// page's own inline-script hashes; no fallback page, no cross-origin grant.
+function runnerHandler(table) {
+  return (req, res) => {
+    const key = requestKey(req.url);
+    const path = candidates(key).find((candidate) => runnerHostOf(candidate) && table.files.has(candidate));
+    if (!path) {
+      res.writeHead(404, { 'Content-Type': 'text/plain' });
+      return res.end();
+    }
+    const file = table.files.get(path);
+    const headers = { 'Content-Type': file.mime };
+    if (isHtmlPath(path)) {
+      const { policy } = runnerHostOf(path);
+      const hashes = allowsInlineScripts(policy) ? [] : table.pageHashesByPath.get(path) ?? [];
+      headers['Content-Security-Policy'] = policyWithScriptHashes(policy, hashes);
+    }
+    res.writeHead(200, headers);
+    res.end(req.method === 'HEAD' ? undefined : file.bytes);
+  };
+}
+
+// Two listeners: the app on one port and the runner origin on the next one, where the page looks
+// for it (desktop/ui/runner/origin.ts).
+export async function startStaticServer(distDir) {
+  const table = loadTable(distDir);
+  for (;;) {
+    const app = http.createServer(appHandler(table));
+    const runner = http.createServer(runnerHandler(table));
+    const port = await listen(app, 0);
+    try {
+      await listen(runner, port + 1);
+    } catch (error) {
+      if (error.code !== 'EADDRINUSE') throw error;
+      await closer(app)();
+      continue;
+    }
+    const closeApp = closer(app);
+    const closeRunner = closer(runner);
+    return {
+      url: `http://127.0.0.1:${port}`,
+      runnerUrl: `http://127.0.0.1:${port + 1}`,
+      close: () => Promise.all([closeApp(), closeRunner()]),
+    };
+  }
 }

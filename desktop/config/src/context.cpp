@@ -1,6 +1,8 @@
 // The application configuration: identity, the main window, the security policy, the
 // updater settings, the grants and scopes, the asset table and the default icon.
 #include <array>
+#include <initializer_list>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -49,7 +51,7 @@ std::string content_security_policy() {
       "media-src 'self' data: blob: https: http:",
       "style-src 'self' 'unsafe-inline' " + asset_host,
       "font-src 'self' " + asset_host,
-      "frame-src 'self' http: https:",
+      "frame-src 'self' http: https: pollux://runner pollux://canvas-runner",
       "connect-src 'self' ipc: http://ipc.localhost http://localhost:* ws://localhost:* http: https: ws: wss: "
       "blob: data:",
   };
@@ -58,6 +60,34 @@ std::string content_security_policy() {
     policy += (policy.empty() ? "" : "; ") + directive;
   }
   return policy;
+}
+
+std::string join_policy(std::initializer_list<std::string_view> directives) {
+  std::string policy;
+  for (auto directive : directives) {
+    policy += (policy.empty() ? "" : "; ") + std::string(directive);
+  }
+  return policy;
+}
+
+// Runner pages: one inline bootstrap (its hash is added when served) that imports the bundles it
+// is sent from blob: addresses. Artifacts may run inline script and eval but reach no network;
+// model scripts and canvas plug-ins may eval and call http(s) services.
+std::vector<webhost::IsolatedHost> isolated_hosts() {
+  return {
+      {.host = "runner",
+       .asset_prefix = "/runner/",
+       .csp = join_policy({"default-src 'none'", "script-src 'self' 'unsafe-inline' 'unsafe-eval' blob:",
+                           "style-src 'self' 'unsafe-inline'", "img-src 'self' data: blob:",
+                           "media-src 'self' data: blob:", "font-src 'self' data:", "connect-src 'none'",
+                           "form-action 'none'", "base-uri 'none'"})},
+      {.host = "canvas-runner",
+       .asset_prefix = "/canvas-runner/",
+       .csp = join_policy({"default-src 'none'", "script-src 'self' 'unsafe-eval' blob:",
+                           "style-src 'self' 'unsafe-inline'", "img-src 'self' data: blob: http: https:",
+                           "media-src 'self' data: blob: http: https:", "connect-src http: https:",
+                           "form-action 'none'", "base-uri 'none'"})},
+  };
 }
 
 std::string plugin_settings_json() {
@@ -103,6 +133,7 @@ webhost::AppConfig generate_context(const webhost::AssetTable& assets) {
       .plugin_settings_json = plugin_settings_json(),
       .assets = assets,
       .default_icon = default_window_icon(),
+      .isolated_hosts = isolated_hosts(),
   };
 }
 

@@ -47,9 +47,23 @@ TEST(Context, PolicyHasSevenDirectivesInOrder) {
             "media-src 'self' data: blob: https: http:; "
             "style-src 'self' 'unsafe-inline' https://static.quillmar.invalid; "
             "font-src 'self' https://static.quillmar.invalid; "
-            "frame-src 'self' http: https:; "
+            "frame-src 'self' http: https: pollux://runner pollux://canvas-runner; "
             "connect-src 'self' ipc: http://ipc.localhost http://localhost:* ws://localhost:* http: https: ws: wss: "
             "blob: data:");
+}
+
+TEST(Context, RunnerHostsHaveTheirOwnPolicies) {
+  ASSERT_EQ(config().isolated_hosts.size(), 2u);
+  const auto& artifacts = config().isolated_hosts[0];
+  EXPECT_EQ(std::pair(artifacts.host, artifacts.asset_prefix), std::pair(std::string("runner"), std::string("/runner/")));
+  EXPECT_NE(artifacts.csp.find("connect-src 'none'"), std::string::npos);
+  const auto& canvas = config().isolated_hosts[1];
+  EXPECT_EQ(std::pair(canvas.host, canvas.asset_prefix),
+            std::pair(std::string("canvas-runner"), std::string("/canvas-runner/")));
+  EXPECT_EQ(canvas.csp,
+            "default-src 'none'; script-src 'self' 'unsafe-eval' blob:; style-src 'self' 'unsafe-inline'; "
+            "img-src 'self' data: blob: http: https:; media-src 'self' data: blob: http: https:; "
+            "connect-src http: https:; form-action 'none'; base-uri 'none'");
 }
 
 TEST(Context, DevelopmentServer) { EXPECT_EQ(config().dev_url, "http://localhost:1420/"); }

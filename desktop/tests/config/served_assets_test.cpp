@@ -17,7 +17,7 @@ const webhost::AppConfig& config() {
 }
 
 const webhost::core::AssetServer& server() {
-  static const webhost::core::AssetServer value(config().assets, config().csp);
+  static const webhost::core::AssetServer value(config().assets, config().csp, config().isolated_hosts);
   return value;
 }
 
@@ -55,11 +55,35 @@ TEST(ServedAssets, RoutesOfTheInterfaceServeTheEntryPage) {
   }
 }
 
+// The origin a file is served from: its runner host, or the app's own.
+std::string origin_of(std::string_view path) {
+  for (const auto& host : config().isolated_hosts) {
+    if (path.starts_with(host.asset_prefix)) return "pollux://" + host.host;
+  }
+  return "pollux://localhost";
+}
+
 TEST(ServedAssets, EveryFileIsServedWithItsMediaType) {
   for (const auto& entry : config().assets.entries) {
-    const auto response = server().serve("pollux://localhost" + std::string(entry.path), "pollux://localhost");
+    const auto response = server().serve(origin_of(entry.path) + std::string(entry.path), "pollux://localhost");
     EXPECT_EQ(response.served_path, entry.path);
     EXPECT_EQ(header(response, "Content-Type").starts_with(entry.mime), true) << entry.path;
+  }
+}
+
+TEST(ServedAssets, RunnerPagesCarryTheirHostPolicyAndOnlyTheirOwnHash) {
+  for (const auto& host : config().isolated_hosts) {
+    const auto url = "pollux://" + host.host + host.asset_prefix;
+    const auto response = server().serve(url, "pollux://localhost");
+    ASSERT_EQ(response.status, 200) << url;
+    EXPECT_EQ(response.served_path, host.asset_prefix + "index.html");
+    const auto policy = header(response, "Content-Security-Policy");
+    EXPECT_EQ(directive(policy, "default-src"), "default-src 'none'") << url;
+    EXPECT_EQ(directive(policy, "connect-src"), directive(host.csp, "connect-src")) << url;
+    for (auto hash : config().assets.script_hashes) EXPECT_EQ(policy.find(hash), std::string::npos) << url;
+    EXPECT_EQ(header(response, "Access-Control-Allow-Origin"), "") << url;
+    // the app's host never serves a runner page with the app's policy
+    EXPECT_EQ(server().serve("pollux://localhost" + host.asset_prefix, "pollux://localhost").served_path, "/index.html");
   }
 }
 

@@ -4,10 +4,11 @@
 // dragged from another program onto main.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { answerDialog as answerNativeDialog, polluxPid as nativePolluxPid } from '../webhost_e2e/nativeDialog.mjs';
 import { privateHome, startPollux } from '../webhost_e2e/webdriver.mjs';
 
 const binary = process.env.POLLUX_BINARY;
@@ -31,38 +32,8 @@ async function until(check) {
   throw new Error('condition never held');
 }
 
-// The program WebKitWebDriver started: its one child process.
-function polluxPid() {
-  const driverPid = driver.child.pid;
-  const children = readdirSync(`/proc/${driverPid}/task`)
-    .flatMap((task) => readFileSync(`/proc/${driverPid}/task/${task}/children`, 'utf8').trim().split(' '))
-    .filter(Boolean);
-  return children[0];
-}
-
-// Types into the file dialog of this pollux (a path and Return), or closes it with Escape.
-// The dialog is the one visible window of the program besides main (it has the toolkit's
-// default title, the program's name).
-async function answerDialog(typed) {
-  const pollux = polluxPid();
-  const dialog = await until(() => {
-    try {
-      const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--pid', pollux, '--classname', 'pollux'],
-        { encoding: 'utf8' }).trim().split('\n');
-      return ids.find((id) => execFileSync('xdotool', ['getwindowname', id], { encoding: 'utf8' }).trim() === 'pollux');
-    } catch {
-      return false;
-    }
-  });
-  execFileSync('xdotool', ['windowraise', dialog, 'windowfocus', '--sync', dialog, 'sleep', '0.3']);
-  if (typed === null) {
-    execFileSync('xdotool', ['key', 'Escape']);
-  } else {
-    execFileSync('xdotool', ['key', 'ctrl+a', 'BackSpace']);
-    execFileSync('xdotool', ['type', '--delay', '20', typed]);
-    execFileSync('xdotool', ['key', 'Return']);
-  }
-}
+const polluxPid = () => nativePolluxPid(driver);
+const answerDialog = (typed) => answerNativeDialog(driver, typed);
 
 function servePage() {
   return new Promise((resolve) => {

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"local_read", "main", "http://127.0.0.1:8080", false},  // a remote frame in main
         Case{"local_read", "main", "null", false},                   // sandboxed frame
         Case{"local_read", "main", "pollux://localhost.evil", false},
+        Case{"local_read", "main", "pollux://canvas-runner", false},  // runner hosts have no grants
+        Case{"request_app_link", "app-webview-notes", "pollux://runner", false},
         Case{"local_read", "Main", kLocal, false},                   // labels are case-sensitive
         Case{"local_read", "", kLocal, false},                       // not a web-view window
         Case{"complete_app_link_request", "main", kLocal, true},

@@ -171,6 +171,73 @@ TEST(AssetServer, ResolveGivesHeadersAndTheStoredStream) {
   EXPECT_TRUE(has_policy);
 }
 
+constexpr std::string_view kRunnerPolicy = "default-src 'none'; script-src 'self' 'unsafe-eval' blob:; connect-src http: https:";
+constexpr std::string_view kInlinePolicy = "default-src 'none'; script-src 'unsafe-inline'; connect-src 'none'";
+constexpr std::string_view kBootHashes[] = {"'sha256-BOOT='"};
+
+// The standard table plus runner pages under two isolated hosts' prefixes.
+struct RunnerFixture {
+  Fixture files{{{"/index.html", "text/html", "<html>entry</html>"},
+                 {"/assets/index-x.js", "text/javascript", "console.log(1)"},
+                 {"/canvas-runner/index.html", "text/html", "<html>canvas runner</html>"},
+                 {"/runner/index.html", "text/html", "<html>runner</html>"}}};
+  PageHashes hashes[2] = {{"/canvas-runner/index.html", kBootHashes}, {"/runner/index.html", kBootHashes}};
+  AssetServer server{(files.table.page_hashes = hashes, files.table), std::string(kPolicy),
+                     {{"canvas-runner", "/canvas-runner/", std::string(kRunnerPolicy)},
+                      {"runner", "/runner/", std::string(kInlinePolicy)}}};
+};
+
+struct HostCase {
+  const char* url;
+  int status;
+  const char* served;
+};
+void PrintTo(const HostCase& c, std::ostream* os) { *os << c.url; }
+
+class HostRouting : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(HostRouting, IsolatedHostsServeOnlyTheirPrefix) {
+  RunnerFixture f;
+  auto r = f.server.serve(GetParam().url, "pollux://localhost");
+  EXPECT_EQ(r.status, GetParam().status);
+  EXPECT_EQ(r.served_path, GetParam().served);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, HostRouting,
+    ::testing::Values(HostCase{"pollux://canvas-runner/canvas-runner/", 200, "/canvas-runner/index.html"},
+                      HostCase{"pollux://canvas-runner/canvas-runner/index.html?x=1", 200, "/canvas-runner/index.html"},
+                      HostCase{"pollux://canvas-runner/canvas-runner/missing", 404, ""},  // no fallback page
+                      HostCase{"pollux://canvas-runner/", 404, ""},                       // not the app's entry
+                      HostCase{"pollux://canvas-runner/assets/index-x.js", 404, ""},
+                      HostCase{"pollux://canvas-runner/runner/", 404, ""},  // another host's page
+                      HostCase{"pollux://runner/runner", 200, "/runner/index.html"},
+                      HostCase{"pollux://localhost/canvas-runner/", 200, "/index.html"},  // never the app's policy
+                      HostCase{"pollux://localhost/canvas-runner/index.html", 200, "/index.html"},
+                      HostCase{"pollux://localhost/assets/index-x.js", 200, "/assets/index-x.js"}));
+
+TEST(AssetServer, RunnerPageHasItsHostPolicyWithOnlyItsOwnHash) {
+  RunnerFixture f;
+  auto r = f.server.serve("pollux://canvas-runner/canvas-runner/", "pollux://localhost");
+  EXPECT_EQ(body(r), "<html>canvas runner</html>");
+  EXPECT_EQ(header(r, "Content-Security-Policy"),
+            "default-src 'none'; script-src 'self' 'unsafe-eval' blob: 'sha256-BOOT='; connect-src http: https:");
+  EXPECT_EQ(header(r, "Access-Control-Allow-Origin"), "<absent>");
+}
+
+TEST(AssetServer, HostAllowingInlineScriptGetsNoHash) {
+  RunnerFixture f;
+  auto r = f.server.serve("pollux://runner/runner/", "null");
+  EXPECT_EQ(header(r, "Content-Security-Policy"), kInlinePolicy);
+}
+
+TEST(AssetServer, RequestHostIsTheNameWithoutPort) {
+  EXPECT_EQ(AssetServer::request_host("pollux://canvas-runner/x"), "canvas-runner");
+  EXPECT_EQ(AssetServer::request_host("pollux://runner"), "runner");
+  EXPECT_EQ(AssetServer::request_host("http://127.0.0.1:8080/a?b"), "127.0.0.1");
+  EXPECT_EQ(AssetServer::request_host("/index.html"), "");
+}
+
 TEST(BrotliDecode, WholeBodiesOfEverySizeAndBrokenStreams) {
   std::string varied;
   for (int i = 0; varied.size() < 300000; ++i) varied += std::to_string(i * 7919 % 100003) + ",";

@@ -1,10 +1,15 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { STREAMING_HASH_FROM, sha256Hex } from './sha256';
+import { STREAMING_HASH_FROM, sha256Hex, sha256HexOfText } from './sha256';
 
 describe('sha256Hex', () => {
   it('hashes small blobs', async () => {
     expect(await sha256Hex(new Blob(['abc']))).toBe('ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad');
+  });
+
+  it('hashes a text as its UTF-8 bytes', async () => {
+    expect(sha256HexOfText('abc')).toBe('ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad');
+    expect(sha256HexOfText('画布')).toBe(await sha256Hex(new Blob(['画布'])));
   });
 
   it('streams big blobs to the same digest as the one-shot path', async () => {

@@ -3,6 +3,7 @@ import { bytesToHex } from '@noble/hashes/utils.js';
 
 /** Above this size the digest streams over the blob's chunks instead of holding a second copy. */
 export const STREAMING_HASH_FROM = 32 * 1024 * 1024;
+const HASH_SLICE = 1024 * 1024;
 
 const hex = (bytes: ArrayBuffer | Uint8Array): string =>
   bytesToHex(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
@@ -11,11 +12,12 @@ const hex = (bytes: ArrayBuffer | Uint8Array): string =>
 export async function sha256Hex(blob: Blob): Promise<string> {
   if (blob.size <= STREAMING_HASH_FROM) return hex(await crypto.subtle.digest('SHA-256', await blob.arrayBuffer()));
   const hash = sha256.create();
-  const reader = blob.stream().getReader();
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    hash.update(value);
+  // one small slice at a time: each is garbage as soon as it is hashed
+  for (let at = 0; at < blob.size; at += HASH_SLICE) {
+    hash.update(new Uint8Array(await blob.slice(at, at + HASH_SLICE).arrayBuffer()));
   }
   return hex(hash.digest());
 }
+
+/** Lower-case hexadecimal SHA-256 of a text's UTF-8 bytes (short texts: scripts, names). */
+export const sha256HexOfText = (text: string): string => hex(sha256(new TextEncoder().encode(text)));

@@ -47,6 +47,12 @@ test('the demo account signs in to Home, finds its device there and signs in to 
   const month = `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}`;
   const calendar = await call('GET', `/api/tasks/calendar?month=${month}`, { token: device.token });
   assert.ok(calendar.plans.length > 0);
+  // the content-creation tab opens on canvases and a call log
+  const canvases = await call('GET', '/api/canvas', { token: device.token });
+  assert.ok(canvases.length >= 2);
+  const first = await call('GET', `/api/canvas/${canvases[0].id}`, { token: device.token });
+  assert.ok(first.nodes.length > 0 && first.nodes.every((n) => n.id && n.type && n.position));
+  assert.ok((await call('GET', '/api/generation-logs?limit=300', { token: device.token })).items.length > 0);
 });
 
 test('Home account reads need a Home token', async () => {

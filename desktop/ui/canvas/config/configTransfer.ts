@@ -3,6 +3,7 @@ import { saveFileAs } from '../../shared/files/saveFile';
 import { useAiConfigStore } from '../ai/configStore';
 import { insecureChannelWarnings } from '../ai/insecureBase';
 import { loadConfig } from '../ai/loadRecord';
+import { forgetScriptApprovals } from '../generation/scripts/approval';
 import type { AiConfig, WebdavConfig } from '../ai/types';
 import { CONFIG_FILE_NAME, CONFIG_FILE_TYPE, buildConfigFile, parseConfigFile } from './configFile';
 
@@ -11,10 +12,14 @@ export async function exportConfiguration(): Promise<void> {
   await saveFileAs(new Blob([buildConfigFile(config, webdav)], { type: CONFIG_FILE_TYPE }), CONFIG_FILE_NAME);
 }
 
+const importedScripts = (channels: AiConfig['channels']): string[] =>
+  channels.flatMap((channel) => channel.models.map((model) => model.script ?? '')).filter(Boolean);
+
 /** Stores the file's records as written, then reloads them so the screen shows the normalised form. */
 export async function importConfiguration(file: Blob): Promise<void> {
   try {
     const { config, webdav } = parseConfigFile(await file.text());
+    forgetScriptApprovals(importedScripts(loadConfig(config).channels));
     useAiConfigStore.setState({ config: config as unknown as AiConfig, webdav: webdav as unknown as WebdavConfig });
     await useAiConfigStore.persist.rehydrate();
     notices.success('配置与用户偏好已导入');

@@ -1,7 +1,7 @@
 import { ApiError, fetchDeviceBlob, fileIdFromRawUrl } from '../../shell/api';
 import { isUnderBase } from '../../shell/api/deviceUrl';
 import { connection } from '../../shell/session/connection';
-import { dataUrlBlob } from '../../shared/dataUrl';
+import { blobDataUrl, dataUrlBlob } from '../../shared/dataUrl';
 import { deviceBackend, type StorageBackend } from '../storage/backend';
 
 /** A device file's id when `text` is an address of this device's raw files, never another host's. */
@@ -28,4 +28,14 @@ export async function toDeviceFileRef(text: string, signal?: AbortSignal, backen
   const blob = await referenceBytes(text, signal);
   const typed = blob.type ? blob : new Blob([blob], { type: 'image/png' });
   return `file:${await backend.upload(typed, 'ref.png')}`;
+}
+
+/**
+ * A reference as providers receive it: device files and addresses as data URLs of their bytes
+ * (the device's addresses and tokens never leave the app); data and outside URLs as they are.
+ */
+export async function referenceDataUrl(text: string, signal?: AbortSignal): Promise<string> {
+  if (text.startsWith('data:')) return text;
+  if (!text.startsWith('file:') && !deviceFileId(text) && !isUnderBase(text, connection.getBase())) return text;
+  return blobDataUrl(await referenceBytes(text, signal));
 }

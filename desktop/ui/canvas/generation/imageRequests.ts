@@ -6,7 +6,7 @@ import { imageBackground, imageCount, imageQuality } from './imageValues';
 
 export interface ProviderRequest {
   url: string;
-  init: { method: 'POST'; headers: Record<string, string>; body: string | FormData };
+  init: { method: 'GET' | 'POST'; headers: Record<string, string>; body?: string | FormData | Blob };
 }
 
 export interface ReferenceImage {
@@ -57,7 +57,8 @@ function dataUrlBytes(dataUrl: string): Uint8Array<ArrayBuffer> {
   return bytes;
 }
 
-const referenceFile = (reference: ReferenceImage, fallbackName: string): File =>
+/** A reference picture as a multipart file: its name, else the fallback; its type from the data URL. */
+export const referenceFile = (reference: ReferenceImage, fallbackName: string): File =>
   new File([dataUrlBytes(reference.dataUrl)], reference.name || fallbackName, {
     type: dataUrlType(reference.dataUrl) ?? reference.type ?? 'image/png',
   });
@@ -80,7 +81,8 @@ export function openAiEditRequest(config: RequestConfig, prompt: string, referen
   return { url: channelUrl(config.baseUrl, '/images/edits'), init: { method: 'POST', headers: { Authorization: `Bearer ${config.apiKey}` }, body: form } };
 }
 
-function geminiPart(reference: string) {
+/** A reference as a Gemini part: a data URL inline, any other address as file data. */
+export function geminiPart(reference: string) {
   const match = /^data:([^;,]+);base64,(.*)$/s.exec(reference);
   if (match) return { inlineData: { mimeType: match[1], data: match[2] } };
   return { fileData: { fileUri: reference, mimeType: 'image/png' } };

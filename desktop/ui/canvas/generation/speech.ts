@@ -1,6 +1,10 @@
 import { fetchDevice } from '../../shell/api';
 import { deviceUrl } from '../../shell/api/deviceUrl';
-import { isPlatformChannel, type RequestConfig } from '../ai/models';
+import { channelScript, isPlatformChannel, resolveChannel, resolveRequestConfig, type RequestConfig } from '../ai/models';
+import type { AiConfig } from '../ai/types';
+import { dataUrlBlob } from '../../shared/dataUrl';
+import { runModelScript } from './scripts/runModelScript';
+import { scriptAudioSource } from './scripts/results';
 import { channelUrl } from './channelUrl';
 import { providerErrorText } from './errors';
 import { sendProviderRequest } from './providerFetch';
@@ -77,3 +81,54 @@ export async function generateSpeech(config: RequestConfig, text: string, signal
   }
 }
 
+
+const typedAudio = (blob: Blob, format: string): Blob =>
+  blob.type.startsWith('audio/') ? blob : new Blob([blob], { type: speechMime(format) });
+
+/** Audio bytes from a script's answer: bytes, a data or http(s) URL, or base64 text of the format. */
+async function scriptAudio(value: unknown, format: string, signal?: AbortSignal): Promise<Blob> {
+  const source = scriptAudioSource(value);
+  if ('blob' in source) return typedAudio(source.blob, format);
+  if ('base64' in source) return dataUrlBlob(`data:${speechMime(format)};base64,${source.base64}`);
+  if (source.fetch.startsWith('data:')) return typedAudio(dataUrlBlob(source.fetch), format);
+  const reply = await sendProviderRequest({ url: source.fetch, init: { method: 'GET', headers: {} } }, signal);
+  return typedAudio(await reply.blob(), format);
+}
+
+async function scriptSpeech(all: AiConfig, config: RequestConfig, modelId: string, script: string, text: string, signal?: AbortSignal): Promise<Blob> {
+  if (!config.model) throw new Error('请先配置音频模型');
+  if (!config.baseUrl.trim()) throw new Error('请先配置 Base URL');
+  if (!config.apiKey.trim()) throw new Error('请先配置 API Key');
+  const format = speechFormat(config.audioFormat);
+  const value = await runModelScript(
+    {
+      capability: 'audio',
+      script,
+      model: config.model,
+      channelName: resolveChannel(all, modelId).name,
+      baseUrl: config.baseUrl,
+      apiKey: config.apiKey,
+      prompt: text,
+      params: {
+        voice: speechVoice(config.audioVoice),
+        format,
+        speed: String(speechSpeed(config.audioSpeed)),
+        instructions: (config.audioInstructions ?? '').trim(),
+      },
+    },
+    { signal },
+  );
+  try {
+    return await scriptAudio(value, format, signal);
+  } catch (error) {
+    throw new Error(providerErrorText(error, FAILED_TEXT), { cause: error });
+  }
+}
+
+/** Speech from the model serving `modelId` (the default audio model when empty), call scripts included. */
+export function speechFor(all: AiConfig, modelId: string, text: string, signal?: AbortSignal): Promise<Blob> {
+  const id = modelId.trim() || all.audioModel;
+  const config = resolveRequestConfig(all, id);
+  const script = isPlatformChannel(config) ? '' : channelScript(all, id);
+  return script ? scriptSpeech(all, config, id, script, text, signal) : generateSpeech(config, text, signal);
+}

@@ -14,7 +14,8 @@ export async function showOpenDialog(options: Record<string, unknown>): Promise<
 
 export async function writeFile(path: string, bytes: Uint8Array | ArrayBuffer | number[]): Promise<void> {
   const fs = await import('@pollux/page/fs');
-  await fs.writeFile(path, Uint8Array.from(bytesToJson(bytes)));
+  // bytes cross as they are: a number-array copy of a large export costs many times its size
+  await fs.writeFile(path, Array.isArray(bytes) ? Uint8Array.from(bytesToJson(bytes)) : bytes);
 }
 
 export async function readClipboardText(): Promise<string> {

@@ -8,7 +8,7 @@ describe('entry page', () => {
     const meta = page.querySelector('meta[http-equiv="Content-Security-Policy"]');
     expect(meta?.getAttribute('content')).toBe(
       "default-src 'self'; img-src 'self' data: blob: https: http:; media-src 'self' data: blob: https: http:; " +
-        "style-src 'self' 'unsafe-inline'; frame-src 'self' http: https:; " +
+        "style-src 'self' 'unsafe-inline'; frame-src 'self' http: https: pollux://runner pollux://canvas-runner; " +
         "connect-src 'self' http://localhost:* ws://localhost:* http: https: ws: wss:; ",
     );
   });

@@ -70,6 +70,14 @@ struct Icon {
   int width = 0, height = 0;
 };
 
+// A host name of the app's scheme that serves only the files under its prefix, with its own
+// policy and no command grants: pages that need script the app's own policy forbids run there.
+struct IsolatedHost {
+  std::string host;          // "canvas-runner" for pollux://canvas-runner/
+  std::string asset_prefix;  // "/canvas-runner/": the only files the host serves
+  std::string csp;           // the host's whole policy; only the page's own inline-script hashes are added
+};
+
 struct AppConfig {
   Identity identity;
   std::vector<WindowConfig> windows;
@@ -81,6 +89,7 @@ struct AppConfig {
   std::string plugin_settings_json;  // {"updater": {...}}
   AssetTable assets;
   Icon default_icon;
+  std::vector<IsolatedHost> isolated_hosts;
 };
 
 }  // namespace webhost

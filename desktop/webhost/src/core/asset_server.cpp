@@ -13,10 +13,17 @@ bool ends_with(std::string_view s, std::string_view suffix) {
 
 constexpr std::string_view kEntryPage = "/index.html";
 
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+void set_text_status(ResolvedAsset& r, int status) {
+  r.status = status;
+  r.headers.emplace_back("Content-Type", "text/plain");
+}
+
 }  // namespace
 
-AssetServer::AssetServer(const AssetTable& table, std::string policy)
-    : table_(table), policy_(std::move(policy)) {
+AssetServer::AssetServer(const AssetTable& table, std::string policy, std::vector<IsolatedHost> isolated_hosts)
+    : table_(table), policy_(std::move(policy)), isolated_hosts_(std::move(isolated_hosts)) {
   by_path_.reserve(table.entries.size());
   for (const auto& e : table.entries) by_path_.emplace(e.path, &e);
   for (const auto& p : table.page_hashes) page_hashes_.emplace(p.path, &p);
@@ -33,12 +40,62 @@ std::optional<std::vector<std::uint8_t>> AssetServer::file(std::string_view path
   return brotli_decode(table_.blob.subspan(e->offset, e->length));
 }
 
+std::vector<std::string_view> AssetServer::page_hashes(std::string_view path) const {
+  auto it = page_hashes_.find(path);
+  if (it == page_hashes_.end()) return {};
+  return {it->second->hashes.begin(), it->second->hashes.end()};
+}
+
 std::vector<std::string_view> AssetServer::hashes_for(std::string_view path) const {
   std::vector<std::string_view> out(table_.script_hashes.begin(), table_.script_hashes.end());
-  if (auto it = page_hashes_.find(path); it != page_hashes_.end()) {
-    out.insert(out.end(), it->second->hashes.begin(), it->second->hashes.end());
-  }
+  auto own = page_hashes(path);
+  out.insert(out.end(), own.begin(), own.end());
   return out;
+}
+
+std::string_view AssetServer::request_host(std::string_view url) {
+  auto sep = url.find("://");
+  if (sep == std::string_view::npos) return {};
+  auto rest = url.substr(sep + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  return rest.substr(0, rest.find(':'));
+}
+
+const IsolatedHost* AssetServer::isolated_host(std::string_view host) const {
+  for (const auto& h : isolated_hosts_) {
+    if (h.host == host) return &h;
+  }
+  return nullptr;
+}
+
+bool AssetServer::under_isolated_prefix(std::string_view path) const {
+  for (const auto& h : isolated_hosts_) {
+    if (starts_with(path, h.asset_prefix)) return true;
+  }
+  return false;
+}
+
+// Only the files under the host's prefix, no fallback page, no cross-origin grant: the app's
+// own files and its policy never reach this origin.
+ResolvedAsset AssetServer::resolve_isolated(const IsolatedHost& host, std::string_view url) const {
+  ResolvedAsset r;
+  if (auto key = request_key(url)) {
+    for (const std::string& candidate : {*key, *key + ".html", *key + "/index.html"}) {
+      if (starts_with(candidate, host.asset_prefix) && (r.entry = find(candidate))) break;
+    }
+  }
+  if (r.entry && r.entry->offset + r.entry->length > table_.blob.size()) r.entry = nullptr;
+  if (!r.entry) {
+    set_text_status(r, 404);
+    return r;
+  }
+  r.stream = table_.blob.subspan(r.entry->offset, r.entry->length);
+  r.headers.emplace_back("Content-Type", r.entry->mime);
+  if (ends_with(r.entry->path, ".html")) {
+    auto hashes = allows_inline_scripts(host.csp) ? std::vector<std::string_view>{} : page_hashes(r.entry->path);
+    r.headers.emplace_back("Content-Security-Policy", policy_with_script_hashes(host.csp, hashes));
+  }
+  return r;
 }
 
 std::optional<std::string> AssetServer::request_key(std::string_view url) {
@@ -58,18 +115,19 @@ std::optional<std::string> AssetServer::request_key(std::string_view url) {
 }
 
 ResolvedAsset AssetServer::resolve(std::string_view url, std::string_view caller_origin) const {
+  if (const IsolatedHost* host = isolated_host(request_host(url))) return resolve_isolated(*host, url);
   ResolvedAsset r;
   if (auto key = request_key(url)) {
     for (const std::string& candidate : {*key, *key + ".html", *key + "/index.html"}) {
-      if ((r.entry = find(candidate))) break;
+      // runner pages are served by their own host only, never with the app's policy
+      if (!under_isolated_prefix(candidate) && (r.entry = find(candidate))) break;
     }
   }
   if (!r.entry) r.entry = find(kEntryPage);
   if (r.entry && r.entry->offset + r.entry->length > table_.blob.size()) r.entry = nullptr;
   if (!caller_origin.empty()) r.headers.emplace_back("Access-Control-Allow-Origin", caller_origin);
   if (!r.entry) {
-    r.status = 500;
-    r.headers.emplace_back("Content-Type", "text/plain");
+    set_text_status(r, 500);
     return r;
   }
   r.stream = table_.blob.subspan(r.entry->offset, r.entry->length);

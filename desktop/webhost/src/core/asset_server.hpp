@@ -1,5 +1,6 @@
 #pragma once
-// Serves the embedded asset table to the app's own origin: a pure function of the request URL.
+// Serves the embedded asset table: a pure function of the request URL. The app's own host gets
+// the whole table; each isolated host only the files under its prefix, with its own policy.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -30,7 +31,7 @@ struct ResolvedAsset {
 
 class AssetServer {
  public:
-  AssetServer(const AssetTable& table, std::string policy);
+  AssetServer(const AssetTable& table, std::string policy, std::vector<IsolatedHost> isolated_hosts = {});
 
   // Status, headers and the stored stream; the caller expands it (as it streams the body).
   ResolvedAsset resolve(std::string_view url, std::string_view caller_origin) const;
@@ -47,12 +48,19 @@ class AssetServer {
 
   // The table key a request URL resolves to, before fallbacks ("" when it cannot decode).
   static std::optional<std::string> request_key(std::string_view url);
+  // The host name of a request URL ("canvas-runner" for "pollux://canvas-runner/x").
+  static std::string_view request_host(std::string_view url);
 
  private:
   const AssetEntry* find(std::string_view path) const;
+  const IsolatedHost* isolated_host(std::string_view host) const;
+  ResolvedAsset resolve_isolated(const IsolatedHost& host, std::string_view url) const;
+  std::vector<std::string_view> page_hashes(std::string_view path) const;
+  bool under_isolated_prefix(std::string_view path) const;
 
   const AssetTable& table_;
   std::string policy_;
+  std::vector<IsolatedHost> isolated_hosts_;
   std::unordered_map<std::string_view, const AssetEntry*> by_path_;
   std::unordered_map<std::string_view, const PageHashes*> page_hashes_;
 };

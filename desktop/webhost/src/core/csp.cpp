@@ -26,11 +26,7 @@ bool has_source(std::string_view directive, std::string_view source) {
   return false;
 }
 
-}  // namespace
-
-std::string policy_with_script_hashes(std::string_view policy,
-                                      std::span<const std::string_view> hashes) {
-  if (hashes.empty()) return std::string(policy);
+std::vector<std::string> split_directives(std::string_view policy) {
   std::vector<std::string> directives;
   size_t pos = 0;
   while (pos <= policy.size()) {
@@ -40,6 +36,22 @@ std::string policy_with_script_hashes(std::string_view policy,
     if (!d.empty()) directives.emplace_back(d);
     pos = end + 1;
   }
+  return directives;
+}
+
+}  // namespace
+
+bool allows_inline_scripts(std::string_view policy) {
+  for (const auto& d : split_directives(policy)) {
+    if (directive_name(d) == "script-src") return has_source(d, "'unsafe-inline'");
+  }
+  return false;
+}
+
+std::string policy_with_script_hashes(std::string_view policy,
+                                      std::span<const std::string_view> hashes) {
+  if (hashes.empty()) return std::string(policy);
+  std::vector<std::string> directives = split_directives(policy);
   std::string* script = nullptr;
   for (auto& d : directives) {
     if (directive_name(d) == "script-src") script = &d;

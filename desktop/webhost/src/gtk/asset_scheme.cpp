@@ -16,6 +16,14 @@ std::string caller_origin(WebKitURISchemeRequest* request) {
   return std::string(core::kAppOrigin);
 }
 
+const char* reason_phrase(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 404: return "Not Found";
+    default: return "Internal Server Error";
+  }
+}
+
 void serve(WebKitURISchemeRequest* request, gpointer user_data) {
   auto* app = static_cast<GtkApp*>(user_data);
   try {
@@ -23,7 +31,7 @@ void serve(WebKitURISchemeRequest* request, gpointer user_data) {
     // Expanded while WebKit reads it: no copy of the file is kept, and large media start at once.
     GInputStream* stream = r.entry ? brotli_input_stream(r.stream) : g_memory_input_stream_new();
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, r.entry ? -1 : 0);
-    webkit_uri_scheme_response_set_status(response, r.status, r.status == 200 ? "OK" : "Internal Server Error");
+    webkit_uri_scheme_response_set_status(response, r.status, reason_phrase(r.status));
     // The content type must sit in the header map: a separate content-type call is ignored
     // once headers are set.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);

@@ -69,7 +69,7 @@ GtkWidget* refuse_new_window(WebKitWebView*, WebKitNavigationAction*, gpointer) 
 GtkApp::GtkApp(AppConfig config, core::CommandAuthority authority, std::vector<std::unique_ptr<Plugin>> plugins,
                CommandHandler handler, std::map<std::type_index, std::shared_ptr<void>> states)
     : config_(std::move(config)),
-      assets_(config_.assets, config_.csp),
+      assets_(config_.assets, config_.csp, config_.isolated_hosts),
       router_(std::move(authority), with_builtins(std::move(plugins), hub_, *this), std::move(handler)),
       main_queue_(std::make_unique<MainQueue>(g_main_context_default())),
       states_(std::move(states)) {

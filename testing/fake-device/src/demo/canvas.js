@@ -1,15 +1,17 @@
-// The content-creation tab's demo canvases: one board with every built-in node type, and a
-// generator of large boards for the editor's benchmark.
+// The content-creation tab's demo content: a board with every built-in node type, two working
+// canvases and a call log for the "/config" page, and a generator of large boards for the
+// editor's benchmark.
 import { defaultCanvasData } from '../services/canvas.js';
+import { modelsData } from '../services/models.js';
 
 const TIME = '2026-01-05T08:00:00.000Z';
 
-export function canvasRecord(id, title, nodes, connections = []) {
+export function canvasRecord(id, title, nodes, connections = [], at = TIME) {
   return {
     id,
     title,
-    createdAt: TIME,
-    updatedAt: TIME,
+    createdAt: at,
+    updatedAt: at,
     nodes,
     connections,
     chatSessions: [],
@@ -102,6 +104,29 @@ export function putCanvases(state, records) {
   for (const record of records) state.canvas.docs[record.id] = record;
 }
 
-export function seed(state) {
-  putCanvases(state, [showcaseCanvas()]);
+function workingCanvases(at) {
+  const done = { status: 'success' };
+  return [
+    canvasRecord(
+      'demoCanvasStoryboard01',
+      '城市夜景分镜',
+      [
+        canvasNode('text-a', 'text', 0, 0, 340, 240, '剧本', { ...done, content: '雨夜的霓虹街道，一位骑手穿过人群。' }),
+        canvasNode('config-a', 'config', 420, 0, 360, 300, '生图配置', { ...done, prompt: '{{风格}} 风格的城市夜景，霓虹倒影', composerContent: '' }),
+      ],
+      [{ id: 'conn-a', fromNodeId: 'text-a', toNodeId: 'config-a' }],
+      at(30),
+    ),
+    canvasRecord('demoCanvasProductShot02', '新品海报草稿', [canvasNode('text-b', 'text', 0, 0, 340, 240, '文案', { ...done, content: '轻盈，随行。' })], [], at(240)),
+  ];
+}
+
+export function seed(state, { now = new Date() } = {}) {
+  const at = (minutesAgo) => new Date(now.getTime() - minutesAgo * 60_000).toISOString();
+  putCanvases(state, [showcaseCanvas(), ...workingCanvases(at)]);
+  modelsData(state).generationLogs = [
+    { ts: at(5), request: { model: 'wanx-v2', prompt: '城市夜景' }, status: 200, ms: 8200, url: '/v1/images/generations' },
+    { ts: at(12), request: { model: 'kling-1', prompt: '骑手穿过人群' }, status: 500, ms: 30500, url: '/v1/videos', error: '上游服务繁忙，请稍后重试' },
+    { ts: at(20), request: { model: 'cosyvoice', input: '轻盈，随行。' }, status: 200, ms: 900, url: '/v1/audio/speech' },
+  ];
 }
