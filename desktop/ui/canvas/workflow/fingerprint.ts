@@ -1,6 +1,7 @@
 // Change fingerprints: canonical JSON hashed twice with 32-bit FNV-1a over UTF-16 code units.
 import type { CanvasNode } from '../documents/types';
 import { normaliseCount } from '../editor/generation/params';
+import { fnv1a32 } from '../../shared/fnv';
 
 /** JSON with keys sorted at every level, arrays in order and missing values as null. */
 export function canonicalJson(value: unknown): string {
@@ -16,13 +17,7 @@ export function canonicalJson(value: unknown): string {
   return JSON.stringify(value);
 }
 
-export function fnv1a(text: string): number {
-  let hash = 0x811c9dc5;
-  for (let i = 0; i < text.length; i++) hash = Math.imul(hash ^ text.charCodeAt(i), 16777619) >>> 0;
-  return hash;
-}
-
-export const hashText = (text: string): string => `${fnv1a(text).toString(16)}-${fnv1a(`${text.length}:${text}`).toString(16)}`;
+export const hashText = (text: string): string => `${fnv1a32(text).toString(16)}-${fnv1a32(`${text.length}:${text}`).toString(16)}`;
 
 export const fingerprint = (prompt: string, params: unknown, upstream: readonly string[]): string =>
   hashText(canonicalJson({ p: prompt, a: params, u: upstream }));
