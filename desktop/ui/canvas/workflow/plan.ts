@@ -33,7 +33,7 @@ export function unitKindOf(node: CanvasNode, board: Board): UnitKind | null {
   return null;
 }
 
-class Graph {
+export class PlanGraph {
   readonly byId: Map<string, CanvasNode>;
   private readonly kinds = new Map<string, UnitKind | null>();
 
@@ -83,7 +83,7 @@ class Graph {
 }
 
 export function buildUnits(board: Board): Unit[] {
-  const graph = new Graph(board);
+  const graph = new PlanGraph(board);
   const units = board.nodes.flatMap((node) => {
     const kind = graph.kind(node);
     return kind ? [{ id: unitId(kind, node.id), kind, nodeId: node.id, deps: graph.deps(node, kind) }] : [];
