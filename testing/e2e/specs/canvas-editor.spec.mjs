@@ -3,16 +3,24 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { canvasNode, canvasRecord, putCanvases, showcaseCanvas } from '@quillmar/fake-device/demo/canvas.js';
+import { modelsData } from '@quillmar/fake-device/services/models.js';
+import { TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
 import { waitFor } from '../harness.mjs';
 
 const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 
-async function openCanvas(h, record, options = {}) {
+async function openCanvas(h, record, { importsConfig = false, ...options } = {}) {
   putCanvases(h.fake.state, [record]);
   const opened = await h.open(options);
   const { page } = opened;
   await visible(page, '[data-testid="main-layout"]');
   await page.locator('[data-nav="image"]').click();
+  if (importsConfig) {
+    // an address import opens the configuration dialog first
+    await visible(page, '[data-testid="config-dialog"]');
+    await page.keyboard.press('Escape');
+    await page.locator('[data-testid="config-dialog"]').waitFor({ state: 'detached' });
+  }
   await page.locator('[data-testid="canvas-links"] button', { hasText: record.title }).click();
   await visible(page, '[data-testid="canvas-board"] [data-node-id]');
   return opened;
@@ -261,6 +269,116 @@ export const tests = [
       await page.mouse.wheel(0, -100);
       await waitFor(async () => (await worldTransform(page)) !== before, { what: 'the board zooms outside the panel' });
       assert.match(await worldTransform(page), /scale\(1\.1\)/, 'only the wheel outside the panel zoomed');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas editor: "开始生成" fills the placeholders one request each, and one failure of four says "部分图片生成失败"',
+    async run(h) {
+      Object.assign(modelsData(h.fake.state), { chat: [], gen: { image: [], video: [], audio: [] } });
+      const picture = { json: { data: [{ b64_json: TINY_PNG.split(',')[1] }] } };
+      const record = canvasRecord('canvas-gen', '生成画布', [canvasNode('cfg', 'config', -500, -150, 340, 240, '生成配置', { generationMode: 'image', count: '3', composerContent: '一只猫' })]);
+      const { page } = await openCanvas(h, record, { importsConfig: true, query: `#/x?apiKey=k-test&baseUrl=${encodeURIComponent(`${h.fake.url}/v1`)}` });
+      const imageCalls = () => h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/v1/images/generations');
+      const outputs = () => {
+        const doc = savedDoc(h, 'canvas-gen');
+        const ids = new Set(doc.connections.filter((c) => c.fromNodeId === 'cfg').map((c) => c.toNodeId));
+        return doc.nodes.filter((n) => ids.has(n.id));
+      };
+
+      h.fake.script({ method: 'POST', path: '/v1/images/generations', reply: picture, times: 3 });
+      const cfg = await centreOf(page, 'cfg');
+      await page.mouse.click(cfg.x, cfg.y);
+      const panel = page.locator('[data-testid="config-node-panel"]');
+      await panel.getByRole('button', { name: '开始生成' }).click();
+      await waitFor(() => outputs().length === 3 && outputs().every((n) => n.metadata.status === 'success'), { what: 'three pictures' });
+      assert.equal(imageCalls().length, 3);
+      for (const call of imageCalls()) assert.equal(JSON.parse(call.body).n ?? 1, 1);
+      for (const node of outputs()) {
+        assert.match(node.metadata.storageKey, /^file:/);
+        assert.equal(node.metadata.generationType, 'generation');
+        assert.equal(node.metadata.prompt, '一只猫');
+        assert.equal(node.metadata.count, '1');
+      }
+      await waitFor(() => savedDoc(h, 'canvas-gen').nodes.find((n) => n.id === 'cfg').metadata.status === 'idle', { what: 'config idle again' });
+
+      await panel.locator('[data-testid="image-count-pills"] button', { hasText: '4 张' }).click();
+      h.fake.script({ method: 'POST', path: '/v1/images/generations', reply: picture, times: 3 });
+      h.fake.script({ method: 'POST', path: '/v1/images/generations', reply: { status: 500, json: { error: { message: 'boom' } } }, times: 1 });
+      await waitFor(() => outputs().filter((n) => !n.metadata.content).length === 4, { what: 'four empty placeholders' });
+      await panel.getByRole('button', { name: '开始生成' }).click();
+      await visible(page, 'text=部分图片生成失败');
+      await waitFor(() => outputs().filter((n) => n.metadata.status === 'success').length === 6, { what: 'three more pictures' });
+      const failed = outputs().find((n) => n.metadata.status === 'error');
+      assert.equal(imageCalls().length, 7);
+
+      h.fake.script({ method: 'POST', path: '/v1/images/generations', reply: picture, times: 1 });
+      await page.keyboard.press('Escape');
+      await nodeBox(page, failed.id).scrollIntoViewIfNeeded();
+      await nodeBox(page, failed.id).getByRole('button', { name: '重试' }).click();
+      await waitFor(() => savedDoc(h, 'canvas-gen').nodes.find((n) => n.id === failed.id).metadata.status === 'success', { what: 'retried in place' });
+      assert.equal(savedDoc(h, 'canvas-gen').nodes.find((n) => n.id === failed.id).metadata.prompt, '一只猫');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas editor: the generic video form writes 720x1280 for 9:16 and rewrites it to 480x854 at 480',
+    async run(h) {
+      const { page } = await openCanvas(h, canvasRecord('canvas-video', '视频设置画布', [canvasNode('cfg', 'config', -500, -150, 340, 240, '生成配置', { generationMode: 'video' })]));
+      const size = () => savedDoc(h, 'canvas-video').nodes.find((n) => n.id === 'cfg').metadata.size;
+      const cfg = await centreOf(page, 'cfg');
+      await page.mouse.click(cfg.x, cfg.y);
+      const panel = page.locator('[data-testid="video-settings"]');
+      await panel.locator('[data-ratio="9:16"]').click();
+      await waitFor(() => size() === '720x1280', { what: '720x1280' });
+      await panel.locator('[data-testid="video-resolution"] button', { hasText: '480p' }).click();
+      await waitFor(() => size() === '480x854', { what: '480x854' });
+      assert.equal(savedDoc(h, 'canvas-video').nodes.find((n) => n.id === 'cfg').metadata.vquality, '480');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas editor: the composer turns "@" picks into chips stored as node tokens, never as markup',
+    async run(h) {
+      const record = canvasRecord(
+        'canvas-compose',
+        '组装画布',
+        [
+          canvasNode('img', 'image', -500, -300, 340, 170, '<img src=x onerror=alert(1)>', { content: TINY_PNG, status: 'success' }),
+          canvasNode('cfg', 'config', -100, -150, 340, 240, '生成配置', { generationMode: 'image' }),
+        ],
+        [{ id: 'l1', fromNodeId: 'img', toNodeId: 'cfg' }],
+      );
+      const { page } = await openCanvas(h, record);
+      const cfg = await centreOf(page, 'cfg');
+      await page.mouse.click(cfg.x, cfg.y);
+      const field = page.locator('[data-testid="composer-field"]');
+      await field.click();
+      await page.keyboard.type('画 @img');
+      await visible(page, '[data-testid="mention-list"]');
+      await page.keyboard.press('Enter');
+      await page.keyboard.type('的猫');
+      await field.blur();
+      const stored = () => savedDoc(h, 'canvas-compose').nodes.find((n) => n.id === 'cfg').metadata.composerContent;
+      await waitFor(() => stored() === '画 @[node:img] 的猫', { what: 'tokens stored' });
+      assert.equal(await field.locator('[data-node-id="img"]').innerText(), '@图片1');
+      assert.equal(await field.locator('img').count(), 0);
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas editor: "生成" on a text node creates a config node fed by it and opens its panel',
+    async run(h) {
+      const { page } = await openCanvas(h, canvasRecord('canvas-text', '文本画布', [canvasNode('t', 'text', -600, -150, 340, 240, '文案', { content: '海边的日落' })]));
+      await nodeBox(page, 't').hover();
+      await page.getByRole('button', { name: '生成', exact: true }).click();
+      await visible(page, '[data-testid="config-node-panel"]');
+      const doc = () => savedDoc(h, 'canvas-text');
+      await waitFor(() => doc().nodes.some((n) => n.type === 'config'), { what: 'config node saved' });
+      const config = doc().nodes.find((n) => n.type === 'config');
+      assert.deepEqual(config.position, { x: -600 + 340 + 96, y: -150 });
+      assert.ok(doc().connections.some((c) => c.fromNodeId === 't' && c.toNodeId === config.id));
+      assert.deepEqual(doc().nodes.find((n) => n.id === 't').metadata, { status: 'success', content: '海边的日落', prompt: '海边的日落' });
       assert.deepEqual(await h.endTest(), []);
     },
   },

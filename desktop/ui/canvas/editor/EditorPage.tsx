@@ -5,6 +5,7 @@ import { settleLoadingNode } from '../documents/repairs';
 import type { CanvasRecord } from '../documents/types';
 import { Board } from './board/Board';
 import { ConfigNodePanel } from './panels/ConfigNodePanel';
+import { generateNode } from './generation/generateNode';
 import { attachHistory, type CanvasHistory } from './history/canvasHistory';
 import { editNodes } from './state/canvasEdits';
 import { createCanvasContext } from './state/canvasContext';
@@ -61,10 +62,14 @@ export default function EditorPage({ params }: { params: { id: string } }) {
     setHistory(attached);
     const query = new URLSearchParams(search);
     const mode = query.get('mode');
-    useEditorStore.setState({ canvasContext: createCanvasContext(id), agentPanelRequested: !!mode && AGENT_MODES.has(mode) && !query.get('agentUrl') });
+    useEditorStore.setState({
+      canvasContext: createCanvasContext(id),
+      agentPanelRequested: !!mode && AGENT_MODES.has(mode) && !query.get('agentUrl'),
+      runGeneration: generateNode,
+    });
     return () => {
       attached.dispose();
-      useEditorStore.setState({ ...initialEditorState() });
+      useEditorStore.setState({ ...initialEditorState(), runGeneration: null });
     };
   }, [id, present, readOnly]); // eslint-disable-line react-hooks/exhaustive-deps
 

@@ -3,6 +3,8 @@ import { notices, useUiStore } from '../../../shell/state';
 import { nodeTypeDefinition } from '../../documents/nodeTypes';
 import type { CanvasNode, CanvasRecord } from '../../documents/types';
 import { connectionFor, connectionPath, dropTarget, handlePoint, REJECTED_CONFIG_PAIR, REJECTED_PAIR, type HandleType } from '../connections/rules';
+import { generateFromText } from '../generation/generateFromText';
+import { retryImage } from '../generation/imageRun';
 import { NodeBox } from '../nodes/NodeBox';
 import { nodeCentredAt, opensDialog } from '../state/addNode';
 import { addConnection, editCanvas, editNodes, updateNode } from '../state/canvasEdits';
@@ -392,6 +394,8 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
   useHostFileDrop(container, (paths, screen) => !readOnly && void addHostFiles(canvasId, paths, toWorld(view.current, screen)));
 
   const onRename = useCallback((id: string, title: string) => updateNode(canvasId, id, (n) => (n.title === title ? n : { ...n, title })), [canvasId]);
+  const onGenerate = useCallback((id: string) => generateFromText(canvasId, id), [canvasId]);
+  const onRetry = useCallback((id: string) => void retryImage(canvasId, id), [canvasId]);
   const onSelectEdge = useCallback((id: string, menu: Point | null) => {
     useEditorStore.setState({ selectedConnectionId: id, selectedNodeIds: [] });
     setEdgeMenu(menu && container.current ? { x: menu.x - container.current.getBoundingClientRect().left, y: menu.y - container.current.getBoundingClientRect().top } : null);
@@ -440,6 +444,8 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
             readOnly={readOnly}
             far={far}
             onRename={onRename}
+            onRetry={readOnly ? undefined : onRetry}
+            onGenerate={readOnly ? undefined : onGenerate}
           />
         ))}
       </div>

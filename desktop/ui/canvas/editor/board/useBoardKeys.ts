@@ -8,7 +8,7 @@ import { pasteSystemClipboard } from './importMedia';
 import { selectAll } from './selection';
 import type { Point } from './viewport';
 
-const TYPING = 'input,textarea,select,[contenteditable=""],[contenteditable="true"],[data-canvas-no-zoom],[data-canvas-shortcuts-ignore]';
+const TYPING = 'input,textarea,select,[contenteditable=""],[contenteditable="true"],[data-canvas-no-zoom],[data-canvas-shortcuts-ignore],[role="dialog"]';
 
 /** Shortcuts are for the board, never for fields or marked panels. */
 export function ignoresShortcuts(target: EventTarget | null): boolean {

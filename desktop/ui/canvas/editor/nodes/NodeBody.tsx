@@ -112,7 +112,7 @@ function TextBody({ node, onGenerate }: { node: CanvasNode; onGenerate?: () => v
       <div className="flex items-center justify-between px-2 py-1 text-xs text-[var(--ic-muted)]">
         <span>文本节点</span>
         {onGenerate && (
-          <button type="button" className="rounded px-1.5 hover:bg-[var(--ic-hover)]" onPointerDown={(e) => e.stopPropagation()} onClick={onGenerate}>
+          <button type="button" title="生成下游产出(图/视频/音频由下游节点决定)" className="rounded px-1.5 hover:bg-[var(--ic-hover)]" onPointerDown={(e) => e.stopPropagation()} onClick={onGenerate}>
             生成
           </button>
         )}

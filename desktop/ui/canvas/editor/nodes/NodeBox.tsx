@@ -119,7 +119,7 @@ export const NodeBox = memo(function NodeBox(props: NodeBoxProps) {
           node={node}
           memberCount={props.memberCount}
           showImageInfo={props.showImageInfo}
-          onRetry={props.onRetry && (() => props.onRetry!(node.id))}
+          onRetry={props.onRetry && node.type === 'image' ? () => props.onRetry!(node.id) : undefined}
           onGenerate={props.onGenerate && (() => props.onGenerate!(node.id))}
         />
       </div>

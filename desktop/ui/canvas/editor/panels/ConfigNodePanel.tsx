@@ -1,13 +1,19 @@
 import { useMemo } from 'react';
 import { useAiConfig } from '../../ai/configStore';
 import { ModelPicker } from '../../ai/ModelPicker';
-import { modelLimits } from '../../ai/models';
+import { modelLimits, resolveChannel } from '../../ai/models';
 import type { CanvasNode, CanvasRecord } from '../../documents/types';
 import { ImageSettingsPanel } from '../../settings/ImageSettingsPanel';
+import { VideoSettingsPanel } from '../../settings/VideoSettingsPanel';
 import { panelGuard, Pills } from '../../settings/SettingsControls';
-import { inputsOf, resourceKind } from '../generation/inputs';
+import { Composer } from '../composer/Composer';
+import type { MentionEntry } from '../composer/tokens';
+import { inputLabels, inputsOf, mentionInputs, resourceKind } from '../generation/inputs';
+import { inputText } from '../generation/promptAssembly';
 import { modeOf, type GenerationMode } from '../generation/params';
 import { syncPlaceholders } from '../generation/syncPlaceholders';
+import { stopNode } from '../generation/imageRun';
+import { useRunningStore } from '../generation/taskRegistry';
 import { updateNode } from '../state/canvasEdits';
 import { useEditorStore } from '../state/editorStore';
 
@@ -18,6 +24,28 @@ const MODES: { value: GenerationMode; label: string }[] = [
   { value: 'audio', label: '音频' },
 ];
 const MODEL_FIELDS = { image: 'imageModel', video: 'videoModel', text: 'textModel', audio: 'audioModel' } as const;
+
+/** The panel speaks the configuration's field names; a config node keeps its own. */
+const VIDEO_FIELDS: Record<string, string> = { videoSeconds: 'seconds', videoScene: 'vscene', videoGenerateAudio: 'generateAudio', videoWatermark: 'watermark' };
+const videoValues = (values: Record<string, string | undefined>) => ({
+  ...values,
+  videoSeconds: values.seconds,
+  videoScene: values.vscene,
+  videoGenerateAudio: values.generateAudio,
+  videoWatermark: values.watermark,
+});
+
+function mentionEntries(record: CanvasRecord, nodeId: string): MentionEntry[] {
+  const inputs = mentionInputs(record, nodeId);
+  const labels = inputLabels(inputs);
+  return inputs.map((n) => ({
+    nodeId: n.id,
+    label: labels.get(n.id) ?? '',
+    title: n.title || labels.get(n.id) || '',
+    text: inputText(n),
+    previewUrl: resourceKind(n) === 'image' ? String(n.metadata.content ?? '') : undefined,
+  }));
+}
 
 function InputCounts({ record, node }: { record: CanvasRecord; node: CanvasNode }) {
   const counts = useMemo(() => {
@@ -42,6 +70,7 @@ function InputCounts({ record, node }: { record: CanvasRecord; node: CanvasNode 
 export function ConfigNodePanel({ record, node, readOnly }: { record: CanvasRecord; node: CanvasNode; readOnly: boolean }) {
   const config = useAiConfig();
   const runGeneration = useEditorStore((s) => s.runGeneration);
+  const running = useRunningStore((s) => s.running === node.id);
   const mode = modeOf(node);
   const model = typeof node.metadata.model === 'string' && node.metadata.model ? node.metadata.model : String(config[MODEL_FIELDS[mode]] ?? '');
   const values = node.metadata as Record<string, string | undefined>;
@@ -59,16 +88,37 @@ export function ConfigNodePanel({ record, node, readOnly }: { record: CanvasReco
     >
       <Pills options={MODES} value={mode} onPick={(v) => write('generationMode', v)} testId="config-mode" />
       <InputCounts record={record} node={node} />
+      <Composer
+        value={String(node.metadata.composerContent ?? '')}
+        entries={mentionEntries(record, node.id)}
+        onChange={(text) => write('composerContent', text)}
+      />
       <ModelPicker config={config} value={model} capability={mode} onChange={(id) => write('model', id)} testId="config-model" />
       {mode === 'image' && <ImageSettingsPanel values={values} onChange={write} limits={model ? modelLimits(config, model) : undefined} showTitle={false} />}
-      <button
-        type="button"
-        disabled={readOnly || !runGeneration}
-        className="rounded-md bg-[var(--ic-primary)] px-3 py-1.5 text-sm text-white disabled:opacity-50"
-        onClick={() => runGeneration?.(record.id, { nodeId: node.id, mode, prompt: String(node.metadata.composerContent ?? '') })}
-      >
-        开始生成
-      </button>
+      {mode === 'video' && (
+        <VideoSettingsPanel
+          values={videoValues(values)}
+          onChange={(field, value) => write(VIDEO_FIELDS[field] ?? field, value)}
+          limits={model ? modelLimits(config, model) : undefined}
+          seedance={!!model && resolveChannel(config, model).apiFormat === 'ark'}
+          model={model}
+          showTitle={false}
+        />
+      )}
+      {running ? (
+        <button type="button" className="rounded-md border border-[var(--ic-node-border)] px-3 py-1.5 text-sm" onClick={() => void stopNode(record.id, node.id)}>
+          停止
+        </button>
+      ) : (
+        <button
+          type="button"
+          disabled={readOnly || !runGeneration}
+          className="rounded-md bg-[var(--ic-primary)] px-3 py-1.5 text-sm text-white disabled:opacity-50"
+          onClick={() => runGeneration?.(record.id, { nodeId: node.id, mode, prompt: String(node.metadata.composerContent ?? '') })}
+        >
+          开始生成
+        </button>
+      )}
     </aside>
   );
 }

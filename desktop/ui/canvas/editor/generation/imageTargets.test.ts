@@ -1,0 +1,57 @@
+import { describe, expect, it } from 'vitest';
+import { makeNode } from '../../documents/nodeTypes';
+import { batchOutcome, configImageTargets, fittedBox, referenceLimitText } from './imageTargets';
+import { cancelTasksFrom, finishTask, registerTask, useRunningStore } from './taskRegistry';
+
+const node = (id: string, type: string, x = 0, y = 0, metadata: Record<string, unknown> = {}) => makeNode(type, id, { x, y }, metadata);
+
+describe('config image targets', () => {
+  const config = node('c', 'config', 0, 0);
+  it('reuses empty idle outputs by y then x and adds the rest under the last, 36 apart', () => {
+    const outputs = [node('low', 'image', 436, 300), node('high', 'image', 436, 0), node('busy', 'image', 436, 600, { status: 'loading' }), node('full', 'image', 436, 900, { content: 'data:x' })];
+    const links = outputs.map((n) => ({ id: n.id, fromNodeId: 'c', toNodeId: n.id }));
+    const plan = configImageTargets(config, [config, ...outputs], links, 3, '  一只非常非常非常非常非常非常非常非常非常非常长的猫咪在草地上  ', (i) => `new${i}`);
+    expect(plan.reuse).toEqual(['high', 'low']);
+    expect(plan.add.map((n) => [n.id, n.position, n.metadata.status])).toEqual([['new2', { x: 436, y: 576 }, 'loading']]);
+    expect(plan.add[0].title).toBe('一只非常非常非常非常非常非常非常非常非常非常长的猫咪在草地上'.slice(0, 32));
+    expect(plan.connections).toEqual([{ id: 'c-new2', fromNodeId: 'c', toNodeId: 'new2' }]);
+  });
+
+  it('without outputs, new pictures go right of the config node titled "Generated Image"', () => {
+    const plan = configImageTargets(config, [config], [], 2, '', (i) => `n${i}`);
+    expect(plan.add.map((n) => [n.position, n.title])).toEqual([
+      [{ x: 436, y: 0 }, 'Generated Image'],
+      [{ x: 436, y: 276 }, 'Generated Image'],
+    ]);
+  });
+
+  it('fits a result into the default box around the old centre', () => {
+    const target = { ...node('t', 'image', 0, 0), width: 340, height: 240 };
+    expect(fittedBox(target, { width: 1200, height: 800 })).toEqual({ position: { x: 0, y: 6.5 }, width: 340, height: 227 });
+    expect(fittedBox(target, null)).toEqual({ position: { x: 0, y: 0 }, width: 340, height: 240 });
+  });
+
+  it.each([
+    [3, 0, null],
+    [3, 1, '部分图片生成失败'],
+    [0, 4, '全部图片生成失败'],
+  ])('%d done and %d failed: %s', (done, failed, text) => expect(batchOutcome(done, failed)).toBe(text));
+});
+
+it('the reference limit text', () => {
+  expect(referenceLimitText(4, 2)).toBe('参考图共 4 张超过当前模型上限 2 张,已保留前 2 张,丢弃 2 张');
+});
+
+describe('task registry', () => {
+  it('a new task on a target cancels the old one; stopping clears the running marker', () => {
+    const first = registerTask('t', 'c');
+    const second = registerTask('t', 'c');
+    expect(first.signal.aborted).toBe(true);
+    expect(useRunningStore.getState().running).toBe('c');
+    finishTask('t', first);
+    expect(useRunningStore.getState().running).toBe('c');
+    expect(cancelTasksFrom('c')).toBe(true);
+    expect(second.signal.aborted).toBe(true);
+    expect(useRunningStore.getState().running).toBeNull();
+  });
+});
