@@ -13,6 +13,7 @@ import { ImageToolSlot } from './imageTools/ImageToolSlot';
 
 const EditorPage = lazy(() => import('./editor/EditorPage'));
 const RunBoardPage = lazy(() => import('./workflow/RunBoardPage'));
+const AssetsPage = lazy(() => import('./assets/AssetsPage'));
 
 function Editor({ params }: { params: { id: string } }) {
   // the open time is measured from the route change, the editor's own chunk included
@@ -75,6 +76,7 @@ export default function CanvasArea() {
           <Route path="/config" component={ConfigPage} />
           <Route path="/canvas/:id" component={Editor} />
           <Route path="/runs">{() => <Suspense fallback={null}><RunBoardPage /></Suspense>}</Route>
+          <Route path="/assets">{() => <Suspense fallback={null}><AssetsPage /></Suspense>}</Route>
           <Route component={Pending} />
         </Switch>
       </Router>
