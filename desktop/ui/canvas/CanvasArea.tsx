@@ -9,8 +9,11 @@ import { installPlatformModelSync } from './ai/platformSync';
 import { ConfigDialog } from './config/ConfigDialog';
 import { ConfigPage } from './config/ConfigPage';
 import { loadCanvasStore, useCanvasStore } from './documents/canvasStore';
+import { ImageToolSlot } from './imageTools/ImageToolSlot';
 
 const EditorPage = lazy(() => import('./editor/EditorPage'));
+const RunBoardPage = lazy(() => import('./workflow/RunBoardPage'));
+const AssetsPage = lazy(() => import('./assets/AssetsPage'));
 
 function Editor({ params }: { params: { id: string } }) {
   // the open time is measured from the route change, the editor's own chunk included
@@ -72,10 +75,13 @@ export default function CanvasArea() {
         <Switch>
           <Route path="/config" component={ConfigPage} />
           <Route path="/canvas/:id" component={Editor} />
+          <Route path="/runs">{() => <Suspense fallback={null}><RunBoardPage /></Suspense>}</Route>
+          <Route path="/assets">{() => <Suspense fallback={null}><AssetsPage /></Suspense>}</Route>
           <Route component={Pending} />
         </Switch>
       </Router>
       <ConfigDialog />
+      <ImageToolSlot />
     </div>
   );
 }

@@ -1,0 +1,30 @@
+// Labels of the run board ("/runs").
+import type { DeviceRun, RunResult } from './deviceResults';
+
+export const BOARD_REFRESH_MS = 3000;
+
+const RUN_STATUS: Record<string, string> = { running: '执行中', success: '已完成', error: '停在断点', stopped: '已停止' };
+const RESULT_STATUS: Record<string, string> = { pending: '排队', running: '生成中', success: '完成', error: '失败', skipped: '跳过' };
+
+export const runStatusLabel = (status: string): string => RUN_STATUS[status] ?? status;
+export const resultStatusLabel = (status: string): string => RESULT_STATUS[status] ?? status;
+
+/** The run's canvas: agent runs as "Agent · " + title, else the canvas title, else "画布". */
+export function runCanvasLabel(projectId: string, titleOf: (canvasId: string) => string | undefined): string {
+  if (projectId.startsWith('agent:')) return `Agent · ${titleOf(projectId.slice('agent:'.length)) || '画布工作流'}`;
+  return titleOf(projectId) || '画布';
+}
+
+export const runProgress = (run: DeviceRun, createdText: string): string =>
+  `${run.results.filter((r) => r.status === 'success' || r.status === 'skipped').length}/${run.results.length} · ${createdText}`;
+
+const ACTIONS: Record<string, string> = { merge: '合并', tailframe: '尾帧' };
+
+/** "{action} · " + node title (else node id, else step id). */
+export function resultLine(result: RunResult, titleOf: (nodeId: string) => string | undefined): string {
+  const kind = result.id.split(':')[0];
+  const name = (result.node_id && titleOf(result.node_id)) || result.node_id || result.id;
+  return `${ACTIONS[kind] ?? '生成'} · ${name}`;
+}
+
+export const firstError = (run: DeviceRun): string | undefined => run.results.find((r) => r.error)?.error;
