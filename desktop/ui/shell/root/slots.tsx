@@ -31,3 +31,17 @@ export function ConnectionsSlot() {
     </Suspense>
   );
 }
+
+const market = () => import('../../market');
+const SkillManagerDialog = lazy(() => market().then((area) => ({ default: area.SkillManagerDialog })));
+
+/** The skill manager; areas open it with `setSkillManagerOpen(true, …)`. */
+export function MarketDialogsSlot() {
+  const skills = useUiStore((state) => state.skillManagerOpen);
+  if (!skills) return null;
+  return (
+    <Suspense fallback={null}>
+      <SkillManagerDialog />
+    </Suspense>
+  );
+}

@@ -76,6 +76,21 @@ function agent(ctx, id) {
   sendJson(ctx.res, 200, found);
 }
 
+function createAgent(ctx) {
+  const body = ctx.json ?? {};
+  if (typeof body.name !== 'string' || !body.name.trim()) return sendJson(ctx.res, 400, { error: { message: '缺少名称' } });
+  const created = { ...body, id: newId('agent'), created_at: now(), updated_at: now() };
+  uiData(ctx.state).agents.push(created);
+  sendJson(ctx.res, 200, created);
+}
+
+function updateAgent(ctx, id) {
+  const found = uiData(ctx.state).agents.find((a) => a.id === id);
+  if (!found) return notFound(ctx, '助理');
+  Object.assign(found, ctx.json ?? {}, { id, updated_at: now() });
+  sendJson(ctx.res, 200, found);
+}
+
 const listOf = (key) => (ctx, id) => sendJson(ctx.res, 200, uiData(ctx.state)[key]?.[id ?? ctx.query.get('topic_id')] ?? []);
 
 export const conversationRoutes = [
@@ -89,5 +104,7 @@ export const conversationRoutes = [
   { method: 'GET', path: /^\/api\/topics\/([^/]+)\/members$/, handler: listOf('topicMembers') },
   { method: 'GET', path: '/api/threads', handler: listOf('threads') },
   { method: 'GET', path: /^\/api\/agents\/([^/]+)$/, handler: agent },
+  { method: 'POST', path: '/api/agents', handler: createAgent },
+  { method: 'PUT', path: /^\/api\/agents\/([^/]+)$/, handler: updateAgent },
   { method: 'GET', path: '/api/settings', handler: (ctx) => sendJson(ctx.res, 200, uiData(ctx.state).settings ?? {}) },
 ];

@@ -1,0 +1,2 @@
+// What the shell uses of the market area. The shell imports this file only lazily.
+export { default as SkillManagerDialog } from './skills/SkillManagerDialog';
