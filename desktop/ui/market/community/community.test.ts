@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
+import { navigation, nextCategory, unreadCount, viewOf } from './views';
 import { marketUrl, isWebAddress } from '../../shared/markdown/urlPolicy';
 import { askCredentials, credentialDeclarations, credentialPrompt, marketMcpRecord, type CredentialPrompt } from './credentials';
-import { assistantAgentBody, installedVersion, isInstalled, marketTags, matchingAgent, offersUpdate, type DeviceLists } from './installed';
+import { assistantAgentBody, detailActions, installedVersion, isInstalled, marketTags, matchingAgent, offersUpdate, type DeviceLists } from './installed';
 import { communityPageSize, fileSize, itemIcon, skillDeviceId, skillSource, tagList } from './items';
 
 const lists = (over: Partial<DeviceLists> = {}): DeviceLists => ({ agents: [], serverSkills: [], mcpServers: [], scriptSkillDefs: [], ...over });
@@ -154,5 +155,36 @@ describe('details', () => {
     expect(isWebAddress('https://a.test')).toBe(true);
     expect(isWebAddress('javascript:1')).toBe(false);
     expect(isWebAddress(undefined)).toBe(false);
+  });
+});
+
+describe('detail footers', () => {
+  const mcp = { kind: 'mcp', identifier: 'm', latest_version: '2' };
+  const skill = { kind: 'skill', identifier: 'w', payload: '{}' };
+  it.each([
+    ['not installed', mcp, lists(), [], ['安装到本地']],
+    ['enabled MCP at latest', mcp, lists({ mcpServers: [{ id: 's', identifier: 'm', version: '2' }] }), [], ['停用']],
+    ['enabled MCP behind', mcp, lists({ mcpServers: [{ id: 's', identifier: 'm', version: '1' }] }), [], ['停用', '更新']],
+    ['disabled MCP', mcp, lists({ mcpServers: [{ id: 's', identifier: 'm', enabled: false }] }), [], ['删除', '启用']],
+    ['skill switched off', skill, lists({ serverSkills: [{ id: 'prompt:w' }] }), [], ['删除', '启用']],
+    ['skill switched on', skill, lists({ serverSkills: [{ id: 'prompt:w' }] }), ['prompt:w'], ['停用', '更新']],
+    ['assistant', { kind: 'assistant', identifier: 'a' }, lists({ agents: [{ id: 'x', tags: { market_identifier: 'a' } }] }), [], ['卸载', '更新', '进入会话']],
+  ] as const)('%s', (_, item, device, chat, expected) => expect(detailActions(item, device, chat)).toEqual(expected));
+});
+
+describe('navigation', () => {
+  it('names the skill view by brand and shows the app market only with its feature', () => {
+    expect(navigation(true, true).map((n) => n.label)).toEqual(['首页', '助理', 'Skill', 'MCP', '应用市场', '开发者中心']);
+    expect(navigation(false, false).map((n) => n.label)).toEqual(['首页', '助理', 'skill', 'MCP', '开发者中心']);
+    expect(viewOf('app', false)).toBe('home');
+    expect(viewOf('app', true)).toBe('app');
+    expect(viewOf('weird', true)).toBe('home');
+  });
+
+  it('a chip chosen twice clears the category; unread counts newer items', () => {
+    expect(nextCategory('', '写作')).toBe('写作');
+    expect(nextCategory('写作', '写作')).toBe('');
+    expect(nextCategory('写作', '编程')).toBe('编程');
+    expect(unreadCount([{ created_time: 5 }, { created_time: 10 }, { created_time: 11 }], 10)).toBe(1);
   });
 });

@@ -127,3 +127,14 @@ export const skillsPackageOf = (item: MarketItem): Record<string, unknown> | nul
   const pack = recordOf(recordOf(item.payload).skills_package);
   return text(pack.package_url) ? pack : null;
 };
+
+export type DetailAction = '卸载' | '更新' | '进入会话' | '停用' | '删除' | '启用' | '安装到本地';
+
+/** The detail dialog's footer buttons for the item's state on the device. */
+export function detailActions(item: MarketItem, lists: DeviceLists, chatSkills: readonly string[]): DetailAction[] {
+  if (!isInstalled(item, lists)) return ['安装到本地'];
+  const update: DetailAction[] = offersUpdate(item, lists) ? ['更新'] : [];
+  if (item.kind === 'assistant') return ['卸载', ...update, '进入会话'];
+  if (isEnabled(item, lists, chatSkills)) return ['停用', ...update];
+  return ['删除', '启用'];
+}

@@ -26,7 +26,7 @@ const AppsScreen = areaScreen(() => import('../../apps').then((m) => ({ default:
 const WorkPlanScreen = areaScreen(() => import('../../accounts').then((m) => m.loadWorkPlanScreen()), 'screen-loading');
 const ChatWorkspace = areaScreen(() => import('../../chat/screen/ChatWorkspace'), 'screen-loading');
 const CanvasScreen = areaScreen(() => import('../../canvas/CanvasArea'), 'screen-loading');
-const AppMarketScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppMarketSection })), 'screen-loading');
+const CommunityScreen = areaScreen(() => import('../../market').then((m) => ({ default: m.CommunityPage })), 'screen-loading');
 const TasksScreen = areaScreen(() => import('../../tasks/TasksScreen'), 'screen-loading');
 const MemoryScreen = areaScreen(() => import('../../settings/memory/MemoryScreen'), 'screen-loading');
 
@@ -79,8 +79,7 @@ export const SCREENS: Record<Tab, ComponentType> = {
   workplan: WorkPlanScreen,
   chat: ChatWorkspace,
   image: CanvasScreen,
-  // until the community market arrives, its tab shows the app section alone
-  community: AppMarketScreen,
+  community: CommunityScreen,
   tasks: TasksScreen,
   memory: MemoryScreen,
 };
