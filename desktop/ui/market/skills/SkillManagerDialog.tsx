@@ -1,12 +1,13 @@
 // "技能管理": one agent's skills, the chat's skills, or a new agent's identity and skills, plus the
 // MCP services of the device.
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { useQuery } from '@tanstack/react-query';
 import { Dialog } from 'radix-ui';
 import { X } from 'lucide-react';
 import { api, markStale, queries } from '../../shell/api';
 import { agentDisplayName, useUiStore } from '../../shell/state';
 import { plainButton, primaryButton } from '../ui/buttons';
+import { agentBody, draftFromAgent, emptyDraft, type AgentDraft } from '../team/agentDraft';
 import { IdentityTab } from '../team/IdentityTab';
 import { McpTab } from './McpTab';
 import {
@@ -49,10 +50,14 @@ function ManagerBody({ mode }: { mode: ManagerMode }) {
   const chatSkills = useUiStore((state) => state.agentSkills);
   const close = () => useUiStore.getState().setSkillManagerOpen(false);
   const [tab, setTab] = useState<SkillTab>(() => initialTab(mode, requestedTab));
-  const [draftName, setDraftName] = useState('');
+  const [draft, setDraft] = useState<AgentDraft | null>(() => (mode === 'create' ? emptyDraft() : null));
   const [selection, setSelection] = useState<string[]>([]);
   const agentQuery = useQuery(queries.agent(mode === 'agent' ? agentId : null));
   const agent = mode === 'agent' ? ((agentQuery.data as SkillAgent | undefined) ?? null) : null;
+  // the editor starts from the agent as first loaded; later refreshes do not overwrite typing
+  useEffect(() => {
+    if (agent && !draft) setDraft(draftFromAgent(agent as unknown as Record<string, unknown>));
+  }, [agent, draft]);
   const skills = useQuery(queries.serverSkills(mode === 'agent' ? agentId : null));
   const agentToggle = useAgentSkillToggle(agent);
 
@@ -62,7 +67,7 @@ function ManagerBody({ mode }: { mode: ManagerMode }) {
     else if (mode === 'chat') useUiStore.getState().toggleAgentSkill(id);
     else void agentToggle.toggle(id);
   };
-  const title = dialogTitle(mode, draftName, agent ? agentDisplayName(agent) : null);
+  const title = dialogTitle(mode, draft?.name ?? '', agent ? agentDisplayName(agent) : null);
 
   return (
     <>
@@ -89,7 +94,15 @@ function ManagerBody({ mode }: { mode: ManagerMode }) {
       </div>
       <div className="flex min-h-0 flex-1 flex-col overflow-hidden p-5">
         {tab === '身份' && mode !== 'chat' ? (
-          <IdentityTab mode={mode} loading={agentQuery.isPending} agent={agent} sessionId={sessionId} onDraftName={setDraftName} footer={<CreateFooter selection={selection} draftName={draftName} onClose={close} />} />
+          <IdentityTab
+            mode={mode}
+            agentId={agentId}
+            sessionId={sessionId}
+            draft={draft}
+            onDraft={setDraft}
+            onClose={close}
+            footer={<CreateFooter selection={selection} draft={draft} onClose={close} />}
+          />
         ) : tab === 'MCP' ? (
           <McpTab />
         ) : tab === 'Skills' || tab === '系统工具' ? (
@@ -99,21 +112,21 @@ function ManagerBody({ mode }: { mode: ManagerMode }) {
       </div>
       {mode === 'create' && tab !== '身份' && (
         <div className="border-t border-border px-5 py-3">
-          <CreateFooter selection={selection} draftName={draftName} onClose={close} />
+          <CreateFooter selection={selection} draft={draft} onClose={close} />
         </div>
       )}
     </>
   );
 }
 
-function CreateFooter({ selection, draftName, onClose }: { selection: string[]; draftName: string; onClose(): void }) {
+function CreateFooter({ selection, draft, onClose }: { selection: string[]; draft: AgentDraft | null; onClose(): void }) {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const save = async () => {
     setBusy(true);
     setError(null);
     try {
-      await api.createAgent({ name: draftName.trim() || '新数字员工', avatar: '🤖', skills: selection });
+      await api.createAgent(agentBody(draft ?? emptyDraft(), selection));
       await markStale('agents');
       onClose();
     } catch {

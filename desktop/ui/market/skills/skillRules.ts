@@ -1,4 +1,5 @@
 // Which skills the skill manager lists on which tab, which are on, and what a toggle saves.
+import { NEW_AGENT_NAME } from '../team/agentDraft';
 
 export interface ServerSkill {
   id: string;
@@ -74,8 +75,6 @@ export function initialTab(mode: ManagerMode, requested: string | null | undefin
   if (asked) return asked;
   return mode === 'chat' ? '系统工具' : '身份';
 }
-
-export const NEW_AGENT_NAME = '新数字员工';
 
 export function dialogTitle(mode: ManagerMode, draftName: string, agentName: string | null): string {
   if (mode === 'create') return draftName.trim() || NEW_AGENT_NAME;

@@ -26,6 +26,7 @@ const AppsScreen = areaScreen(() => import('../../apps').then((m) => ({ default:
 const WorkPlanScreen = areaScreen(() => import('../../accounts').then((m) => m.loadWorkPlanScreen()), 'screen-loading');
 const ChatWorkspace = areaScreen(() => import('../../chat/screen/ChatWorkspace'), 'screen-loading');
 const CanvasScreen = areaScreen(() => import('../../canvas/CanvasArea'), 'screen-loading');
+const TeamScreen = areaScreen(() => import('../../market').then((m) => ({ default: m.MyTeam })), 'screen-loading');
 const CommunityScreen = areaScreen(() => import('../../market').then((m) => ({ default: m.CommunityPage })), 'screen-loading');
 const TasksScreen = areaScreen(() => import('../../tasks/TasksScreen'), 'screen-loading');
 const MemoryScreen = areaScreen(() => import('../../settings/memory/MemoryScreen'), 'screen-loading');
@@ -80,6 +81,7 @@ export const SCREENS: Record<Tab, ComponentType> = {
   chat: ChatWorkspace,
   image: CanvasScreen,
   community: CommunityScreen,
+  agents: TeamScreen,
   tasks: TasksScreen,
   memory: MemoryScreen,
 };

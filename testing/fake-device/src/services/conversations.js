@@ -91,6 +91,28 @@ function updateAgent(ctx, id) {
   sendJson(ctx.res, 200, found);
 }
 
+function deleteAgent(ctx, id) {
+  const data = uiData(ctx.state);
+  const at = data.agents.findIndex((a) => a.id === id);
+  if (at < 0) return notFound(ctx, '助理');
+  data.agents.splice(at, 1);
+  sendJson(ctx.res, 200, { ok: true });
+}
+
+// an expert package becomes an agent (or refreshes one); the fake keeps the package address it was given
+function importExpert(ctx) {
+  const body = ctx.json ?? {};
+  const data = uiData(ctx.state);
+  const fields = { ...(body.agent ?? {}), skills_package: body.skills_package };
+  let target = body.agent_id && data.agents.find((a) => a.id === body.agent_id);
+  if (target) Object.assign(target, fields, { updated_at: now() });
+  else {
+    target = { ...fields, id: newId('agent'), created_at: now(), updated_at: now() };
+    data.agents.push(target);
+  }
+  sendJson(ctx.res, 200, { agent_id: target.id });
+}
+
 const listOf = (key) => (ctx, id) => sendJson(ctx.res, 200, uiData(ctx.state)[key]?.[id ?? ctx.query.get('topic_id')] ?? []);
 
 export const conversationRoutes = [
@@ -105,6 +127,8 @@ export const conversationRoutes = [
   { method: 'GET', path: '/api/threads', handler: listOf('threads') },
   { method: 'GET', path: /^\/api\/agents\/([^/]+)$/, handler: agent },
   { method: 'POST', path: '/api/agents', handler: createAgent },
+  { method: 'POST', path: '/api/agents/import-expert', handler: importExpert },
+  { method: 'DELETE', path: /^\/api\/agents\/([^/]+)$/, handler: deleteAgent },
   { method: 'PUT', path: /^\/api\/agents\/([^/]+)$/, handler: updateAgent },
   { method: 'GET', path: '/api/settings', handler: (ctx) => sendJson(ctx.res, 200, uiData(ctx.state).settings ?? {}) },
 ];

@@ -1,6 +1,7 @@
 // Device-side settings records and the MCP services the skill manager connects; writes are kept in
 // the request log, where tests read them.
 import { sendJson } from '../http-util.js';
+import { defaultAppsData } from './apps.js';
 
 /** Connected MCP services and the registry; tests replace parts through `state.mcp`. */
 export function defaultMcpData() {
@@ -62,6 +63,38 @@ function setPermission(ctx, id, tool) {
   sendJson(ctx.res, 200, found);
 }
 
+// installed skills join the server skill list that `/api/skills` answers
+const serverSkills = (ctx) => (ctx.state.appsArea ??= defaultAppsData()).skills;
+const skillDefs = (ctx) => (ctx.state.skillDefs ??= { script: [], prompt: [] });
+
+function addSkill(kind) {
+  return (ctx) => {
+    const body = ctx.json ?? {};
+    if (typeof body.id !== 'string' || !body.id) return sendJson(ctx.res, 400, { error: { message: '缺少 id' } });
+    const id = `${kind}:${body.id}`;
+    const defs = skillDefs(ctx)[kind];
+    const at = defs.findIndex((def) => def.id === body.id);
+    if (at >= 0) defs.splice(at, 1);
+    defs.push({ ...body });
+    const list = serverSkills(ctx);
+    if (!list.some((skill) => skill.id === id)) list.push({ id, title: body.title, icon: body.icon, category: 'ecosystem' });
+    sendJson(ctx.res, 200, { id });
+  };
+}
+
+function removeSkill(kind) {
+  return (ctx, id) => {
+    const defs = skillDefs(ctx);
+    defs[kind] = defs[kind].filter((def) => def.id !== id);
+    const list = serverSkills(ctx);
+    const at = list.findIndex((skill) => skill.id === `${kind}:${id}`);
+    if (at >= 0) list.splice(at, 1);
+    sendJson(ctx.res, 200, { ok: true });
+  };
+}
+
+const uploadSwitch = (ctx) => (ctx.state.devUpload ??= { enabled: false, readFails: false });
+
 export const settingsRoutes = [
   { method: 'PUT', path: '/api/settings', handler: (ctx) => sendJson(ctx.res, 200, { ok: true }) },
   { method: 'GET', path: '/api/mcp/servers', handler: (ctx) => sendJson(ctx.res, 200, { servers: mcp(ctx).servers }) },
@@ -71,4 +104,17 @@ export const settingsRoutes = [
   { method: 'DELETE', path: /^\/api\/mcp\/servers\/([^/]+)$/, handler: removeServer },
   { method: 'POST', path: /^\/api\/mcp\/servers\/([^/]+)\/refresh$/, handler: (ctx, id) => sendJson(ctx.res, 200, serverOf(ctx, id) ?? {}) },
   { method: 'PATCH', path: /^\/api\/mcp\/servers\/([^/]+)\/tools\/([^/]+)$/, handler: setPermission },
+  { method: 'GET', path: '/api/script-skills', handler: (ctx) => sendJson(ctx.res, 200, { skills: skillDefs(ctx).script }) },
+  { method: 'POST', path: '/api/script-skills', handler: addSkill('script') },
+  { method: 'DELETE', path: /^\/api\/script-skills\/([^/]+)$/, handler: removeSkill('script') },
+  { method: 'GET', path: '/api/prompt-skills', handler: (ctx) => sendJson(ctx.res, 200, { skills: skillDefs(ctx).prompt }) },
+  { method: 'POST', path: '/api/prompt-skills', handler: addSkill('prompt') },
+  { method: 'DELETE', path: /^\/api\/prompt-skills\/([^/]+)$/, handler: removeSkill('prompt') },
+  {
+    method: 'GET',
+    path: '/api/apps/dev/upload-enabled',
+    handler: (ctx) =>
+      uploadSwitch(ctx).readFails ? sendJson(ctx.res, 500, { error: { message: '设置服务不可用' } }) : sendJson(ctx.res, 200, { enabled: uploadSwitch(ctx).enabled }),
+  },
+  { method: 'PUT', path: '/api/apps/dev/upload-enabled', handler: (ctx) => sendJson(ctx.res, 200, { enabled: (uploadSwitch(ctx).enabled = ctx.json?.enabled === true) }) },
 ];
