@@ -2,3 +2,4 @@
 export { default as SkillManagerDialog } from './skills/SkillManagerDialog';
 export { default as CommunityPage } from './community/CommunityPage';
 export { default as MyTeam } from './team/MyTeam';
+export { default as CreateGroupDialog } from './team/CreateGroupDialog';

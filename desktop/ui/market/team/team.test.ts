@@ -71,3 +71,63 @@ describe('avatar crop', () => {
     expect(outputRect(wide, 1, { x: 0, y: 0 })).toEqual({ x: 0, y: 32, width: 128, height: 64 });
   });
 });
+
+import { createGroup, hasMembers, type GroupDevice } from './createGroup';
+import { GROUP_TEMPLATES } from './groupTemplates';
+
+describe('group creation', () => {
+  const fakeDevice = (failAt?: string) => {
+    const calls: [string, unknown][] = [];
+    let next = 0;
+    const step = (name: string) => async (record: unknown) => {
+      calls.push([name, record]);
+      if (failAt && calls.filter(([n]) => n === name).length === Number(failAt.split(':')[1] ?? 1) && failAt.startsWith(name)) throw new Error('boom');
+      if (name === 'listSettings') return { groups: { 'old-session': { members: ['a1'] } }, other: 1 };
+      return { id: `${name}-${++next}` };
+    };
+    const device: GroupDevice = { createAgent: step('createAgent'), createSession: step('createSession'), listSettings: step('listSettings'), putSetting: step('putSetting') };
+    return { calls, device };
+  };
+  const template = GROUP_TEMPLATES[2];
+  const plan = { template, members: template.members, agentIds: ['picked'], moderator: { enabled: true, model: 'm1' } };
+
+  it('offers the six templates in order', () => {
+    expect(GROUP_TEMPLATES.map((t) => [t.id, t.name, t.members.length])).toEqual([
+      ['brainstorm', '头脑风暴小组', 3],
+      ['analysis', '分析小队', 4],
+      ['writing', '写作圈', 2],
+      ['product', '产品研发群组', 3],
+      ['food', '美食研发群组', 3],
+      ['gamehall', '游戏厅', 4],
+    ]);
+  });
+
+  it('merges the new group into the existing groups setting', async () => {
+    const { calls, device } = fakeDevice();
+    const session = await createGroup(plan, device);
+    expect(calls.map(([name]) => name)).toEqual(['createAgent', 'createAgent', 'createSession', 'listSettings', 'putSetting']);
+    expect(calls[0][1]).toEqual({ name: '主笔', avatar: '✍️', system_prompt: template.members[0].systemPrompt, model: 'm1' });
+    expect(calls[2][1]).toEqual({ title: '写作圈' });
+    expect(calls[4][1]).toEqual({
+      scope: 'global',
+      key: 'groups',
+      value: {
+        'old-session': { members: ['a1'] },
+        [session]: { members: ['createAgent-1', 'createAgent-2', 'picked'], moderator: { enabled: true, model: 'm1' } },
+      },
+    });
+  });
+
+  it('stops at a failure and keeps the agents made so far', async () => {
+    const { calls, device } = fakeDevice('createAgent:2');
+    await expect(createGroup(plan, device)).rejects.toThrow('boom');
+    expect(calls.map(([name]) => name)).toEqual(['createAgent', 'createAgent']);
+  });
+
+  it('without a template the session is "新群组"; no members means no group', async () => {
+    const { calls, device } = fakeDevice();
+    await createGroup({ ...plan, template: null, members: [] }, device);
+    expect(calls[0]).toEqual(['createSession', { title: '新群组' }]);
+    expect(hasMembers({ ...plan, members: [], agentIds: [] })).toBe(false);
+  });
+});

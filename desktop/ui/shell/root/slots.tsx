@@ -34,14 +34,16 @@ export function ConnectionsSlot() {
 
 const market = () => import('../../market');
 const SkillManagerDialog = lazy(() => market().then((area) => ({ default: area.SkillManagerDialog })));
+const CreateGroupDialog = lazy(() => market().then((area) => ({ default: area.CreateGroupDialog })));
 
-/** The skill manager; areas open it with `setSkillManagerOpen(true, …)`. */
+/** The skill manager and group creation; areas open them with `setSkillManagerOpen` and `setCreateGroupOpen`. */
 export function MarketDialogsSlot() {
   const skills = useUiStore((state) => state.skillManagerOpen);
-  if (!skills) return null;
+  const group = useUiStore((state) => state.createGroupOpen);
   return (
     <Suspense fallback={null}>
-      <SkillManagerDialog />
+      {skills && <SkillManagerDialog />}
+      {group && <CreateGroupDialog />}
     </Suspense>
   );
 }
