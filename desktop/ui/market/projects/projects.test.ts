@@ -1,0 +1,85 @@
+import { describe, expect, it } from 'vitest';
+import { headersError, identifierError, identifierFormatError, mcpUrlError, nameError, normaliseIdentifier, repositoryError, versionError } from './validation';
+
+describe('identifier', () => {
+  it('is typed as lower-case words joined by hyphens', () => {
+    expect(normaliseIdentifier('My Cool_App  Two__x')).toBe('my-cool-app-two-x');
+  });
+
+  it.each([
+    ['', 'identifier 必填。'],
+    ['MyApp', 'identifier 必须使用小写字母。'],
+    ['my.app', 'identifier 只能包含小写字母、数字和 -。'],
+    ['写作', 'identifier 只能包含小写字母、数字和 -。'],
+    ['-app', 'identifier 不能以 - 开头或结尾。'],
+    ['app-', 'identifier 不能以 - 开头或结尾。'],
+    ['my--app', 'identifier 不能包含连续的 -。'],
+    ['my-app-2', null],
+  ])('%j → %j', (identifier, error) => expect(identifierFormatError(identifier)).toBe(error));
+
+  it('refuses a taken identifier and name', () => {
+    expect(identifierError('weekly', ['weekly'])).toBe('identifier 已存在，不能重名。');
+    expect(nameError(' 周报 ', ['周报'])).toBe('名称已存在，不能重名。');
+    expect(nameError('  ', [])).toBe('名称必填。');
+    expect(nameError('新名', ['周报'])).toBeNull();
+  });
+});
+
+describe('git address', () => {
+  it.each([
+    ['https://github.com/acme/tools', null],
+    ['HTTP://WWW.GitHub.com/Acme/Tools.git/', null],
+    ['https://gitee.com/acme/my_repo.v2', null],
+    ['ssh://git@github.com/acme/tools.git', null],
+    ['git@gitee.com:acme/tools', null],
+    ['https://gitlab.com/acme/tools', '请输入有效的 GitHub 或 Gitee 仓库地址。'],
+    ['https://github.com/acme', '请输入有效的 GitHub 或 Gitee 仓库地址。'],
+    ['https://github.com/acme/tools/tree/main', '请输入有效的 GitHub 或 Gitee 仓库地址。'],
+    ['https://github.com/-acme/tools', '请输入有效的 GitHub 或 Gitee 仓库地址。'],
+    ['git@github.com/acme/tools', '请输入有效的 GitHub 或 Gitee 仓库地址。'],
+  ])('%s', (address, error) => expect(repositoryError(address, true)).toBe(error));
+
+  it('an empty address is refused only when required', () => {
+    expect(repositoryError(' ', true)).toBe('请填写 Git 开源仓库地址。');
+    expect(repositoryError('', false)).toBeNull();
+  });
+});
+
+describe('MCP URL and headers', () => {
+  it.each([
+    ['', '请填写服务端 URL。'],
+    ['ftp://mcp.test/x', '服务端 URL 仅支持 http、https、ws 或 wss 协议。'],
+    ['ws://mcp.test/x', null],
+    ['wss://mcp.test/x', null],
+    ['https://mcp.test/mcp', null],
+  ])('url %j', (url, error) => expect(mcpUrlError(url)).toBe(error));
+
+  it('names an example address for an unparsable URL', () => {
+    expect(mcpUrlError('not a url')).toMatch(/^请输入完整有效的服务端 URL，例如 https:\/\//);
+  });
+
+  it.each([
+    ['', null],
+    ['{}', null],
+    ['{"X-API":"v1"}', null],
+    ['[]', 'Headers 必须是 JSON 对象。'],
+    ['"x"', 'Headers 必须是 JSON 对象。'],
+    ['{"":"v"}', 'Headers 的字段名不能为空，字段值必须是字符串。'],
+    ['{"X":1}', 'Headers 的字段名不能为空，字段值必须是字符串。'],
+    ['{x', 'Headers 格式不正确，请输入 JSON 对象，例如 {"X-API":"v1"}。'],
+  ])('headers %j', (text, error) => expect(headersError(text)).toBe(error));
+});
+
+describe('semver', () => {
+  it.each([
+    ['0.1.0', null],
+    ['1.2.3-beta.1', null],
+    ['1.0.0+build.5', null],
+    ['1.0.0-0a.1', null],
+    ['', '版本号必填，请使用 0.1.0 或 1.2.3-beta.1 格式。'],
+    ['1.0', '版本号格式不正确，请使用 0.1.0 或 1.2.3-beta.1 格式。'],
+    ['01.0.0', '版本号格式不正确，请使用 0.1.0 或 1.2.3-beta.1 格式。'],
+    ['1.0.0-01', '版本号格式不正确，请使用 0.1.0 或 1.2.3-beta.1 格式。'],
+    ['v1.0.0', '版本号格式不正确，请使用 0.1.0 或 1.2.3-beta.1 格式。'],
+  ])('%j', (version, error) => expect(versionError(version)).toBe(error));
+});
