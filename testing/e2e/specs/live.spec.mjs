@@ -68,8 +68,9 @@ export const tests = [
       await dotSays(page, true);
       await page.clock.runFor(10000);
       await waitFor(() => h.usageEvents().some((e) => e.name === 'net.ws' && e.props.state === 'stale'), { what: 'net.ws stale' });
-      const reconnected = h.usageEvents().find((e) => e.name === 'net.ws' && e.props.state === 'reconnected');
-      assert.equal(reconnected?.props.attempt, 1);
+      const reconnected = () => h.usageEvents().find((e) => e.name === 'net.ws' && e.props.state === 'reconnected');
+      await waitFor(() => reconnected() !== undefined, { what: 'net.ws reconnected' });
+      assert.equal(reconnected().props.attempt, 1);
     },
   },
   {

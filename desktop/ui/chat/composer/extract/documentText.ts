@@ -1,5 +1,11 @@
 // Text of office documents: Word paragraphs, spreadsheet sheets as CSV, slides in number order.
-import { readZipTexts } from './zipEntries';
+import { readZipTexts as readGuarded } from '../../../shared/zip';
+
+/** The wanted entries as text, or undefined for an archive the zip guard refuses. */
+function readZipTexts(bytes: Uint8Array, wanted: (name: string) => boolean): Map<string, string> | undefined {
+  const read = readGuarded(bytes, wanted);
+  return read.ok ? read.value : undefined;
+}
 
 const xml = (text: string) => new DOMParser().parseFromString(text, 'application/xml');
 const byTag = (node: Document | Element, tag: string) => Array.from(node.getElementsByTagName(tag));

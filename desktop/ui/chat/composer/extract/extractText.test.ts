@@ -1,7 +1,7 @@
 import { strToU8, zipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
 import { cleanText, extractText, fileContext } from './extractText';
-import { ZIP_MAX_ENTRIES } from './zipEntries';
+import { ZIP_LIMITS } from '../../../shared/zip';
 
 const zip = (files: Record<string, string | Uint8Array>) =>
   zipSync(Object.fromEntries(Object.entries(files).map(([name, body]) => [name, typeof body === 'string' ? strToU8(body) : body])));
@@ -39,14 +39,14 @@ describe('document text', () => {
 
   it('an archive past the entry limit has no text', async () => {
     const files: Record<string, string> = { 'word/document.xml': '<w:document xmlns:w="w"><w:p><w:t>x</w:t></w:p></w:document>' };
-    for (let i = 0; i < ZIP_MAX_ENTRIES; i++) files[`pad/${i}`] = '';
+    for (let i = 0; i < ZIP_LIMITS.maxEntries; i++) files[`pad/${i}`] = '';
     expect(await extractText('big.docx', '', zip(files))).toBe('');
   });
 
   it.each([
     [49, 'x'],
     [51, ''],
-  ])('an archive of %i MiB unpacked gives %j', async (mib, text) => {
+  ])('an archive file of %i MiB gives %j', async (mib, text) => {
     const document = strToU8('<w:document xmlns:w="w"><w:p><w:t>x</w:t></w:p></w:document>');
     // stored, not deflated: cheap to build, and the size counts all the same
     const bytes = zipSync({ 'word/document.xml': document, 'pad.bin': [new Uint8Array(mib * 1024 * 1024), { level: 0 }] });
