@@ -1,2 +1,2 @@
-export { ZIP_LIMITS, listZipEntries, readZipEntries, readZipTexts } from './zipGuard';
-export type { ZipEntry, ZipError, ZipResult } from './zipGuard';
+export { ZIP_LIMITS, listZipEntries, listZipNames, readZipEntries, readZipTexts } from './zipGuard';
+export type { ZipEntry, ZipError, ZipReadOptions, ZipResult } from './zipGuard';

@@ -12,6 +12,17 @@ export const ZIP_LIMITS = {
 export type ZipError = 'file-too-large' | 'too-many-entries' | 'unpacked-too-large' | 'corrupt' | 'unsupported';
 export type ZipResult<T> = { ok: true; value: T } | { ok: false; error: ZipError };
 
+/** How an archive is read. By default every entry counts towards the limits and names are UTF-8. */
+export interface ZipReadOptions {
+  /**
+   * Count the limits over the wanted entries only: each may hold at most `maxFileBytes`, and the
+   * archive's own size is then not limited. Entries not wanted are never inflated.
+   */
+  limitWantedOnly?: boolean;
+  /** Decodes a name; `utf8` tells whether the archive flags it as UTF-8. */
+  decodeName?: (raw: Uint8Array, utf8: boolean) => string;
+}
+
 export interface ZipEntry {
   name: string;
   method: number;
@@ -55,31 +66,40 @@ function endOfCentralDirectory(view: DataView): number {
   return refuse('corrupt');
 }
 
-function centralEntries(bytes: Uint8Array): ZipEntry[] {
-  if (bytes.byteLength > ZIP_LIMITS.maxFileBytes) refuse('file-too-large');
+const utf8Names = new TextDecoder();
+const UTF8_FLAG = 0x800;
+
+/** The directory's entries; with `counted`, only those it accepts count towards the limits and are kept. */
+function centralEntries(bytes: Uint8Array, options: ZipReadOptions = {}, counted?: (name: string) => boolean): ZipEntry[] {
+  const perEntry = options.limitWantedOnly === true && counted !== undefined;
+  if (!perEntry && bytes.byteLength > ZIP_LIMITS.maxFileBytes) refuse('file-too-large');
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   const eocd = endOfCentralDirectory(view);
   const count = view.getUint16(eocd + 10, true);
   const start = view.getUint32(eocd + 16, true);
   if (count === 0xffff || start === ZIP64_MARK) refuse('unsupported');
-  if (count > ZIP_LIMITS.maxEntries) refuse('too-many-entries');
-  const names = new TextDecoder();
+  if (!perEntry && count > ZIP_LIMITS.maxEntries) refuse('too-many-entries');
+  const decode = options.decodeName ?? ((raw: Uint8Array) => utf8Names.decode(raw));
   const entries: ZipEntry[] = [];
   let declared = 0;
   for (let at = start, i = 0; i < count; i++) {
-    if (view.getUint32(at, true) !== CENTRAL_SIGNATURE) refuse('corrupt');
+    if (at + 46 > bytes.byteLength || view.getUint32(at, true) !== CENTRAL_SIGNATURE) refuse('corrupt');
+    const nameLength = view.getUint16(at + 28, true);
     const entry: ZipEntry = {
       method: view.getUint16(at + 10, true),
       compressedSize: view.getUint32(at + 20, true),
       size: view.getUint32(at + 24, true),
       localHeaderOffset: view.getUint32(at + 42, true),
-      name: names.decode(bytes.subarray(at + 46, at + 46 + view.getUint16(at + 28, true))),
+      name: decode(bytes.subarray(at + 46, at + 46 + nameLength), (view.getUint16(at + 8, true) & UTF8_FLAG) !== 0),
     };
+    at += 46 + nameLength + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
+    if (perEntry && (entry.name.endsWith('/') || !counted(entry.name))) continue;
     if (entry.size === ZIP64_MARK || entry.compressedSize === ZIP64_MARK || entry.localHeaderOffset === ZIP64_MARK) refuse('unsupported');
+    if (perEntry && entry.size > ZIP_LIMITS.maxFileBytes) refuse('file-too-large');
+    if (perEntry && entries.length + 1 > ZIP_LIMITS.maxEntries) refuse('too-many-entries');
     declared += entry.size;
     if (declared > ZIP_LIMITS.maxUnpackedBytes) refuse('unpacked-too-large');
     entries.push(entry);
-    at += 46 + view.getUint16(at + 28, true) + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
   }
   return entries;
 }
@@ -119,15 +139,27 @@ function inflateEntry(data: Uint8Array, entry: ZipEntry): Uint8Array {
 }
 
 /** The archive's entries as its central directory names them, once the limits hold. */
-export function listZipEntries(bytes: Uint8Array): ZipResult<ZipEntry[]> {
-  return attempt(() => centralEntries(bytes));
+export function listZipEntries(bytes: Uint8Array, options: ZipReadOptions = {}): ZipResult<ZipEntry[]> {
+  return attempt(() => centralEntries(bytes, options));
+}
+
+/** Every file name in the directory, with no limits but the directory's soundness (nothing is inflated). */
+export function listZipNames(bytes: Uint8Array, options: ZipReadOptions = {}): ZipResult<string[]> {
+  return attempt(() => {
+    const names: string[] = [];
+    centralEntries(bytes, { ...options, limitWantedOnly: true }, (name) => {
+      names.push(name);
+      return false;
+    });
+    return names;
+  });
 }
 
 /** The wanted entries' bytes; directories are skipped. */
-export function readZipEntries(bytes: Uint8Array, wanted: (name: string) => boolean): ZipResult<Map<string, Uint8Array>> {
+export function readZipEntries(bytes: Uint8Array, wanted: (name: string) => boolean, options: ZipReadOptions = {}): ZipResult<Map<string, Uint8Array>> {
   return attempt(() => {
     const files = new Map<string, Uint8Array>();
-    for (const entry of centralEntries(bytes)) {
+    for (const entry of centralEntries(bytes, options, wanted)) {
       if (entry.name.endsWith('/') || !wanted(entry.name)) continue;
       files.set(entry.name, inflateEntry(compressedData(bytes, entry), entry));
     }
