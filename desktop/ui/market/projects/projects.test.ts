@@ -83,3 +83,61 @@ describe('semver', () => {
     ['v1.0.0', '版本号格式不正确，请使用 0.1.0 或 1.2.3-beta.1 格式。'],
   ])('%j', (version, error) => expect(versionError(version)).toBe(error));
 });
+
+import { editorBody, formOf, isDirty, mergeIntoPayload, parsePayload, startingPayload } from './projectBody';
+
+describe('project bodies', () => {
+  it('starts each kind from its payload', () => {
+    expect(JSON.parse(startingPayload('assistant', 'x'))).toEqual({ systemRole: '你是…', model: '', openingMessage: '' });
+    expect(JSON.parse(startingPayload('app', 'demo'))).toEqual({ runtime: 'node20', arch: 'any', entry: '/app/demo/' });
+    expect(JSON.parse(startingPayload('mcp', 'x')).transport).toBe('http');
+    expect(startingPayload('assistant', 'x')).toContain('\n  "systemRole"');
+  });
+
+  it('keeps tags and payload members the form does not show', () => {
+    const project = {
+      id: 3,
+      kind: 'assistant',
+      identifier: 'writer',
+      name: '写手',
+      category: '内容创作',
+      tags: '["写作","效率"]',
+      payload: JSON.stringify({ systemRole: '你是写手', skills_package: { package_url: 'u', sha256: 's', size: 3 } }),
+      revision: 7,
+    };
+    const form = formOf(project);
+    expect(form.tags).toBe('写作, 效率');
+    const payload = parsePayload(mergeIntoPayload(form.payload, { systemRole: '你是新写手' }))!;
+    const body = editorBody({ ...form, name: ' 新写手 ' }, payload, 7);
+    expect(body).toEqual({
+      kind: 'assistant',
+      identifier: 'writer',
+      name: '新写手',
+      description: '',
+      icon: '',
+      tags: ['写作', '效率'],
+      payload: { systemRole: '你是新写手', skills_package: { package_url: 'u', sha256: 's', size: 3 } },
+      category: '内容创作',
+      version: '',
+      revision: 7,
+    });
+  });
+
+  it.each([
+    ['skill', { homepage: 'https://github.com/a/b' }, { payload: {}, homepage: 'https://github.com/a/b', version: '' }],
+    ['app', {}, { payload: { runtime: 'go' } }],
+  ])('a %s sends its own fields', (kind, extra, expected) => {
+    const form = { ...formOf({ id: 1, kind, identifier: 'x', payload: { runtime: 'go' } }), ...extra };
+    const body = editorBody(form, parsePayload(form.payload)!, undefined);
+    expect(body).toMatchObject(expected);
+    if (kind === 'app') expect(body).not.toHaveProperty('version');
+    expect(body).not.toHaveProperty('category');
+  });
+
+  it('refuses payloads that are not objects and tells a changed form', () => {
+    expect([parsePayload('[]'), parsePayload('{x'), parsePayload('')]).toEqual([null, null, {}]);
+    const form = formOf({ id: 1, kind: 'skill', identifier: 'x' });
+    expect(isDirty(form, { ...form })).toBe(false);
+    expect(isDirty({ ...form, name: 'y' }, form)).toBe(true);
+  });
+});
