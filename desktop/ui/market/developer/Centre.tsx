@@ -2,19 +2,21 @@
 import { useEffect, useState } from 'react';
 import { useQuery } from '@tanstack/react-query';
 import { devQueries } from './devQueries';
-import { showsEarnings } from './developerRules';
+import { showsEarnings, type DevProject } from './developerRules';
 import type { DevProfile } from './DeveloperGate';
 import { Earnings } from './Earnings';
 import { LocalDevelopment } from './LocalDevelopment';
 import { Messages } from './Messages';
 import { Overview } from './Overview';
 import { ProfileSettings } from './ProfileSettings';
+import { ProjectEditor } from '../projects/ProjectEditor';
 import { ProjectList } from './ProjectList';
 
 type CentreTab = '概览' | '我的项目' | '本地开发' | '消息' | '收益与提现' | '档案设置';
 
 export function Centre({ profile }: { profile: DevProfile }) {
   const [tab, setTab] = useState<CentreTab>('概览');
+  const [editing, setEditing] = useState<DevProject | null>(null);
   const projects = useQuery(devQueries.projects());
   const notifications = useQuery(devQueries.notifications());
   // entering loads earnings alongside; its failure leaves the tab's values empty
@@ -25,6 +27,12 @@ export function Centre({ profile }: { profile: DevProfile }) {
   useEffect(() => {
     if (!tabs.includes(tab)) setTab('概览');
   });
+  if (editing)
+    return (
+      <div className="flex min-h-0 flex-1 flex-col overflow-y-auto" data-testid="developer-centre">
+        <ProjectEditor project={editing} others={list} onBack={() => setEditing(null)} />
+      </div>
+    );
   return (
     <div className="flex min-h-0 flex-1 flex-col" data-testid="developer-centre">
       <div role="tablist" className="flex gap-1 border-b border-border px-6">
@@ -44,7 +52,7 @@ export function Centre({ profile }: { profile: DevProfile }) {
       </div>
       <div className="flex min-h-0 flex-1 flex-col overflow-y-auto">
         {tab === '概览' && <Overview profile={profile} projects={list} showsEarnings={tabs.includes('收益与提现')} onTab={setTab} />}
-        {tab === '我的项目' && <ProjectList projects={list} loading={projects.isPending} />}
+        {tab === '我的项目' && <ProjectList projects={list} loading={projects.isPending} onEdit={setEditing} />}
         {tab === '本地开发' && <LocalDevelopment />}
         {tab === '消息' && <Messages />}
         {tab === '收益与提现' && <Earnings projects={list} />}

@@ -27,7 +27,7 @@ export function filterProjects(projects: readonly DevProject[], kind: string, st
   );
 }
 
-function ProjectCard({ project }: { project: DevProject }) {
+function ProjectCard({ project, onEdit }: { project: DevProject; onEdit(): void }) {
   const [busy, setBusy] = useState(false);
   const run = async (action: () => Promise<void>) => {
     setBusy(true);
@@ -54,6 +54,11 @@ function ProjectCard({ project }: { project: DevProject }) {
           <Trash2 aria-hidden className="h-4 w-4" />
         </button>
       )}
+      {can(project, 'can_edit') && project.status !== 1 && (
+        <button type="button" className={plainButton} disabled={busy} onClick={onEdit}>
+          编辑
+        </button>
+      )}
       {submittable && (
         <button
           type="button"
@@ -69,7 +74,7 @@ function ProjectCard({ project }: { project: DevProject }) {
   );
 }
 
-export function ProjectList({ projects, loading }: { projects: readonly DevProject[]; loading: boolean }) {
+export function ProjectList({ projects, loading, onEdit }: { projects: readonly DevProject[]; loading: boolean; onEdit(project: DevProject): void }) {
   const [kind, setKind] = useState('');
   const [status, setStatus] = useState('');
   const [search, setSearch] = useState('');
@@ -107,7 +112,7 @@ export function ProjectList({ projects, loading }: { projects: readonly DevProje
         </div>
       ) : (
         <VirtualList items={shown} rowHeight={76} keyOf={(project) => String(project.id)} className="flex-1" testId="dev-projects">
-          {(project) => <ProjectCard project={project} />}
+          {(project) => <ProjectCard project={project} onEdit={() => onEdit(project)} />}
         </VirtualList>
       )}
     </div>

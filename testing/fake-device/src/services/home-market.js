@@ -225,6 +225,43 @@ function removeItem(ctx, id) {
   ok(ctx, null);
 }
 
+function updateItem(ctx, id) {
+  const item = devItem(ctx, id);
+  if (!item) return refuse(ctx, '项目不存在');
+  if (ctx.json?.revision !== undefined && ctx.json.revision !== item.revision) return refuse(ctx, '项目已被他人修改，请刷新');
+  const { revision, ...fields } = ctx.json ?? {};
+  Object.assign(item, fields, { payload: JSON.stringify(fields.payload ?? {}), tags: JSON.stringify(fields.tags ?? []), revision: (item.revision ?? 0) + 1 });
+  dev(ctx).updates = [...(dev(ctx).updates ?? []), ctx.json];
+  ok(ctx, item);
+}
+
+// signed addresses point at the fake storage; `state.ossWithoutCors` picks the variant without CORS
+function appUploadUrl(ctx, id) {
+  const item = devItem(ctx, id);
+  if (!item) return refuse(ctx, '项目不存在');
+  const folder = ctx.state.ossWithoutCors ? 'oss-nocors' : 'oss';
+  const url = `http://${ctx.headers.host}/${folder}/${item.identifier}-${ctx.json?.version}-${ctx.json?.arch}.tar.gz`;
+  ok(ctx, { upload_url: url, content_type: 'application/x-gzip', object_url: url });
+}
+
+function addAppVersion(ctx, id) {
+  const item = devItem(ctx, id);
+  if (!item) return refuse(ctx, '项目不存在');
+  const { revision, ...version } = ctx.json ?? {};
+  if (revision !== item.revision) return refuse(ctx, '项目已被他人修改，请刷新');
+  const payload = typeof item.payload === 'string' ? JSON.parse(item.payload || '{}') : (item.payload ?? {});
+  payload.versions = [...(payload.versions ?? []), version];
+  Object.assign(item, { payload: JSON.stringify(payload), latest_version: version.version, revision: item.revision + 1 });
+  ok(ctx, item);
+}
+
+function createChargeItem(ctx) {
+  const data = dev(ctx);
+  const code = `FEE-${(data.chargeItems ??= []).length + 1}`;
+  data.chargeItems.push({ id: data.chargeItems.length + 1, ...ctx.json, code, status: 1 });
+  ok(ctx, { code });
+}
+
 function markRead(ctx) {
   const data = dev(ctx);
   data.notifications.read_time = Math.floor(Date.now() / 1000) + 10 ** 9;
@@ -244,6 +281,11 @@ export const homeMarketRoutes = [
   { method: 'GET', path: '/api/v1/market/dev/items', handler: (ctx) => ok(ctx, dev(ctx).items) },
   { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/submit$/, handler: submit },
   { method: 'DELETE', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)$/, handler: removeItem },
+  { method: 'PUT', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)$/, handler: updateItem },
+  { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/app\/upload-url$/, handler: appUploadUrl },
+  { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/app\/versions$/, handler: addAppVersion },
+  { method: 'GET', path: '/api/v1/market/dev/charge-items', handler: (ctx) => ok(ctx, dev(ctx).chargeItems ?? []) },
+  { method: 'POST', path: '/api/v1/market/dev/charge-items', handler: createChargeItem },
   { method: 'GET', path: '/api/v1/market/dev/notifications', handler: (ctx) => ok(ctx, dev(ctx).notifications) },
   { method: 'POST', path: '/api/v1/market/dev/notifications/read', handler: markRead },
   { method: 'GET', path: '/api/v1/market/dev/earning', handler: (ctx) => ok(ctx, dev(ctx).earning) },

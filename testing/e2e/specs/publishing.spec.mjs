@@ -1,0 +1,108 @@
+// Package uploads in Chromium: the project editor puts an app package into the fake object storage
+// and registers it; storage refusals and a storage without CORS; a desktop drop through the host.
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { gzipSync } from 'node:zlib';
+import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
+import { defaultDevData, marketApps } from '@quillmar/fake-device/services/home-market.js';
+import { waitFor } from '../harness.mjs';
+import { hostCalls, installHostDouble } from '../host-double.mjs';
+
+const visible = (locator) => locator.first().waitFor({ state: 'visible', timeout: 10000 });
+const PACKAGE = gzipSync(Buffer.from('app.json and a server, packed'));
+
+function useDev(h, state = {}) {
+  h.fake.state.ui = defaultUiData();
+  h.fake.state.homeMarket = { apps: marketApps(3), installs: [], dev: defaultDevData() };
+  Object.assign(h.fake.state, state);
+}
+
+async function openAppEditor(page) {
+  await visible(page.locator('[data-testid="main-layout"]'));
+  await page.locator('[data-nav="community"]').click();
+  await page.locator('[data-community-view="developer"]').click();
+  await page.getByRole('tab', { name: '我的项目' }).click();
+  await page.locator('[data-testid="dev-project"][data-id="2"]').getByRole('button', { name: '编辑' }).click();
+  return page.locator('[data-testid="package-uploader"]');
+}
+
+async function choosePackage(uploader) {
+  await uploader.locator('input[type="file"]').setInputFiles({ name: 'pkg.tar.gz', mimeType: 'application/gzip', buffer: PACKAGE });
+  await uploader.getByLabel('版本号').fill('0.1.0');
+}
+
+const versionPosts = (h) => h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/api/v1/market/dev/items/2/app/versions');
+
+export const tests = [
+  {
+    name: 'uploads: the package goes to storage with the returned type and is registered with the checksum Node computes',
+    async run(h) {
+      useDev(h);
+      const { page } = await h.open();
+      const uploader = await openAppEditor(page);
+      await choosePackage(uploader);
+      await uploader.getByRole('button', { name: '上传并登记版本' }).click();
+      await visible(page.getByText('版本 0.1.0 (any) 已登记，可提交审核。'));
+      const stored = Object.values(h.fake.state.oss)[0];
+      assert.equal(stored.contentType, 'application/x-gzip');
+      assert.deepEqual(Buffer.from(stored.bytes), PACKAGE);
+      const body = JSON.parse(versionPosts(h)[0].body);
+      assert.deepEqual(body, {
+        version: '0.1.0',
+        arch: 'any',
+        package_url: body.package_url,
+        sha256: createHash('sha256').update(PACKAGE).digest('hex'),
+        size: PACKAGE.length,
+        revision: 1,
+      });
+      assert.match(body.package_url, /\/oss\/my-app-0\.1\.0-any\.tar\.gz$/);
+      // the reply's revision is what the next registration sends
+      await choosePackage(uploader);
+      await uploader.getByLabel('架构').selectOption('arm64');
+      await uploader.getByRole('button', { name: '上传并登记版本' }).click();
+      await visible(page.getByText('版本 0.1.0 (arm64) 已登记，可提交审核。'));
+      assert.equal(JSON.parse(versionPosts(h)[1].body).revision, 2);
+    },
+  },
+  {
+    name: 'uploads: storage refusing with 403 and storage without CORS give their texts and register nothing',
+    async run(h) {
+      for (const [state, text] of [
+        [{ ossForbidden: true }, '上传 OSS 失败：HTTP 403'],
+        [{ ossWithoutCors: true }, '上传 OSS 失败：网络错误（检查桶 CORS）'],
+      ]) {
+        useDev(h, { ossForbidden: false, ossWithoutCors: false, ...state });
+        const { page } = await h.open();
+        const uploader = await openAppEditor(page);
+        await choosePackage(uploader);
+        await uploader.getByRole('button', { name: '上传并登记版本' }).click();
+        await visible(page.locator('[data-testid="dialog"]').getByText(text));
+        assert.equal(versionPosts(h).length, 0);
+        await page.context().close();
+      }
+    },
+  },
+  {
+    name: 'uploads: a desktop drop on the zone is read through the host',
+    async run(h) {
+      useDev(h);
+      const { page } = await h.open({
+        beforeLoad: ({ context }) =>
+          installHostDouble(context, {
+            commands: { 'plugin:window|is_maximized': false, read_dropped_file: [...PACKAGE] },
+          }),
+      });
+      const uploader = await openAppEditor(page);
+      await waitFor(() => page.evaluate(() => window.__hostDouble.listeners.some((l) => l.event === 'drag://drop')), { what: 'drop listener' });
+      const box = await uploader.getByTestId('package-zone').boundingBox();
+      const ratio = await page.evaluate(() => window.devicePixelRatio);
+      await page.evaluate(
+        ([position]) => window.__hostDouble.emit('drag://drop', { paths: ['/home/dev/build/dist/pkg.tar.gz'], position }),
+        [{ x: (box.x + box.width / 2) * ratio, y: (box.y + box.height / 2) * ratio }],
+      );
+      await visible(uploader.getByText('pkg.tar.gz'));
+      const reads = await hostCalls(page, 'read_dropped_file');
+      assert.deepEqual(reads.map((c) => c.args), [{ path: '/home/dev/build/dist/pkg.tar.gz' }]);
+    },
+  },
+];
