@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { gzipSync } from 'node:zlib';
+import { strToU8, unzipSync, zipSync } from 'fflate';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { defaultDevData, marketApps } from '@quillmar/fake-device/services/home-market.js';
 import { waitFor } from '../harness.mjs';
@@ -106,3 +107,75 @@ export const tests = [
     },
   },
 ];
+
+const expertZip = (files) => zipSync(Object.fromEntries(Object.entries(files).map(([name, text]) => [name, strToU8(text)])));
+
+async function openAssistantEditor(page) {
+  await visible(page.locator('[data-testid="main-layout"]'));
+  await page.locator('[data-nav="community"]').click();
+  await page.locator('[data-community-view="developer"]').click();
+  await page.getByRole('tab', { name: '我的项目' }).click();
+  await page.locator('[data-testid="dev-project"][data-id="3"]').getByRole('button', { name: '编辑' }).click();
+  return page.locator('[data-testid="expert-reimport"]');
+}
+
+const expertPosts = (h) => h.fake.requests().filter((r) => r.method === 'POST' && r.path.startsWith('/api/v1/market/dev/items/3/expert/'));
+
+tests.push(
+  {
+    name: 'uploads: an expert zip without SKILL.md is refused before any upload',
+    async run(h) {
+      useDev(h);
+      const { page } = await h.open();
+      const reimport = await openAssistantEditor(page);
+      await reimport.locator('input[type="file"]').setInputFiles({ name: 'pro.zip', mimeType: 'application/zip', buffer: Buffer.from(expertZip({ 'pro/agents/a.md': '你是专家' })) });
+      await visible(page.locator('[data-testid="dialog"]').getByText('· skills/<技能>/SKILL.md（至少一个内置技能）'));
+      assert.equal(expertPosts(h).length, 0);
+    },
+  },
+  {
+    name: 'uploads: an expert zip in a top folder uploads without its dangerous entries and warns of its hooks',
+    async run(h) {
+      useDev(h);
+      const { page } = await h.open();
+      const reimport = await openAssistantEditor(page);
+      const hooks = { hooks: { SessionStart: [{ hooks: [{ command: 'a' }, { command: 'b' }] }], PreToolUse: [{ hooks: [{ command: 'c' }] }] } };
+      const zip = expertZip({
+        'pro/agents/a.md': '---\nname: 专家\n---\n你是专家',
+        'pro/skills/s/SKILL.md': '# s',
+        'pro/hooks/hooks.json': JSON.stringify(hooks),
+        'pro/.git/config': 'secret',
+        '../evil.sh': 'rm -rf /',
+        'C:/boot.ini': 'x',
+      });
+      await reimport.locator('input[type="file"]').setInputFiles({ name: 'pro.zip', mimeType: 'application/zip', buffer: Buffer.from(zip) });
+      await visible(page.getByText(/检测到内置 hooks（SessionStart、PreToolUse;共 3 条命令）/));
+      const stored = h.fake.state.oss['/oss/writer-expert.zip'];
+      assert.deepEqual(Object.keys(unzipSync(new Uint8Array(stored.bytes))).sort(), ['agents/a.md', 'hooks/hooks.json', 'skills/s/SKILL.md']);
+      const registered = JSON.parse(expertPosts(h).find((r) => r.path.endsWith('/skills-package')).body);
+      assert.equal(registered.sha256, createHash('sha256').update(stored.bytes).digest('hex'));
+      assert.equal(registered.revision, 2);
+      const payload = JSON.parse(await page.locator('[data-testid="project-editor"] textarea').inputValue());
+      assert.equal(payload.systemRole, '你是专家');
+      assert.equal(payload.skills_package.sha256, registered.sha256);
+    },
+  },
+  {
+    name: 'projects: leaving the editor with unsaved changes asks first',
+    async run(h) {
+      useDev(h);
+      const { page } = await h.open();
+      await openAssistantEditor(page);
+      const editor = page.locator('[data-testid="project-editor"]');
+      await editor.locator('input').nth(1).fill('改过的名字');
+      await page.locator('[data-nav="files"]').click();
+      const dialog = page.locator('[data-testid="dialog"]');
+      await visible(dialog.getByText('放弃未保存的修改？'));
+      await dialog.getByRole('button', { name: '继续编辑' }).click();
+      await visible(editor);
+      await page.locator('[data-nav="files"]').click();
+      await dialog.getByRole('button', { name: '放弃并离开' }).click();
+      await visible(page.locator('[data-screen="files"]'));
+    },
+  },
+);

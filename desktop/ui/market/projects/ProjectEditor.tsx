@@ -9,7 +9,8 @@ import { errorText } from '../errorText';
 import { ChargeItems } from '../publishing/ChargeItems';
 import { PackageUploader } from '../publishing/PackageUploader';
 import { fieldClass, plainButton, primaryButton } from '../ui/buttons';
-import { editorBody, formOf, isDirty, parsePayload, type ProjectForm, type ProjectRecord } from './projectBody';
+import { ExpertReimport } from './ExpertReimport';
+import { editorBody, formOf, isDirty, mergeIntoPayload, parsePayload, type ProjectForm, type ProjectRecord } from './projectBody';
 import { mayLeave, useUnsavedGuard } from './useUnsavedGuard';
 import { headersError, mcpUrlError, nameError, repositoryError } from './validation';
 
@@ -166,6 +167,22 @@ export function ProjectEditor({ project: initial, others, onBack }: EditorProps)
         <PackageUploader project={{ id: project.id, identifier: project.identifier ?? '', revision: project.revision }} onUploaded={adopt} />
       )}
       {form.kind === 'app' && can(project, 'can_manage_billing') && <ChargeItems projectId={project.id} />}
+      {form.kind === 'assistant' && can(project, 'can_manage_versions') && (
+        <ExpertReimport
+          projectId={project.id}
+          revision={project.revision}
+          onImported={(result) => {
+            if (result.project && typeof result.project === 'object') setProject({ ...project, ...(result.project as EditedProject) });
+            setForm((shown) => ({
+              ...shown,
+              name: result.name || shown.name,
+              description: result.description || shown.description,
+              icon: result.icon || shown.icon,
+              payload: mergeIntoPayload(shown.payload, { systemRole: result.systemRole, skills_package: result.skillsPackage }),
+            }));
+          }}
+        />
+      )}
     </div>
   );
 }

@@ -159,3 +159,44 @@ describe('expert package', () => {
     expect(hooksWarning(null)).toBe('');
   });
 });
+
+import { unzipSync } from 'fflate';
+import { rezipExpert, uploadExpert, type ExpertDeps } from './expertUpload';
+
+describe('expert upload', () => {
+  const files = new Map([
+    ['agents/a.md', strToU8('x')],
+    ['skills/s/SKILL.md', strToU8('y')],
+  ]);
+
+  it('zips only the kept files again', () => {
+    expect(Object.keys(unzipSync(rezipExpert(files))).sort()).toEqual(['agents/a.md', 'skills/s/SKILL.md']);
+  });
+
+  it('puts the zip with its type and registers the same checksum and size', async () => {
+    const calls: unknown[] = [];
+    const deps: ExpertDeps = {
+      hash: async (blob) => `hash-of-${blob.size}`,
+      uploadUrl: async () => ({ success: true, message: '', data: { upload_url: 'https://oss.test/p', content_type: '', object_url: 'https://oss.test/o' } }),
+      put: async (blob, target, type) => void calls.push(['put', blob.size, target.content_type || type]),
+      register: async (record, revision) => (calls.push(['register', record, revision]), { success: true, message: '', data: { revision: 5 } }),
+    };
+    const result = await uploadExpert(files, 4, deps);
+    const size = rezipExpert(files).length;
+    expect(result).toEqual({ pack: { package_url: 'https://oss.test/o', sha256: `hash-of-${size}`, size }, project: { revision: 5 } });
+    expect(calls).toEqual([
+      ['put', size, 'application/zip'],
+      ['register', result.pack, 4],
+    ]);
+  });
+
+  it('a refused registration says so', async () => {
+    const deps: ExpertDeps = {
+      hash: async () => 'h',
+      uploadUrl: async () => ({ success: true, message: '', data: { upload_url: 'u', object_url: 'o' } }),
+      put: async () => undefined,
+      register: async () => ({ success: false, message: '', data: null }),
+    };
+    await expect(uploadExpert(files, 1, deps)).rejects.toThrow('登记技能包失败');
+  });
+});

@@ -255,6 +255,23 @@ function addAppVersion(ctx, id) {
   ok(ctx, item);
 }
 
+function expertUploadUrl(ctx, id) {
+  const item = devItem(ctx, id);
+  if (!item) return refuse(ctx, '项目不存在');
+  const url = `http://${ctx.headers.host}/oss/${item.identifier}-expert.zip`;
+  ok(ctx, { upload_url: url, content_type: 'application/zip', object_url: url });
+}
+
+function setSkillsPackage(ctx, id) {
+  const item = devItem(ctx, id);
+  if (!item) return refuse(ctx, '项目不存在');
+  const { revision, ...pack } = ctx.json ?? {};
+  if (revision !== item.revision) return refuse(ctx, '项目已被他人修改，请刷新');
+  const payload = typeof item.payload === 'string' ? JSON.parse(item.payload || '{}') : (item.payload ?? {});
+  Object.assign(item, { payload: JSON.stringify({ ...payload, skills_package: pack }), revision: item.revision + 1 });
+  ok(ctx, item);
+}
+
 function createChargeItem(ctx) {
   const data = dev(ctx);
   const code = `FEE-${(data.chargeItems ??= []).length + 1}`;
@@ -284,6 +301,8 @@ export const homeMarketRoutes = [
   { method: 'PUT', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)$/, handler: updateItem },
   { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/app\/upload-url$/, handler: appUploadUrl },
   { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/app\/versions$/, handler: addAppVersion },
+  { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/expert\/upload-url$/, handler: expertUploadUrl },
+  { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/expert\/skills-package$/, handler: setSkillsPackage },
   { method: 'GET', path: '/api/v1/market/dev/charge-items', handler: (ctx) => ok(ctx, dev(ctx).chargeItems ?? []) },
   { method: 'POST', path: '/api/v1/market/dev/charge-items', handler: createChargeItem },
   { method: 'GET', path: '/api/v1/market/dev/notifications', handler: (ctx) => ok(ctx, dev(ctx).notifications) },
