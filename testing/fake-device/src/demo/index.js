@@ -9,8 +9,9 @@ import * as apps from './apps.js';
 import * as chat from './chat.js';
 import * as tasks from './tasks.js';
 import * as replies from './replies.js';
+import * as market from './market.js';
 
-const areas = [shell, knowledge, settings, apps, chat, tasks, replies];
+const areas = [shell, knowledge, settings, apps, chat, tasks, replies, market];
 
 export { DEMO_ACCOUNT } from './shell.js';
 
