@@ -179,3 +179,65 @@ tests.push(
     },
   },
 );
+
+async function openProjects(page) {
+  await visible(page.locator('[data-testid="main-layout"]'));
+  await page.locator('[data-nav="community"]').click();
+  await page.locator('[data-community-view="developer"]').click();
+  await page.getByRole('tab', { name: '我的项目' }).click();
+}
+
+tests.push(
+  {
+    name: 'projects: a maintainer sees no delete, offline or member controls',
+    async run(h) {
+      useDev(h);
+      const { page } = await h.open();
+      await openProjects(page);
+      const shared = page.locator('[data-testid="dev-project"][data-id="4"]');
+      await visible(shared.getByText('协作成员 1 人'));
+      assert.equal(await shared.getByRole('button', { name: '删除' }).count(), 0);
+      await shared.getByRole('button', { name: '详情' }).click();
+      const detail = page.locator('[data-testid="project-detail"]');
+      await visible(detail.getByRole('button', { name: '编辑' }));
+      assert.equal(await detail.getByRole('button', { name: '下架' }).count(), 0);
+      await detail.getByRole('tab', { name: '协作成员（1）' }).click();
+      await visible(detail.getByText('协作成员 1 名，含负责人共 2 人。'));
+      await visible(detail.getByText('@acme-owner'));
+      assert.equal(await detail.getByRole('button', { name: '添加成员' }).count(), 0);
+      assert.equal(await detail.getByRole('button', { name: '移除成员' }).count(), 0);
+      await visible(detail.getByRole('button', { name: '退出项目' }));
+    },
+  },
+  {
+    name: 'projects: an owner adds a member with the members reply revision; the review history shows',
+    async run(h) {
+      useDev(h);
+      const shared = h.fake.state.homeMarket.dev.items.find((item) => item.id === 4);
+      shared.my_role = 'owner';
+      delete shared.permissions;
+      const { page } = await h.open();
+      await openProjects(page);
+      await page.locator('[data-testid="dev-project"][data-id="4"]').getByRole('button', { name: '详情' }).click();
+      const detail = page.locator('[data-testid="project-detail"]');
+      await visible(detail.getByRole('button', { name: '下架' }));
+      await detail.getByRole('tab', { name: '协作成员（1）' }).click();
+      await detail.getByRole('button', { name: '添加成员' }).click();
+      await detail.getByRole('button', { name: '添加', exact: true }).click();
+      await visible(page.locator('[data-testid="dialog"]').getByText('请输入已认证开发者的 namespace。'));
+      await page.locator('[data-testid="dialog"]').getByRole('button', { name: '确定' }).click();
+      await detail.getByLabel('开发者标识').fill('newbie');
+      await detail.getByLabel('角色', { exact: true }).selectOption('observer');
+      await detail.getByRole('button', { name: '添加', exact: true }).click();
+      await visible(detail.getByText('@newbie'));
+      const post = h.fake.requests().find((r) => r.method === 'POST' && r.path === '/api/v1/market/dev/items/4/members');
+      assert.deepEqual(JSON.parse(post.body), { namespace: 'newbie', role: 'observer', revision: 10 });
+
+      await detail.getByRole('button', { name: '← 我的项目' }).click();
+      await page.locator('[data-testid="dev-project"][data-id="3"]').getByRole('button', { name: '详情' }).click();
+      await page.getByRole('tab', { name: '审核记录' }).click();
+      await visible(page.getByText('开发者提交审核'));
+      await visible(page.getByText('审核员'));
+    },
+  },
+);

@@ -9,6 +9,7 @@ import { LocalDevelopment } from './LocalDevelopment';
 import { Messages } from './Messages';
 import { Overview } from './Overview';
 import { ProfileSettings } from './ProfileSettings';
+import { ProjectDetail } from '../projects/ProjectDetail';
 import { ProjectEditor } from '../projects/ProjectEditor';
 import { ProjectList } from './ProjectList';
 
@@ -17,6 +18,7 @@ type CentreTab = '概览' | '我的项目' | '本地开发' | '消息' | '收益
 export function Centre({ profile }: { profile: DevProfile }) {
   const [tab, setTab] = useState<CentreTab>('概览');
   const [editing, setEditing] = useState<DevProject | null>(null);
+  const [viewing, setViewing] = useState<DevProject['id'] | null>(null);
   const projects = useQuery(devQueries.projects());
   const notifications = useQuery(devQueries.notifications());
   // entering loads earnings alongside; its failure leaves the tab's values empty
@@ -27,6 +29,14 @@ export function Centre({ profile }: { profile: DevProfile }) {
   useEffect(() => {
     if (!tabs.includes(tab)) setTab('概览');
   });
+  // the detail follows the list, so changes made there show after the reload
+  const viewed = viewing === null ? undefined : list.find((project) => project.id === viewing);
+  if (viewed && !editing)
+    return (
+      <div className="flex min-h-0 flex-1 flex-col overflow-y-auto" data-testid="developer-centre">
+        <ProjectDetail project={viewed} onEdit={() => setEditing(viewed)} onBack={() => setViewing(null)} />
+      </div>
+    );
   if (editing)
     return (
       <div className="flex min-h-0 flex-1 flex-col overflow-y-auto" data-testid="developer-centre">
@@ -52,7 +62,7 @@ export function Centre({ profile }: { profile: DevProfile }) {
       </div>
       <div className="flex min-h-0 flex-1 flex-col overflow-y-auto">
         {tab === '概览' && <Overview profile={profile} projects={list} showsEarnings={tabs.includes('收益与提现')} onTab={setTab} />}
-        {tab === '我的项目' && <ProjectList projects={list} loading={projects.isPending} onEdit={setEditing} />}
+        {tab === '我的项目' && <ProjectList projects={list} loading={projects.isPending} onEdit={setEditing} onOpen={(project) => setViewing(project.id)} />}
         {tab === '本地开发' && <LocalDevelopment />}
         {tab === '消息' && <Messages />}
         {tab === '收益与提现' && <Earnings projects={list} />}

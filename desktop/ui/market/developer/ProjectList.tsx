@@ -27,7 +27,7 @@ export function filterProjects(projects: readonly DevProject[], kind: string, st
   );
 }
 
-function ProjectCard({ project, onEdit }: { project: DevProject; onEdit(): void }) {
+function ProjectCard({ project, onEdit, onOpen }: { project: DevProject; onEdit(): void; onOpen(): void }) {
   const [busy, setBusy] = useState(false);
   const run = async (action: () => Promise<void>) => {
     setBusy(true);
@@ -54,6 +54,9 @@ function ProjectCard({ project, onEdit }: { project: DevProject; onEdit(): void 
           <Trash2 aria-hidden className="h-4 w-4" />
         </button>
       )}
+      <button type="button" className={plainButton} onClick={onOpen}>
+        详情
+      </button>
       {can(project, 'can_edit') && project.status !== 1 && (
         <button type="button" className={plainButton} disabled={busy} onClick={onEdit}>
           编辑
@@ -74,7 +77,7 @@ function ProjectCard({ project, onEdit }: { project: DevProject; onEdit(): void 
   );
 }
 
-export function ProjectList({ projects, loading, onEdit }: { projects: readonly DevProject[]; loading: boolean; onEdit(project: DevProject): void }) {
+export function ProjectList({ projects, loading, onEdit, onOpen }: { projects: readonly DevProject[]; loading: boolean; onEdit(project: DevProject): void; onOpen(project: DevProject): void }) {
   const [kind, setKind] = useState('');
   const [status, setStatus] = useState('');
   const [search, setSearch] = useState('');
@@ -112,7 +115,7 @@ export function ProjectList({ projects, loading, onEdit }: { projects: readonly 
         </div>
       ) : (
         <VirtualList items={shown} rowHeight={76} keyOf={(project) => String(project.id)} className="flex-1" testId="dev-projects">
-          {(project) => <ProjectCard project={project} onEdit={() => onEdit(project)} />}
+          {(project) => <ProjectCard project={project} onEdit={() => onEdit(project)} onOpen={() => onOpen(project)} />}
         </VirtualList>
       )}
     </div>

@@ -141,3 +141,31 @@ describe('project bodies', () => {
     expect(isDirty({ ...form, name: 'y' }, form)).toBe(true);
   });
 });
+
+import { architectureCount, freshRevision, shortHash, sizeInMb, versionRows } from './detailRules';
+
+describe('project detail', () => {
+  const payload = JSON.stringify({
+    versions: [
+      { version: '0.1.0', arch: 'amd64', size: 1572864, sha256: 'abcdef0123456789' },
+      { version: '0.2.0', arch: 'arm64', size: 10, sha256: '' },
+      { version: '0.2.0', arch: 'amd64', size: 10, sha256: 'ff' },
+    ],
+  });
+
+  it('lists versions with the latest marked and counts architectures', () => {
+    const rows = versionRows(payload, '0.2.0');
+    expect(rows.map((row) => [row.version, row.arch, row.latest])).toEqual([
+      ['0.1.0', 'amd64', false],
+      ['0.2.0', 'arm64', true],
+      ['0.2.0', 'amd64', true],
+    ]);
+    expect(architectureCount(rows)).toBe(2);
+    expect([sizeInMb(1572864), shortHash('abcdef0123456789'), shortHash('')]).toEqual(['1.5 MB', 'abcdef01…', '—']);
+    expect(versionRows('{bad', '1')).toEqual([]);
+  });
+
+  it('sends the members reply revision when there is one', () => {
+    expect([freshRevision(9, 3), freshRevision(undefined, 3), freshRevision(null, 3)]).toEqual([9, 3, 3]);
+  });
+});

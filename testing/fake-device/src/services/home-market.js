@@ -124,7 +124,31 @@ export function defaultDevData() {
       { id: 1, kind: 'skill', identifier: 'weekly', name: '周报助手', status: 2, install_count: 8, updated_time: 1_700_000_000, revision: 3 },
       { id: 2, kind: 'app', identifier: 'my-app', name: '我的应用', status: 0, latest_version: '0.0.0', revision: 1 },
       { id: 3, kind: 'assistant', identifier: 'writer', name: '写作助手', status: 3, reason: '描述不完整', revision: 2 },
+      {
+        id: 4,
+        kind: 'skill',
+        identifier: 'team-notes',
+        name: '团队笔记',
+        status: 2,
+        revision: 3,
+        my_role: 'maintainer',
+        member_count: 2,
+        permissions: { can_edit: true, can_manage_versions: true, can_submit_review: true, can_offline: false, can_delete: false, can_manage_members: false, can_manage_billing: false },
+      },
     ],
+    // per project: its members (with a revision fresher than the list's) and activity
+    collaboration: {
+      4: {
+        members: [
+          { id: 'm1', namespace: 'acme-owner', display_name: '负责人甲', role: 'owner', joined_time: 1_700_000_000 },
+          { id: 'm2', namespace: 'acme', display_name: 'Acme工作室', role: 'maintainer', joined_time: 1_700_000_100 },
+        ],
+        my_role: 'maintainer',
+        revision: 10,
+        activities: [{ id: 'a1', action: 'member_add', detail: '添加了成员 acme', operator: 'acme-owner', created_time: 1_700_000_100 }],
+      },
+    },
+    reviews: { 3: [{ id: 'r1', action: 'submit', created_time: 1_700_000_000 }, { id: 'r2', action: 'reject', detail: '描述不完整', operator: '审核员', created_time: 1_700_000_500 }] },
     notifications: { items: [{ action: 'reject', item_id: 3, item_name: '写作助手', detail: '描述不完整', created_time: 1_900_000_000 }], read_time: 0 },
     earning: { balance: 100, total_earned: 250 },
     breakdown: [{ app_id: 'weekly', count: 12, share: 30 }],
@@ -272,6 +296,45 @@ function setSkillsPackage(ctx, id) {
   ok(ctx, item);
 }
 
+const collaboration = (ctx, id) => (dev(ctx).collaboration[id] ??= { members: [], revision: devItem(ctx, id)?.revision ?? 0, activities: [] });
+
+/** Member changes carry the members reply's revision, and bump it. */
+function changeMembers(change) {
+  return (ctx, id, memberId) => {
+    const team = collaboration(ctx, id);
+    if (ctx.json?.revision !== team.revision) return refuse(ctx, '项目已被他人修改，请刷新');
+    change(team, ctx.json ?? {}, memberId);
+    team.revision += 1;
+    ok(ctx, { revision: team.revision });
+  };
+}
+
+function membersOf(ctx, id) {
+  const { activities, ...team } = collaboration(ctx, id);
+  ok(ctx, team);
+}
+
+function statusChange(status) {
+  return (ctx, id) => {
+    const item = devItem(ctx, id);
+    if (!item) return refuse(ctx, '项目不存在');
+    item.status = status;
+    item.revision = (item.revision ?? 0) + 1;
+    ok(ctx, item);
+  };
+}
+
+function deleteAppVersion(ctx, id) {
+  const item = devItem(ctx, id);
+  if (!item) return refuse(ctx, '项目不存在');
+  const payload = typeof item.payload === 'string' ? JSON.parse(item.payload || '{}') : (item.payload ?? {});
+  const version = ctx.query.get('version');
+  const arch = ctx.query.get('arch');
+  payload.versions = (payload.versions ?? []).filter((entry) => !(entry.version === version && entry.arch === arch));
+  Object.assign(item, { payload: JSON.stringify(payload), revision: (item.revision ?? 0) + 1 });
+  ok(ctx, item);
+}
+
 function createChargeItem(ctx) {
   const data = dev(ctx);
   const code = `FEE-${(data.chargeItems ??= []).length + 1}`;
@@ -303,6 +366,27 @@ export const homeMarketRoutes = [
   { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/app\/versions$/, handler: addAppVersion },
   { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/expert\/upload-url$/, handler: expertUploadUrl },
   { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/expert\/skills-package$/, handler: setSkillsPackage },
+  { method: 'GET', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/reviews$/, handler: (ctx, id) => ok(ctx, dev(ctx).reviews?.[id] ?? []) },
+  { method: 'GET', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/members$/, handler: membersOf },
+  { method: 'GET', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/activities$/, handler: (ctx, id) => ok(ctx, collaboration(ctx, id).activities) },
+  {
+    method: 'POST',
+    path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/members$/,
+    handler: changeMembers((team, body) => team.members.push({ id: `m${team.members.length + 1}`, namespace: body.namespace, display_name: body.namespace, role: body.role })),
+  },
+  {
+    method: 'PATCH',
+    path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/members\/([^/]+)$/,
+    handler: changeMembers((team, body, memberId) => Object.assign(team.members.find((m) => m.id === memberId) ?? {}, { role: body.role })),
+  },
+  {
+    method: 'DELETE',
+    path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/members\/([^/]+)$/,
+    handler: changeMembers((team, _body, memberId) => (team.members = team.members.filter((m) => m.id !== memberId))),
+  },
+  { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/leave$/, handler: changeMembers((team) => (team.members = team.members.filter((m) => m.namespace !== 'acme'))) },
+  { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/offline$/, handler: statusChange(4) },
+  { method: 'DELETE', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/app\/versions$/, handler: deleteAppVersion },
   { method: 'GET', path: '/api/v1/market/dev/charge-items', handler: (ctx) => ok(ctx, dev(ctx).chargeItems ?? []) },
   { method: 'POST', path: '/api/v1/market/dev/charge-items', handler: createChargeItem },
   { method: 'GET', path: '/api/v1/market/dev/notifications', handler: (ctx) => ok(ctx, dev(ctx).notifications) },
