@@ -241,3 +241,76 @@ tests.push(
     },
   },
 );
+
+tests.push(
+  {
+    name: 'projects: the wizard checks fields, saves a skill draft once and then updates it',
+    async run(h) {
+      useDev(h);
+      const { page } = await h.open();
+      await openProjects(page);
+      await page.getByRole('button', { name: '新建项目' }).click();
+      const wizard = page.locator('[data-testid="project-wizard"]');
+      await wizard.getByRole('button', { name: /^Skill/ }).click();
+      const fields = wizard.locator('[data-testid="wizard-fields"]');
+      await fields.locator('input').first().fill('My Notes_Tool');
+      assert.equal(await fields.locator('input').first().inputValue(), 'my-notes-tool');
+      await fields.locator('input').nth(1).fill('笔记工具');
+      await fields.locator('input[placeholder="https://github.com/acme/tools"]').fill('https://gitlab.com/a/b');
+      await wizard.getByRole('button', { name: '下一步：提交 →' }).click();
+      const dialog = page.locator('[data-testid="dialog"]');
+      await visible(dialog.getByText('请输入有效的 GitHub 或 Gitee 仓库地址。'));
+      await dialog.getByRole('button', { name: '确定' }).click();
+      await fields.locator('input[placeholder="https://github.com/acme/tools"]').fill('git@gitee.com:acme/notes.git');
+      await wizard.getByRole('button', { name: '下一步：提交 →' }).click();
+      await visible(wizard.getByText('确定提交吗？'));
+      const created = h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/api/v1/market/dev/items');
+      assert.equal(created.length, 1);
+      assert.deepEqual(JSON.parse(created[0].body), {
+        kind: 'skill',
+        identifier: 'my-notes-tool',
+        name: '笔记工具',
+        description: '',
+        icon: '',
+        tags: [],
+        payload: {},
+        homepage: 'git@gitee.com:acme/notes.git',
+        version: '',
+      });
+      await wizard.getByRole('button', { name: '返回修改' }).click();
+      await wizard.getByRole('button', { name: '下一步：提交 →' }).click();
+      await visible(wizard.getByText('确定提交吗？'));
+      assert.equal(h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/api/v1/market/dev/items').length, 1);
+      assert.equal(h.fake.requests().filter((r) => r.method === 'PUT' && r.path === '/api/v1/market/dev/items/5').length, 1);
+      await wizard.getByRole('button', { name: '确认提交审核' }).click();
+      await visible(page.locator('[data-testid="dev-project"][data-id="5"]').getByText('审核中'));
+    },
+  },
+  {
+    name: 'projects: an app in the wizard can be submitted only after a package version is registered',
+    async run(h) {
+      useDev(h);
+      const { page } = await h.open();
+      await openProjects(page);
+      await page.getByRole('button', { name: '新建项目' }).click();
+      const wizard = page.locator('[data-testid="project-wizard"]');
+      await wizard.getByRole('button', { name: /^应用/ }).click();
+      const fields = wizard.locator('[data-testid="wizard-fields"]');
+      await fields.locator('input').first().fill('demo');
+      await fields.locator('input').nth(1).fill('演示');
+      await visible(wizard.getByTestId('app-json-preview').getByText('"run": "node server.js"'));
+      await fields.locator('select').first().selectOption('go');
+      await visible(wizard.getByTestId('app-json-preview').getByText('"run": "./server"'));
+      await wizard.getByRole('button', { name: '下一步：上传包 →' }).click();
+      const confirm = wizard.getByRole('button', { name: '确认提交审核' });
+      await visible(wizard.getByText('请先上传并登记应用包，完成后才能提交审核。'));
+      assert.equal(await confirm.isDisabled(), true);
+      const uploader = wizard.locator('[data-testid="package-uploader"]');
+      await choosePackage(uploader);
+      await uploader.getByRole('button', { name: '上传并登记版本' }).click();
+      await visible(page.getByText('版本 0.1.0 (any) 已登记，可提交审核。'));
+      await confirm.click();
+      await visible(wizard.getByText('Runtime：go · 入口：/app/demo/'));
+    },
+  },
+);

@@ -10,6 +10,7 @@ import { Messages } from './Messages';
 import { Overview } from './Overview';
 import { ProfileSettings } from './ProfileSettings';
 import { ProjectDetail } from '../projects/ProjectDetail';
+import { NewProjectWizard } from '../projects/NewProjectWizard';
 import { ProjectEditor } from '../projects/ProjectEditor';
 import { ProjectList } from './ProjectList';
 
@@ -19,6 +20,7 @@ export function Centre({ profile }: { profile: DevProfile }) {
   const [tab, setTab] = useState<CentreTab>('概览');
   const [editing, setEditing] = useState<DevProject | null>(null);
   const [viewing, setViewing] = useState<DevProject['id'] | null>(null);
+  const [creating, setCreating] = useState(false);
   const projects = useQuery(devQueries.projects());
   const notifications = useQuery(devQueries.notifications());
   // entering loads earnings alongside; its failure leaves the tab's values empty
@@ -31,6 +33,12 @@ export function Centre({ profile }: { profile: DevProfile }) {
   });
   // the detail follows the list, so changes made there show after the reload
   const viewed = viewing === null ? undefined : list.find((project) => project.id === viewing);
+  if (creating)
+    return (
+      <div className="flex min-h-0 flex-1 flex-col overflow-y-auto" data-testid="developer-centre">
+        <NewProjectWizard projects={list} onClose={() => setCreating(false)} />
+      </div>
+    );
   if (viewed && !editing)
     return (
       <div className="flex min-h-0 flex-1 flex-col overflow-y-auto" data-testid="developer-centre">
@@ -62,7 +70,7 @@ export function Centre({ profile }: { profile: DevProfile }) {
       </div>
       <div className="flex min-h-0 flex-1 flex-col overflow-y-auto">
         {tab === '概览' && <Overview profile={profile} projects={list} showsEarnings={tabs.includes('收益与提现')} onTab={setTab} />}
-        {tab === '我的项目' && <ProjectList projects={list} loading={projects.isPending} onEdit={setEditing} onOpen={(project) => setViewing(project.id)} />}
+        {tab === '我的项目' && <ProjectList projects={list} loading={projects.isPending} onEdit={setEditing} onOpen={(project) => setViewing(project.id)} onCreate={() => setCreating(true)} />}
         {tab === '本地开发' && <LocalDevelopment />}
         {tab === '消息' && <Messages />}
         {tab === '收益与提现' && <Earnings projects={list} />}

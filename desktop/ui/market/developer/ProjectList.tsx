@@ -77,7 +77,7 @@ function ProjectCard({ project, onEdit, onOpen }: { project: DevProject; onEdit(
   );
 }
 
-export function ProjectList({ projects, loading, onEdit, onOpen }: { projects: readonly DevProject[]; loading: boolean; onEdit(project: DevProject): void; onOpen(project: DevProject): void }) {
+export function ProjectList({ projects, loading, onEdit, onOpen, onCreate }: { projects: readonly DevProject[]; loading: boolean; onEdit(project: DevProject): void; onOpen(project: DevProject): void; onCreate(): void }) {
   const [kind, setKind] = useState('');
   const [status, setStatus] = useState('');
   const [search, setSearch] = useState('');
@@ -105,6 +105,9 @@ export function ProjectList({ projects, loading, onEdit, onOpen }: { projects: r
           ))}
         </select>
         <input className={`${fieldClass} ml-auto w-56`} aria-label="搜索项目" value={search} onChange={(event) => setSearch(event.target.value)} />
+        <button type="button" className={primaryButton} onClick={onCreate}>
+          {' 新建项目'}
+        </button>
       </div>
       {loading ? (
         <p className="text-sm text-muted-foreground"> 加载中…</p>

@@ -169,3 +169,43 @@ describe('project detail', () => {
     expect([freshRevision(9, 3), freshRevision(undefined, 3), freshRevision(null, 3)]).toEqual([9, 3, 3]);
   });
 });
+
+import { emptyWizard, wizardBody, wizardProblem, wizardSteps } from './wizardRules';
+
+describe('new-project wizard', () => {
+  const valid = {
+    assistant: { ...emptyWizard('assistant'), identifier: 'writer', name: '写手', category: '内容创作', systemRole: '你是写手' },
+    skill: { ...emptyWizard('skill'), identifier: 'notes', name: '笔记', repository: 'https://github.com/a/notes' },
+    mcp: { ...emptyWizard('mcp'), identifier: 'search', name: '搜索', url: 'wss://mcp.test/ws', headers: '{}', credentials: [{ key: ' token ', label: '令牌', type: 'password' as const }, { key: '', label: 'x', type: 'text' as const }] },
+    app: { ...emptyWizard('app'), identifier: 'demo', name: '演示' },
+  };
+
+  it.each([
+    [valid.assistant, { category: '内容创作', version: '0.1.0', payload: { systemRole: '你是写手', model: '', openingMessage: '' } }],
+    [valid.skill, { homepage: 'https://github.com/a/notes', version: '', payload: {} }],
+    [valid.mcp, { homepage: '', payload: { transport: 'http', url: 'wss://mcp.test/ws', headers: '{}', credDeclarations: [{ key: 'token', label: '令牌', type: 'password', required: true }] } }],
+    [valid.app, { payload: { runtime: 'node20', arch: 'any', entry: '/app/demo/' } }],
+  ])('creates %#', (form, expected) => {
+    expect(wizardProblem(form, [], [])).toBeNull();
+    const body = wizardBody(form);
+    expect(body).toMatchObject({ kind: form.kind, identifier: form.identifier, tags: [], ...expected });
+    if (form.kind === 'app') expect(body).not.toHaveProperty('version');
+    if (form.kind !== 'assistant') expect(body).not.toHaveProperty('category');
+  });
+
+  it.each([
+    [{ ...valid.assistant, category: '' }, '请选择分类'],
+    [{ ...valid.skill, repository: '' }, 'Git 仓库地址无效'],
+    [{ ...valid.mcp, url: 'ftp://x' }, '服务端 URL 无效'],
+    [{ ...valid.mcp, headers: '[]' }, 'Headers 格式错误'],
+    [{ ...valid.app, identifier: 'Demo' }, 'identifier 无效'],
+    [{ ...valid.app, name: ' ' }, '名称无效'],
+  ])('alerts the first failure %#', (form, title) => expect(wizardProblem(form, [], [])?.[0]).toBe(title));
+
+  it('refuses taken identifiers and has an upload step for apps only', () => {
+    expect(wizardProblem(valid.app, ['demo'], [])).toEqual(['identifier 无效', 'identifier 已存在，不能重名。']);
+    expect(wizardSteps('app')).toEqual(['选择类型', '填写信息', '上传包', '提交审核']);
+    expect(wizardSteps('skill')).toEqual(['选择类型', '填写信息', '提交审核']);
+    expect(wizardBody(valid.skill, 4)).toHaveProperty('revision', 4);
+  });
+});

@@ -249,6 +249,22 @@ function removeItem(ctx, id) {
   ok(ctx, null);
 }
 
+function createItem(ctx) {
+  const data = dev(ctx);
+  const body = ctx.json ?? {};
+  if (data.items.some((item) => item.identifier === body.identifier)) return refuse(ctx, '');
+  const item = {
+    ...body,
+    id: Math.max(0, ...data.items.map((entry) => Number(entry.id) || 0)) + 1,
+    payload: JSON.stringify(body.payload ?? {}),
+    tags: JSON.stringify(body.tags ?? []),
+    status: 0,
+    revision: 1,
+  };
+  data.items.push(item);
+  ok(ctx, item);
+}
+
 function updateItem(ctx, id) {
   const item = devItem(ctx, id);
   if (!item) return refuse(ctx, '项目不存在');
@@ -362,6 +378,7 @@ export const homeMarketRoutes = [
   { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/submit$/, handler: submit },
   { method: 'DELETE', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)$/, handler: removeItem },
   { method: 'PUT', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)$/, handler: updateItem },
+  { method: 'POST', path: '/api/v1/market/dev/items', handler: createItem },
   { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/app\/upload-url$/, handler: appUploadUrl },
   { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/app\/versions$/, handler: addAppVersion },
   { method: 'POST', path: /^\/api\/v1\/market\/dev\/items\/([^/]+)\/expert\/upload-url$/, handler: expertUploadUrl },
