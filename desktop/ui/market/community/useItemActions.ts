@@ -12,8 +12,7 @@ export function useItemActions(item: MarketItem, lists: DeviceLists, fromSkillDe
     setBusy(true);
     try {
       if (action === '安装到本地') {
-        if ((await installItem(item, lists, fromSkillDetail)) && item.kind !== 'assistant') onClose();
-        if (item.kind === 'assistant') onClose();
+        if (await installItem(item, lists, fromSkillDetail)) onClose();
       } else if (action === '更新') await updateItem(item, lists, fromSkillDetail);
       else if (action === '停用' || action === '启用') await setItemEnabled(item, lists, action === '启用');
       else if (action === '删除') await removeItem(item, lists);
