@@ -232,3 +232,45 @@ export const tests = [
     },
   },
 ];
+
+tests.push({
+  name: 'team: the cropper turns a chosen image into a 128 × 128 JPEG avatar',
+  async run(h) {
+    useMarket(h);
+    const { page } = await h.open();
+    await openTab(page, 'agents');
+    const card = page.locator('[data-testid="employee-card"][data-id="image-designer"]');
+    await card.getByRole('button', { name: '更多' }).click();
+    await page.getByRole('menuitem', { name: '员工设置' }).click();
+    const editor = page.locator('[data-testid="agent-editor"]');
+    await visible(editor);
+    // a 300 × 150 PNG drawn in the page
+    const png = await page.evaluate(() => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 300;
+      canvas.height = 150;
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#c00';
+      context.fillRect(0, 0, 300, 150);
+      return canvas.toDataURL('image/png').split(',')[1];
+    });
+    await editor.getByTestId('avatar-file').setInputFiles({ name: 'a.png', mimeType: 'image/png', buffer: Buffer.from(png, 'base64') });
+    const cropper = page.locator('[data-testid="avatar-cropper"]');
+    await visible(cropper.getByText('拖动图片调整位置，使用滑块缩放。'));
+    await cropper.getByRole('button', { name: '使用裁剪结果' }).click();
+    await page.getByRole('button', { name: '保存', exact: true }).click();
+    await waitFor(() => h.fake.requests().some((r) => r.method === 'PUT' && r.path === '/api/agents/image-designer'), { what: 'save' });
+    const avatar = JSON.parse(h.fake.requests().find((r) => r.method === 'PUT' && r.path === '/api/agents/image-designer').body).avatar;
+    assert.match(avatar, /^data:image\/jpeg;base64,/);
+    const size = await page.evaluate(
+      (src) =>
+        new Promise((resolve) => {
+          const image = new Image();
+          image.onload = () => resolve([image.naturalWidth, image.naturalHeight]);
+          image.src = src;
+        }),
+      avatar,
+    );
+    assert.deepEqual(size, [128, 128]);
+  },
+});
