@@ -314,3 +314,33 @@ tests.push(
     },
   },
 );
+
+tests.push({
+  name: 'projects: an expert package imported in the wizard uploads once, after the first save',
+  async run(h) {
+    useDev(h);
+    const { page } = await h.open();
+    await openProjects(page);
+    await page.getByRole('button', { name: '新建项目' }).click();
+    const wizard = page.locator('[data-testid="project-wizard"]');
+    await wizard.getByRole('button', { name: /^助理/ }).click();
+    await wizard.getByRole('button', { name: '导入专家包' }).click();
+    const zip = expertZip({ 'Data Pro/agents/a.md': '---\nname: 数据专家\n---\n你是数据专家', 'Data Pro/skills/s/SKILL.md': '#', 'Data Pro/skills/t/SKILL.md': '#' });
+    await wizard.getByTestId('wizard-expert').locator('input[type="file"]').setInputFiles({ name: 'x.zip', mimeType: 'application/zip', buffer: Buffer.from(zip) });
+    await visible(wizard.getByText('已收录 2 个内置技能'));
+    const fields = wizard.locator('[data-testid="wizard-fields"]');
+    assert.equal(await fields.locator('input').first().inputValue(), 'data-pro');
+    assert.equal(await fields.locator('input').nth(1).inputValue(), '数据专家');
+    await fields.locator('select').first().selectOption('数据智能');
+    await wizard.getByRole('button', { name: '下一步：提交 →' }).click();
+    await visible(wizard.getByText('确定提交吗？'));
+    const uploads = () => h.fake.requests().filter((r) => r.method === 'POST' && /\/expert\/skills-package$/.test(r.path)).length;
+    assert.equal(uploads(), 1);
+    await wizard.getByRole('button', { name: '返回修改' }).click();
+    await wizard.getByRole('button', { name: '下一步：提交 →' }).click();
+    await visible(wizard.getByText('确定提交吗？'));
+    assert.equal(uploads(), 1);
+    const created = h.fake.state.homeMarket.dev.items.find((item) => item.identifier === 'data-pro');
+    assert.equal(JSON.parse(created.payload).skills_package.package_url.endsWith('/oss/data-pro-expert.zip'), true);
+  },
+});

@@ -77,6 +77,7 @@ export function NewProjectWizard({ projects, onClose }: { projects: readonly Dev
   const [mode, setMode] = useState<'manual' | 'expert'>('manual');
   const [expertFiles, setExpertFiles] = useState<Map<string, Uint8Array> | null>(null);
   const [saved, setSaved] = useState<Saved | null>(null);
+  const [skillsPackage, setSkillsPackage] = useState<Record<string, unknown> | null>(null);
   const [left, setLeft] = useState<Set<keyof WizardForm>>(new Set());
   const [busy, setBusy] = useState(false);
   const dirty = step > 0 && JSON.stringify(form) !== JSON.stringify(snapshot);
@@ -108,7 +109,7 @@ export function NewProjectWizard({ projects, onClose }: { projects: readonly Dev
     setBusy(true);
     try {
       const reply = saved
-        ? await api.market.dev.updateItem(saved.id, wizardBody(form, saved.revision))
+        ? await api.market.dev.updateItem(saved.id, wizardBody(form, saved.revision, skillsPackage))
         : await api.market.dev.createItem(wizardBody(form));
       if (!reply.success) {
         await dialogs.alert(saved ? '保存失败' : '创建失败', reply.message || 'identifier 可能已被占用');
@@ -129,6 +130,7 @@ export function NewProjectWizard({ projects, onClose }: { projects: readonly Dev
             register: (record, revision) => api.market.dev.setExpertSkillsPackage(current.id, record, revision) as Promise<MarketAnswer>,
           });
           current = { ...current, ...(uploaded.project as Saved) };
+          setSkillsPackage({ ...uploaded.pack });
           setExpertFiles(null);
         } catch (error) {
           setSaved(current);

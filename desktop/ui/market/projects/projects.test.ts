@@ -209,3 +209,11 @@ describe('new-project wizard', () => {
     expect(wizardBody(valid.skill, 4)).toHaveProperty('revision', 4);
   });
 });
+
+describe('wizard saves after an expert upload', () => {
+  it('keep the skills package in the payload', () => {
+    const form = { ...emptyWizard('assistant'), identifier: 'x', name: 'x', category: '内容创作' };
+    expect(wizardBody(form, 2, { package_url: 'u', sha256: 's', size: 1 }).payload).toEqual({ systemRole: '', model: '', openingMessage: '', skills_package: { package_url: 'u', sha256: 's', size: 1 } });
+    expect(wizardBody({ ...form, kind: 'app' }, 2, { package_url: 'u' }).payload).not.toHaveProperty('skills_package');
+  });
+});

@@ -99,8 +99,11 @@ function payloadOf(form: WizardForm): Record<string, unknown> {
   return { runtime: form.runtime, arch: 'any', entry: form.entry.trim() || defaultEntry(form.identifier) };
 }
 
-/** The body that creates (or, with a revision, updates) the project. */
-export function wizardBody(form: WizardForm, revision?: number | string): Record<string, unknown> {
+/**
+ * The body that creates (or, with a revision, updates) the project. An uploaded skills package stays
+ * in the payload of later saves.
+ */
+export function wizardBody(form: WizardForm, revision?: number | string, skillsPackage?: Record<string, unknown> | null): Record<string, unknown> {
   const body: Record<string, unknown> = {
     kind: form.kind,
     identifier: form.identifier,
@@ -108,7 +111,7 @@ export function wizardBody(form: WizardForm, revision?: number | string): Record
     description: form.description.trim(),
     icon: form.icon,
     tags: [],
-    payload: payloadOf(form),
+    payload: { ...payloadOf(form), ...(form.kind === 'assistant' && skillsPackage ? { skills_package: skillsPackage } : {}) },
   };
   if (form.kind === 'assistant') body.category = form.category;
   if (form.kind === 'skill' || form.kind === 'mcp') body.homepage = form.repository.trim();
