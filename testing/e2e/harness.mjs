@@ -73,8 +73,13 @@ export class Harness {
     });
     await context.route(CLOUD_HOSTS, async (route) => {
       const url = new URL(route.request().url());
-      const response = await route.fetch({ url: `${this.fake.url}${url.pathname}${url.search}` });
-      await route.fulfill({ response });
+      try {
+        const response = await route.fetch({ url: `${this.fake.url}${url.pathname}${url.search}` });
+        await route.fulfill({ response });
+      } catch {
+        // the test closed its page while the reply was in flight; a throw here would end the whole run
+        await route.abort().catch(() => undefined);
+      }
     });
     let token = '';
     if (session) {

@@ -20,3 +20,19 @@ describe('sha256Hex', () => {
     expect(await sha256Hex(big)).toBe(whole);
   });
 });
+
+describe('sha256Hex without Web Crypto', () => {
+  it('gives the same digest as Node through the fallback', async () => {
+    const bytes = new Uint8Array(300_000).map((_, i) => (i * 31) & 0xff);
+    const { createHash } = await import('node:crypto');
+    const expected = createHash('sha256').update(bytes).digest('hex');
+    const original = Object.getOwnPropertyDescriptor(globalThis, 'crypto');
+    Object.defineProperty(globalThis, 'crypto', { value: {}, configurable: true });
+    try {
+      expect(await sha256Hex(new Blob([bytes]))).toBe(expected);
+    } finally {
+      Object.defineProperty(globalThis, 'crypto', original!);
+    }
+    expect(await sha256Hex(new Blob([bytes]))).toBe(expected);
+  });
+});

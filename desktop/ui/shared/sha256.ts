@@ -8,9 +8,13 @@ const HASH_SLICE = 1024 * 1024;
 const hex = (bytes: ArrayBuffer | Uint8Array): string =>
   bytesToHex(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
 
+/** Web Crypto's digest, absent on an insecure origin in a plain browser. */
+const subtle = (): SubtleCrypto | undefined => globalThis.crypto?.subtle;
+
 /** Lower-case hexadecimal SHA-256 of a blob's bytes. */
 export async function sha256Hex(blob: Blob): Promise<string> {
-  if (blob.size <= STREAMING_HASH_FROM) return hex(await crypto.subtle.digest('SHA-256', await blob.arrayBuffer()));
+  const webCrypto = subtle();
+  if (webCrypto && blob.size <= STREAMING_HASH_FROM) return hex(await webCrypto.digest('SHA-256', await blob.arrayBuffer()));
   const hash = sha256.create();
   // one small slice at a time: each is garbage as soon as it is hashed
   for (let at = 0; at < blob.size; at += HASH_SLICE) {

@@ -17,6 +17,7 @@ const card = (page, name) => page.locator('[data-testid="market-app"]', { hasTex
 async function openMarket(page) {
   await visible(page.locator('[data-testid="main-layout"]'));
   await page.locator('[data-nav="community"]').click();
+  await page.locator('[data-community-view="app"]').click();
   await visible(page.locator('[data-testid="app-market"]'));
 }
 

@@ -81,7 +81,8 @@ function routeDevice(ctx) {
 export function createServer(state) {
   const server = http.createServer(async (req, res) => {
     try {
-      if (applyCors(req, res)) return;
+      // the storage variant without CORS answers neither preflights nor with the allow header
+      if (!req.url.startsWith('/oss-nocors/') && applyCors(req, res)) return;
       // A request in absolute form arrived through us as a proxy.
       const viaProxy = /^https?:\/\//.test(req.url);
       const url = new URL(req.url, 'http://fake.invalid');

@@ -1,6 +1,6 @@
 // The asset archive: "assets.json" first, then one stored entry per packed media file.
 import { zipSync } from 'fflate';
-import { CANVAS_ZIP_LIMITS, readZipBlobs, readZipTexts } from '../../shared/zip';
+import { CANVAS_ZIP_LIMITS, readZipEntries, readZipTexts } from '../../shared/zip';
 import { ASSET_INDEX, assetFilePath } from './archivePaths';
 import type { Asset } from './types';
 
@@ -35,7 +35,7 @@ const isObject = (value: unknown): value is Record<string, unknown> => !!value &
 
 /** The listed assets and the packed media found in the archive (typed blobs by storage key). */
 export function readAssetArchive(bytes: Uint8Array): { assets: ImportedAsset[]; files: Map<string, Blob> } {
-  const texts = readZipTexts(bytes, (name) => name === ASSET_INDEX, CANVAS_ZIP_LIMITS);
+  const texts = readZipTexts(bytes, (name) => name === ASSET_INDEX, { limits: CANVAS_ZIP_LIMITS });
   const text = texts.ok ? texts.value.get(ASSET_INDEX) : undefined;
   if (text === undefined) throw new Error(IMPORT_FAILED);
   let index: unknown;
@@ -48,12 +48,12 @@ export function readAssetArchive(bytes: Uint8Array): { assets: ImportedAsset[]; 
   const listed = (Array.isArray(index.files) ? index.files : []).filter(
     (f): f is IndexFile => isObject(f) && typeof f.storageKey === 'string' && typeof f.path === 'string',
   );
-  const blobs = readZipBlobs(bytes, (name) => listed.some((f) => f.path === name), CANVAS_ZIP_LIMITS);
-  if (!blobs.ok) throw new Error(IMPORT_FAILED);
+  const packed = readZipEntries(bytes, (name) => listed.some((f) => f.path === name), { limits: CANVAS_ZIP_LIMITS });
+  if (!packed.ok) throw new Error(IMPORT_FAILED);
   const files = new Map<string, Blob>();
   for (const f of listed) {
-    const blob = blobs.value.get(f.path);
-    if (blob) files.set(f.storageKey, blob.type ? blob : new Blob([blob], { type: typeof f.mimeType === 'string' ? f.mimeType : '' }));
+    const data = packed.value.get(f.path);
+    if (data) files.set(f.storageKey, new Blob([data as BlobPart], { type: typeof f.mimeType === 'string' ? f.mimeType : '' }));
   }
   const assets = index.assets.filter(isObject).filter((a) => a.kind === 'text' || a.kind === 'image' || a.kind === 'video').map((a) => {
     const { id: _id, createdAt: _created, updatedAt: _updated, ...rest } = a;

@@ -12,3 +12,14 @@ export function LazyMarkdown(props: ChatMarkdownProps) {
     </Suspense>
   );
 }
+
+const MarketMarkdown = lazy(() => import('./MarketMarkdown'));
+
+/** The market profile of the renderer, loaded when first drawn. */
+export function LazyMarketMarkdown({ text }: { text: string }) {
+  return (
+    <Suspense fallback={<div className="whitespace-pre-wrap break-words text-sm">{text}</div>}>
+      <MarketMarkdown text={text} />
+    </Suspense>
+  );
+}

@@ -1,4 +1,6 @@
-export { LazyMarkdown } from './LazyMarkdown';
+export { LazyMarkdown, LazyMarketMarkdown } from './LazyMarkdown';
+export { ExternalLink } from './ExternalLink';
+export { isWebAddress, marketUrl } from './urlPolicy';
 export type { ChatMarkdownProps } from './ChatMarkdown';
 export type { MarkdownEnvironment, MediaKind, ResolvedFile } from './context';
 export type { ProseTransformer } from './prose';

@@ -78,3 +78,16 @@ export function isRemoteBrowserLink(href: string, text: string): boolean {
   if (url.protocol !== 'http:' && url.protocol !== 'https:') return false;
   return href.includes(':6081/') || (url.pathname.includes('/vnc') && url.pathname.endsWith('.html'));
 }
+
+/**
+ * The market profile: text from the market and third parties may link to the web and mail only and
+ * show web or inline images; no topic, app or file references.
+ */
+export function marketUrl(url: string, key: UrlKey): string {
+  const found = scheme(url);
+  if (key === 'src') return found === 'http:' || found === 'https:' || /^data:image\//i.test(url.trim()) ? url : '';
+  return found === 'http:' || found === 'https:' || found === 'mailto:' ? url : '';
+}
+
+/** A homepage or repository address that may be opened. */
+export const isWebAddress = (url: unknown): url is string => typeof url === 'string' && /^https?:\/\/\S+$/i.test(url.trim());

@@ -28,6 +28,18 @@ export const CANVAS_ZIP_LIMITS: ZipLimits = {
   maxEntryBytes: GIB,
 };
 
+/** How an archive is read. By default every entry counts towards the shared limits and names are UTF-8. */
+export interface ZipReadOptions {
+  limits?: ZipLimits;
+  /**
+   * Count the limits over the wanted entries only: each may hold at most `maxFileBytes`, and the
+   * archive's own size is then not limited. Entries not wanted are never inflated.
+   */
+  limitWantedOnly?: boolean;
+  /** Decodes a name; `utf8` tells whether the archive flags it as UTF-8. */
+  decodeName?: (raw: Uint8Array, utf8: boolean) => string;
+}
+
 export type ZipError = 'file-too-large' | 'too-many-entries' | 'unpacked-too-large' | 'corrupt' | 'unsupported';
 export type ZipResult<T> = { ok: true; value: T } | { ok: false; error: ZipError };
 
@@ -79,13 +91,13 @@ function endOfCentralDirectory(view: DataView): number {
 /** Bytes a reader needs from the archive's end to find its end-of-directory record. */
 export const END_RECORD_SPAN = 22 + 0xffff;
 
-function directoryRecord(tail: Uint8Array, limits: ZipLimits): { start: number; count: number } {
+function directoryRecord(tail: Uint8Array, limits: ZipLimits, perEntry = false): { start: number; count: number } {
   const view = new DataView(tail.buffer, tail.byteOffset, tail.byteLength);
   const eocd = endOfCentralDirectory(view);
   const count = view.getUint16(eocd + 10, true);
   const start = view.getUint32(eocd + 16, true);
   if (count === 0xffff || start === ZIP64_MARK) refuse('unsupported');
-  if (count > limits.maxEntries) refuse('too-many-entries');
+  if (!perEntry && count > limits.maxEntries) refuse('too-many-entries');
   return { start, count };
 }
 
@@ -95,37 +107,53 @@ function directoryRecord(tail: Uint8Array, limits: ZipLimits): { start: number; 
  */
 export const directoryStart = (tail: Uint8Array, limits: ZipLimits): number => directoryRecord(tail, limits).start;
 
+const utf8Names = new TextDecoder();
+const UTF8_FLAG = 0x800;
+
 /**
  * The entries of the central directory in `tail`, the archive's bytes from offset `base` to its
- * end, once the entry count and declared sizes fit the limits.
+ * end, once the entry count and declared sizes fit the limits. With `limitWantedOnly`, only the
+ * entries `counted` accepts count towards the limits and are kept.
  */
-export function directoryEntries(tail: Uint8Array, base: number, limits: ZipLimits): ZipEntry[] {
-  const { start, count } = directoryRecord(tail, limits);
+export function directoryEntries(
+  tail: Uint8Array,
+  base: number,
+  limits: ZipLimits,
+  options: ZipReadOptions = {},
+  counted?: (name: string) => boolean,
+): ZipEntry[] {
+  const perEntry = options.limitWantedOnly === true && counted !== undefined;
+  const { start, count } = directoryRecord(tail, limits, perEntry);
   const view = new DataView(tail.buffer, tail.byteOffset, tail.byteLength);
-  const names = new TextDecoder();
+  const decode = options.decodeName ?? ((raw: Uint8Array) => utf8Names.decode(raw));
   const entries: ZipEntry[] = [];
   let declared = 0;
   for (let at = start - base, i = 0; i < count; i++) {
-    if (at < 0 || view.getUint32(at, true) !== CENTRAL_SIGNATURE) refuse('corrupt');
+    if (at < 0 || at + 46 > tail.byteLength || view.getUint32(at, true) !== CENTRAL_SIGNATURE) refuse('corrupt');
+    const nameLength = view.getUint16(at + 28, true);
     const entry: ZipEntry = {
       method: view.getUint16(at + 10, true),
       compressedSize: view.getUint32(at + 20, true),
       size: view.getUint32(at + 24, true),
       localHeaderOffset: view.getUint32(at + 42, true),
-      name: names.decode(tail.subarray(at + 46, at + 46 + view.getUint16(at + 28, true))),
+      name: decode(tail.subarray(at + 46, at + 46 + nameLength), (view.getUint16(at + 8, true) & UTF8_FLAG) !== 0),
     };
+    at += 46 + nameLength + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
+    if (perEntry && (entry.name.endsWith('/') || !counted(entry.name))) continue;
     if (entry.size === ZIP64_MARK || entry.compressedSize === ZIP64_MARK || entry.localHeaderOffset === ZIP64_MARK) refuse('unsupported');
+    if (perEntry && entry.size > limits.maxFileBytes) refuse('file-too-large');
+    if (perEntry && entries.length + 1 > limits.maxEntries) refuse('too-many-entries');
     declared += entry.size;
     if (declared > limits.maxUnpackedBytes || entry.size > (limits.maxEntryBytes ?? limits.maxUnpackedBytes)) refuse('unpacked-too-large');
     entries.push(entry);
-    at += 46 + view.getUint16(at + 28, true) + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
   }
   return entries;
 }
 
-function centralEntries(bytes: Uint8Array, limits: ZipLimits): ZipEntry[] {
-  if (bytes.byteLength > limits.maxFileBytes) refuse('file-too-large');
-  return directoryEntries(bytes, 0, limits);
+function centralEntries(bytes: Uint8Array, options: ZipReadOptions, counted?: (name: string) => boolean): ZipEntry[] {
+  const limits = options.limits ?? ZIP_LIMITS;
+  if (!(options.limitWantedOnly && counted) && bytes.byteLength > limits.maxFileBytes) refuse('file-too-large');
+  return directoryEntries(bytes, 0, limits, options, counted);
 }
 
 /** Where an entry's stored data starts, from the 30 bytes of its local header. */
@@ -205,19 +233,27 @@ function inflateEntry(data: Uint8Array, entry: ZipEntry): Uint8Array {
 }
 
 /** The archive's entries as its central directory names them, once the limits hold. */
-export function listZipEntries(bytes: Uint8Array, limits: ZipLimits = ZIP_LIMITS): ZipResult<ZipEntry[]> {
-  return attempt(() => centralEntries(bytes, limits));
+export function listZipEntries(bytes: Uint8Array, options: ZipReadOptions = {}): ZipResult<ZipEntry[]> {
+  return attempt(() => centralEntries(bytes, options));
+}
+
+/** Every file name in the directory, with no limits but the directory's soundness (nothing is inflated). */
+export function listZipNames(bytes: Uint8Array, options: ZipReadOptions = {}): ZipResult<string[]> {
+  return attempt(() => {
+    const names: string[] = [];
+    centralEntries(bytes, { ...options, limitWantedOnly: true }, (name) => {
+      names.push(name);
+      return false;
+    });
+    return names;
+  });
 }
 
 /** The wanted entries' bytes; directories are skipped. */
-export function readZipEntries(
-  bytes: Uint8Array,
-  wanted: (name: string) => boolean,
-  limits: ZipLimits = ZIP_LIMITS,
-): ZipResult<Map<string, Uint8Array>> {
+export function readZipEntries(bytes: Uint8Array, wanted: (name: string) => boolean, options: ZipReadOptions = {}): ZipResult<Map<string, Uint8Array>> {
   return attempt(() => {
     const files = new Map<string, Uint8Array>();
-    for (const entry of centralEntries(bytes, limits)) {
+    for (const entry of centralEntries(bytes, options, wanted)) {
       if (entry.name.endsWith('/') || !wanted(entry.name)) continue;
       files.set(entry.name, inflateEntry(compressedData(bytes, entry), entry));
     }
@@ -226,8 +262,8 @@ export function readZipEntries(
 }
 
 /** The wanted entries decoded as UTF-8 text. */
-export function readZipTexts(bytes: Uint8Array, wanted: (name: string) => boolean, limits: ZipLimits = ZIP_LIMITS): ZipResult<Map<string, string>> {
-  const read = readZipEntries(bytes, wanted, limits);
+export function readZipTexts(bytes: Uint8Array, wanted: (name: string) => boolean, options: ZipReadOptions = {}): ZipResult<Map<string, string>> {
+  const read = readZipEntries(bytes, wanted, options);
   if (!read.ok) return read;
   const decoder = new TextDecoder();
   return { ok: true, value: new Map([...read.value].map(([name, data]) => [name, decoder.decode(data)])) };

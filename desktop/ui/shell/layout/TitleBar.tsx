@@ -3,6 +3,7 @@ import { useEffect, useState } from 'react';
 import { Copy, Minus, Square, X } from 'lucide-react';
 import { getCurrentWindow } from '@pollux/page';
 import { isDesktop, windowControls } from '../host';
+import { guardedChange } from '../state/navGuard';
 import { isPopupWindow } from './popup';
 import { t } from './texts';
 
@@ -66,7 +67,8 @@ export function TitleBar() {
         className={`${buttonClass} hover:!bg-red-600 hover:!text-white`}
         aria-label={t('titlebar.close')}
         title={t('titlebar.close')}
-        onClick={call(windowControls.close)}
+        // unsaved work may hold the close, as it holds navigation
+        onClick={() => guardedChange(call(windowControls.close))}
       >
         <X className="h-4 w-4" />
       </button>

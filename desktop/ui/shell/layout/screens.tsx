@@ -26,7 +26,8 @@ const AppsScreen = areaScreen(() => import('../../apps').then((m) => ({ default:
 const WorkPlanScreen = areaScreen(() => import('../../accounts').then((m) => m.loadWorkPlanScreen()), 'screen-loading');
 const ChatWorkspace = areaScreen(() => import('../../chat/screen/ChatWorkspace'), 'screen-loading');
 const CanvasScreen = areaScreen(() => import('../../canvas/CanvasArea'), 'screen-loading');
-const AppMarketScreen = areaScreen(() => import('../../apps').then((m) => ({ default: m.AppMarketSection })), 'screen-loading');
+const TeamScreen = areaScreen(() => import('../../market').then((m) => ({ default: m.MyTeam })), 'screen-loading');
+const CommunityScreen = areaScreen(() => import('../../market').then((m) => ({ default: m.CommunityPage })), 'screen-loading');
 const TasksScreen = areaScreen(() => import('../../tasks/TasksScreen'), 'screen-loading');
 const HomeScreen = areaScreen(() => import('../../home/HomeScreen'), 'screen-loading');
 const TemplateCentre = areaScreen(() => import('../../templates/TemplateCentre'), 'screen-loading');
@@ -83,8 +84,8 @@ export const SCREENS: Record<Tab, ComponentType> = {
   templates: TemplateCentre,
   home: HomeScreen,
   image: CanvasScreen,
-  // until the community market arrives, its tab shows the app section alone
-  community: AppMarketScreen,
+  community: CommunityScreen,
+  agents: TeamScreen,
   tasks: TasksScreen,
   memory: MemoryScreen,
 };

@@ -9,7 +9,7 @@ import { MainLayout } from '../layout/MainLayout';
 import { isPopupWindow, topicFromAddress } from '../layout/popup';
 import { useWorkspaceSyncRounds } from '../../chat/workspace/periodicSync';
 import { RenderErrorBoundary } from './RenderErrorBoundary';
-import { AppLinkHostSlot, ConnectionsSlot } from './slots';
+import { AppLinkHostSlot, ConnectionsSlot, MarketDialogsSlot } from './slots';
 
 function LiveEvents() {
   useLiveEventHandlers();
@@ -56,6 +56,9 @@ export function AuthedShell() {
       </RenderErrorBoundary>
       <RenderErrorBoundary>
         <ConnectionsSlot />
+      </RenderErrorBoundary>
+      <RenderErrorBoundary>
+        <MarketDialogsSlot />
       </RenderErrorBoundary>
       <CommandPalette />
     </QueryClientProvider>

@@ -31,3 +31,19 @@ export function ConnectionsSlot() {
     </Suspense>
   );
 }
+
+const market = () => import('../../market');
+const SkillManagerDialog = lazy(() => market().then((area) => ({ default: area.SkillManagerDialog })));
+const CreateGroupDialog = lazy(() => market().then((area) => ({ default: area.CreateGroupDialog })));
+
+/** The skill manager and group creation; areas open them with `setSkillManagerOpen` and `setCreateGroupOpen`. */
+export function MarketDialogsSlot() {
+  const skills = useUiStore((state) => state.skillManagerOpen);
+  const group = useUiStore((state) => state.createGroupOpen);
+  return (
+    <Suspense fallback={null}>
+      {skills && <SkillManagerDialog />}
+      {group && <CreateGroupDialog />}
+    </Suspense>
+  );
+}

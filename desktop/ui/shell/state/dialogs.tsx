@@ -16,6 +16,8 @@ export interface PromptOptions {
   message?: string;
   placeholder?: string;
   confirmLabel?: string;
+  /** A secret: masked, never offered for autocomplete, gone from the dialog once answered. */
+  password?: boolean;
 }
 
 type Request =
@@ -88,6 +90,8 @@ function DialogBody({ request }: { request: Request }) {
           data-testid="dialog-prompt-input"
           className="mt-3 w-full rounded-md border border-input bg-background px-3 py-2 text-sm outline-none focus:ring-2 focus:ring-ring"
           value={text}
+          type={request.options.password ? 'password' : 'text'}
+          autoComplete={request.options.password ? 'off' : undefined}
           placeholder={request.options.placeholder}
           onChange={(event) => setText(event.target.value)}
           onKeyDown={(event) => {

@@ -11,8 +11,9 @@ import * as tasks from './tasks.js';
 import * as replies from './replies.js';
 import * as canvas from './canvas.js';
 import * as groups from './groups.js';
+import * as market from './market.js';
 
-const areas = [shell, knowledge, settings, apps, chat, tasks, replies, canvas, groups];
+const areas = [shell, knowledge, settings, apps, chat, tasks, replies, canvas, groups, market];
 
 export { DEMO_ACCOUNT } from './shell.js';
 

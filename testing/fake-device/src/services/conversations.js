@@ -79,8 +79,8 @@ function agent(ctx, id) {
 
 function createAgent(ctx) {
   const body = ctx.json ?? {};
-  if (typeof body.name !== 'string' || !body.name.trim()) return sendJson(ctx.res, 400, { error: { message: '缺少名字' } });
-  const created = { id: newId('agent'), name: body.name, avatar: body.avatar, system_prompt: String(body.system_prompt ?? ''), model: String(body.model ?? ''), skills: [] };
+  if (typeof body.name !== 'string' || !body.name.trim()) return sendJson(ctx.res, 400, { error: { message: '缺少名称' } });
+  const created = { skills: [], ...body, id: newId('agent'), created_at: now(), updated_at: now() };
   uiData(ctx.state).agents.push(created);
   sendJson(ctx.res, 200, created);
 }
@@ -90,7 +90,7 @@ function updateAgent(ctx, id) {
   if (!found) return notFound(ctx, '助理');
   const body = ctx.json ?? {};
   if ('skills' in body && !Array.isArray(body.skills)) return sendJson(ctx.res, 400, { error: { message: 'skills 必须是列表' } });
-  Object.assign(found, body, { id });
+  Object.assign(found, body, { id, updated_at: now() });
   sendJson(ctx.res, 200, found);
 }
 
@@ -163,6 +163,28 @@ function decide(ctx) {
   else answer();
 }
 
+function deleteAgent(ctx, id) {
+  const data = uiData(ctx.state);
+  const at = data.agents.findIndex((a) => a.id === id);
+  if (at < 0) return notFound(ctx, '助理');
+  data.agents.splice(at, 1);
+  sendJson(ctx.res, 200, { ok: true });
+}
+
+// an expert package becomes an agent (or refreshes one); the fake keeps the package address it was given
+function importExpert(ctx) {
+  const body = ctx.json ?? {};
+  const data = uiData(ctx.state);
+  const fields = { ...(body.agent ?? {}), skills_package: body.skills_package };
+  let target = body.agent_id && data.agents.find((a) => a.id === body.agent_id);
+  if (target) Object.assign(target, fields, { updated_at: now() });
+  else {
+    target = { ...fields, id: newId('agent'), created_at: now(), updated_at: now() };
+    data.agents.push(target);
+  }
+  sendJson(ctx.res, 200, { agent_id: target.id });
+}
+
 const listOf = (key) => (ctx, id) => sendJson(ctx.res, 200, uiData(ctx.state)[key]?.[id ?? ctx.query.get('topic_id')] ?? []);
 
 export const conversationRoutes = [
@@ -177,6 +199,8 @@ export const conversationRoutes = [
   { method: 'GET', path: '/api/threads', handler: listOf('threads') },
   { method: 'GET', path: /^\/api\/agents\/([^/]+)$/, handler: agent },
   { method: 'POST', path: '/api/agents', handler: createAgent },
+  { method: 'POST', path: '/api/agents/import-expert', handler: importExpert },
+  { method: 'DELETE', path: /^\/api\/agents\/([^/]+)$/, handler: deleteAgent },
   { method: 'PUT', path: /^\/api\/agents\/([^/]+)$/, handler: updateAgent },
   { method: 'GET', path: '/api/settings', handler: (ctx) => sendJson(ctx.res, 200, uiData(ctx.state).settings ?? {}) },
   { method: 'PUT', path: '/api/settings', handler: putSetting },

@@ -79,8 +79,10 @@ function submit(ctx, id) {
   sendJson(ctx.res, 200, { data: { ok: true } });
 }
 
+// `state.ossForbidden` makes the storage refuse every upload with 403
 function ossPut(ctx) {
-  ctx.state.oss[ctx.path] = { bytes: ctx.body, contentType: ctx.headers['content-type'] };
+  if (ctx.state.ossForbidden) return sendJson(ctx.res, 403, { error: 'AccessDenied' });
+  ctx.state.oss[ctx.path] = { bytes: ctx.body, contentType: ctx.headers['content-type'], size: ctx.body.length };
   sendJson(ctx.res, 200, {});
 }
 
@@ -94,4 +96,4 @@ export const marketRoutes = [
 ];
 
 // Object storage needs no device session: the upload URL is the credential.
-export const ossRoutes = [{ method: 'PUT', path: /^\/oss\/.+$/, handler: ossPut, open: true }];
+export const ossRoutes = [{ method: 'PUT', path: /^\/oss(-nocors)?\/.+$/, handler: ossPut, open: true }];
