@@ -1,32 +1,40 @@
 // Math: formulas become one placeholder element each, drawn by KaTeX once per formula text and
-// display mode. The markup is KaTeX's own (untrusted commands off), kept as a string instead of
-// thousands of tree nodes per formula.
+// display mode. The markup is KaTeX's own (untrusted commands off), parsed once into a fragment
+// that each later use clones, instead of thousands of tree nodes per formula.
 import katex from 'katex';
+import { useLayoutEffect, useRef } from 'react';
 import { classesOf, hastText, type HastLike } from './hast';
 
 export const MATH_TAG = 'quill-math';
 const KATEX_OPTIONS = { trust: false, throwOnError: false, strict: 'ignore', maxExpand: 1000 } as const;
 const CACHE_LIMIT = 2000;
-const drawn = new Map<string, string>();
+const drawn = new Map<string, DocumentFragment>();
 
 function escapeHtml(text: string): string {
   return text.replace(/[&<>"']/g, (char) => `&#${char.charCodeAt(0)};`);
 }
 
 /** KaTeX markup for a formula; a formula KaTeX cannot take shows as its text. */
-export function mathMarkup(tex: string, display: boolean): string {
-  const key = `${display ? 'D' : 'I'}${tex}`;
-  const known = drawn.get(key);
-  if (known !== undefined) return known;
-  let markup: string;
+function mathMarkup(tex: string, display: boolean): string {
   try {
-    markup = katex.renderToString(tex, { ...KATEX_OPTIONS, displayMode: display });
+    return katex.renderToString(tex, { ...KATEX_OPTIONS, displayMode: display });
   } catch {
-    markup = `<span class="katex-error">${escapeHtml(tex)}</span>`;
+    return `<span class="katex-error">${escapeHtml(tex)}</span>`;
   }
-  if (drawn.size >= CACHE_LIMIT) drawn.clear();
-  drawn.set(key, markup);
-  return markup;
+}
+
+/** A fresh copy of a formula's drawing. */
+function mathNodes(tex: string, display: boolean): Node {
+  const key = `${display ? 'D' : 'I'}${tex}`;
+  let fragment = drawn.get(key);
+  if (!fragment) {
+    const template = document.createElement('template');
+    template.innerHTML = mathMarkup(tex, display);
+    fragment = template.content;
+    if (drawn.size >= CACHE_LIMIT) drawn.clear();
+    drawn.set(key, fragment);
+  }
+  return fragment.cloneNode(true);
 }
 
 /** The placeholder for a formula node, or nothing when the node is not math. */
@@ -64,7 +72,8 @@ function replaceMath(parent: HastLike, grandparent: HastLike | undefined): void 
 /** The rehype plug-in that marks formulas for `MathFormula`. */
 export const rehypeMathPlaceholders = () => (tree: HastLike) => replaceMath(tree, undefined);
 
-export function MathFormula({ tex, display }: { tex?: string; display?: boolean }) {
-  const markup = mathMarkup(String(tex ?? ''), Boolean(display));
-  return <span className={display ? 'block' : undefined} dangerouslySetInnerHTML={{ __html: markup }} />;
+export function MathFormula({ tex, display }: { tex: string; display: boolean }) {
+  const holder = useRef<HTMLSpanElement>(null);
+  useLayoutEffect(() => holder.current?.replaceChildren(mathNodes(tex, display)), [tex, display]);
+  return <span ref={holder} className={display ? 'block' : undefined} />;
 }
