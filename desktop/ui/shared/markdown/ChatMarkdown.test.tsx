@@ -99,6 +99,16 @@ describe('reply renderer', () => {
     await waitFor(() => expect(view.textContent).toContain('part 59'));
   });
 
+  it('keeps a streamed reply whole and its drawn parts when the stream ends', () => {
+    const text = Array.from({ length: 60 }, (_, n) => `## part ${n}\n\n- a\n\n- b ${'words '.repeat(40)}`).join('\n\n');
+    const view = render(<ChatMarkdown text={text} streaming />);
+    const heading = view.container.querySelector('[data-markdown] > div');
+    view.rerender(<ChatMarkdown text={text} />);
+    expect(view.container.textContent).toContain('part 59');
+    expect(view.container.querySelectorAll('ul')).toHaveLength(60);
+    expect(view.container.querySelector('[data-markdown] > div')).toBe(heading);
+  });
+
   it('resolves a footnote in a finished reply', () => {
     const view = draw('text[^1]\n\n[^1]: the note');
     expect(view.querySelector('a[href^="#user-content-fn"]')).not.toBeNull();

@@ -111,31 +111,53 @@ const Part = memo(function Part({ text, highlight }: { text: string; highlight: 
   );
 });
 
-/** How many of `total` parts to draw: the first few now, then more after each commit. */
-function useProgressiveCount(total: number): number {
+/** How many of `total` parts to draw: all, or when `gradual` the first few now and more after each commit. */
+function useProgressiveCount(total: number, gradual: boolean): number {
   const [shown, setShown] = useState(FIRST_PARTS);
+  const pending = gradual && shown < total;
   useEffect(() => {
-    if (shown >= total) return;
+    if (!pending) return;
     const timer = setTimeout(() => startTransition(() => setShown((count) => count + PARTS_PER_STEP)), 0);
     return () => clearTimeout(timer);
-  }, [shown, total]);
-  return Math.min(shown, total);
+  }, [pending, shown]);
+  return gradual ? Math.min(shown, total) : total;
 }
 
-function FinishedText({ text }: { text: string }) {
-  const parts = useMemo(() => groupBlocks(documentBlocks(text), PART_SIZE), [text]);
-  const shown = useProgressiveCount(parts.length);
-  return parts.slice(0, shown).map((part, index) => <Part key={index} text={part} highlight />);
+/**
+ * Keys that stay with a part while text is added after it and when neighbouring list items are
+ * joined at the end of a stream: where the part would start if every gap were one blank line.
+ */
+function partKeys(parts: string[]): number[] {
+  let at = 0;
+  return parts.map((part) => {
+    const key = at;
+    at += part.length + 2;
+    return key;
+  });
 }
 
-function StreamingText({ text }: { text: string }) {
-  const blocks = useMemo(() => splitBlocks(text), [text]);
+/** How a text is cut: a stream block by block, a finished text in lists-kept pieces, grouped when drawn gradually. */
+function cutText(text: string, streaming: boolean, gradual: boolean): string[] {
+  if (streaming) return splitBlocks(text);
+  const pieces = documentBlocks(text);
+  return gradual ? groupBlocks(pieces, PART_SIZE) : pieces;
+}
+
+/**
+ * The reply's parts. A reply drawn live keeps its parts when it finishes, so only changed ones are
+ * parsed again; a reply that arrives finished is drawn gradually.
+ */
+function ReplyParts({ text, streaming, gradual }: { text: string; streaming: boolean; gradual: boolean }) {
+  const parts = useMemo(() => cutText(text, streaming, gradual), [text, streaming, gradual]);
+  const keys = partKeys(parts);
+  const settled = streaming ? parts.slice(0, -1) : parts;
+  const shown = useProgressiveCount(settled.length, gradual && !streaming);
   return (
     <>
-      {blocks.slice(0, -1).map((block, index) => (
-        <Part key={index} text={block} highlight />
+      {settled.slice(0, shown).map((part, index) => (
+        <Part key={keys[index]} text={part} highlight />
       ))}
-      {blocks.length > 0 && <Document text={repairStreamedText(blocks[blocks.length - 1])} highlight={false} />}
+      {streaming && parts.length > 0 && <Document text={repairStreamedText(parts[parts.length - 1])} highlight={false} />}
     </>
   );
 }
@@ -147,12 +169,13 @@ export interface ChatMarkdownProps extends Omit<MarkdownEnvironment, 'sourceText
 }
 
 export default function ChatMarkdown({ text, streaming = false, transform, ...environment }: ChatMarkdownProps) {
+  const [mountedLive] = useState(streaming);
   const prepared = useMemo(() => prepareMarkdown(text, { transform }), [text, transform]);
   const context = useMemo(() => ({ ...environment, sourceText: text }), [text, environment.resolveFile, environment.openFile, environment.mediaKind]); // eslint-disable-line react-hooks/exhaustive-deps
   return (
     <MarkdownContext.Provider value={context}>
       <div className="chat-markdown break-words text-sm leading-relaxed" data-markdown="">
-        {streaming ? <StreamingText text={prepared} /> : <FinishedText text={prepared} />}
+        <ReplyParts text={prepared} streaming={streaming} gradual={!mountedLive} />
       </div>
     </MarkdownContext.Provider>
   );
