@@ -1,4 +1,4 @@
-import { cleanup, render } from '@testing-library/react';
+import { cleanup, render, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { connection } from '../../shell/session/connection';
 
@@ -77,6 +77,36 @@ describe('reply renderer', () => {
 
   it('draws math', () => {
     expect(draw('$e^{i\\pi}+1=0$').querySelector('.katex')).not.toBeNull();
+  });
+
+  it.each([['$$\nx^2\n$$'], ['```math\nx^2\n```']])('draws %j as a display formula', (text) => {
+    const view = draw(text);
+    expect(view.querySelector('.katex-display')).not.toBeNull();
+    expect(view.querySelector('pre')).toBeNull();
+  });
+
+  it('shows a formula KaTeX cannot take as its text, never as markup', () => {
+    const view = draw('$\\frac{<img src=x onerror=alert(1)>$ and $\\href{javascript:alert(1)}{x}$');
+    expect(view.querySelector('img')).toBeNull();
+    expect(view.querySelector('a')).toBeNull();
+  });
+
+  it('draws a long finished reply first in part, then whole', async () => {
+    const sections = Array.from({ length: 60 }, (_, n) => `## part ${n}\n\n${'words '.repeat(80)}`);
+    const view = draw(sections.join('\n\n'));
+    expect(view.textContent).toContain('part 0');
+    expect(view.textContent).not.toContain('part 59');
+    await waitFor(() => expect(view.textContent).toContain('part 59'));
+  });
+
+  it('keeps a streamed reply whole and its drawn parts when the stream ends', () => {
+    const text = Array.from({ length: 60 }, (_, n) => `## part ${n}\n\n- a\n\n- b ${'words '.repeat(40)}`).join('\n\n');
+    const view = render(<ChatMarkdown text={text} streaming />);
+    const heading = view.container.querySelector('[data-markdown] > div');
+    view.rerender(<ChatMarkdown text={text} />);
+    expect(view.container.textContent).toContain('part 59');
+    expect(view.container.querySelectorAll('ul')).toHaveLength(60);
+    expect(view.container.querySelector('[data-markdown] > div')).toBe(heading);
   });
 
   it('resolves a footnote in a finished reply', () => {

@@ -1,51 +1,36 @@
 // The reply renderer: GitHub-flavoured markdown with math and highlighted code. Raw HTML in the
 // text shows as text (no raw-HTML plug-in); every address passes the allow-list.
 import 'katex/dist/katex.min.css';
-import { memo, useMemo, type ReactNode } from 'react';
+import { memo, startTransition, useEffect, useMemo, useState, type ReactNode } from 'react';
 import Markdown, { defaultUrlTransform, type Components, type UrlTransform } from 'react-markdown';
 import rehypeHighlight from 'rehype-highlight';
-import rehypeKatex from 'rehype-katex';
 import remarkGfm from 'remark-gfm';
 import remarkMath from 'remark-math';
-import { splitBlocks } from './blocks';
+import { documentBlocks, groupBlocks, splitBlocks } from './blocks';
 import { CodeBox, CopyTextCard } from './CodeBlocks';
 import { codeKind, isWebUrl } from './codeKind';
 import { MarkdownContext, type MarkdownEnvironment } from './context';
+import { classesOf, hastText, type HastLike } from './hast';
 import { HIGHLIGHT_LANGUAGES } from './languages';
 import { CodeLink, MarkdownLink } from './MarkdownLink';
 import { MarkdownImage } from './MarkdownMedia';
+import { MATH_TAG, MathFormula, rehypeMathPlaceholders } from './math';
 import { prepareMarkdown, repairStreamedText } from './prepare';
 import type { ProseTransformer } from './prose';
 import { allowedUrl } from './urlPolicy';
 
-const KATEX_OPTIONS = { trust: false, throwOnError: false, strict: 'ignore', maxExpand: 1000 } as const;
 const REMARK_PLUGINS = [remarkGfm, remarkMath];
-const REHYPE_PLAIN = [[rehypeKatex, KATEX_OPTIONS]] as never[];
+const REHYPE_PLAIN = [rehypeMathPlaceholders] as never[];
 // The highlighter registers all its languages whenever it is attached, and a document attaches
 // its plug-ins on every render: attach it once and hand out the same transform.
 const highlightTransform = rehypeHighlight({ languages: HIGHLIGHT_LANGUAGES });
 const rehypeHighlightOnce = () => highlightTransform;
-const REHYPE_HIGHLIGHTED = [[rehypeKatex, KATEX_OPTIONS], rehypeHighlightOnce] as never[];
+const REHYPE_HIGHLIGHTED = [rehypeMathPlaceholders, rehypeHighlightOnce] as never[];
 
 const urlTransform: UrlTransform = (url, key) => allowedUrl(url, key === 'src' ? 'src' : 'href') ?? defaultUrlTransform(url);
 
-interface HastLike {
-  type?: string;
-  value?: string;
-  tagName?: string;
-  properties?: { className?: unknown };
-  children?: HastLike[];
-}
-
-function hastText(node: HastLike | undefined): string {
-  if (!node) return '';
-  if (node.type === 'text') return node.value ?? '';
-  return (node.children ?? []).map(hastText).join('');
-}
-
 function languageOf(node: HastLike | undefined): string {
-  const classes = Array.isArray(node?.properties?.className) ? (node.properties.className as string[]) : [];
-  return classes.find((name) => name.startsWith('language-'))?.slice('language-'.length) ?? '';
+  return classesOf(node).find((name) => name.startsWith('language-'))?.slice('language-'.length) ?? '';
 }
 
 const heading = (className: string) =>
@@ -53,7 +38,8 @@ const heading = (className: string) =>
     return <div className={className}>{children}</div>;
   };
 
-const COMPONENTS: Components = {
+const COMPONENTS = {
+  [MATH_TAG]: ({ node }: { node?: HastLike }) => <MathFormula tex={String(node?.properties?.tex ?? '')} display={node?.properties?.display === true} />,
   a: ({ href, children }) => <MarkdownLink href={href}>{children}</MarkdownLink>,
   img: ({ src, alt }) => <MarkdownImage src={typeof src === 'string' ? src : undefined} alt={alt} />,
   pre: ({ node, children }) => {
@@ -93,7 +79,7 @@ const COMPONENTS: Components = {
   h4: heading('mt-2 mb-1 text-base font-semibold'),
   h5: heading('mt-2 mb-1 text-base font-semibold'),
   h6: heading('mt-2 mb-1 text-base font-semibold'),
-};
+} as Components;
 
 function Document({ text, highlight }: { text: string; highlight: boolean }) {
   return (
@@ -108,10 +94,73 @@ function Document({ text, highlight }: { text: string; highlight: boolean }) {
   );
 }
 
-/** A finished block of a streamed reply: parsed once, kept while later blocks arrive. */
-const FinishedBlock = memo(function FinishedBlock({ text }: { text: string }) {
-  return <Document text={text} highlight />;
+// Off-screen parts skip layout and painting until they scroll near.
+const PART_CLASS = '[content-visibility:auto] [contain-intrinsic-size:auto_10rem]';
+// A finished text is drawn in parts of about this many characters: the first ones at once (a screen
+// and more), the rest a few per task so a long reply never holds the page.
+const PART_SIZE = 2000;
+const FIRST_PARTS = 3;
+const PARTS_PER_STEP = 2;
+
+/** A part of a reply: parsed once, kept while its text stays the same. */
+const Part = memo(function Part({ text, highlight }: { text: string; highlight: boolean }) {
+  return (
+    <div className={PART_CLASS}>
+      <Document text={text} highlight={highlight} />
+    </div>
+  );
 });
+
+/** How many of `total` parts to draw: all, or when `gradual` the first few now and more after each commit. */
+function useProgressiveCount(total: number, gradual: boolean): number {
+  const [shown, setShown] = useState(FIRST_PARTS);
+  const pending = gradual && shown < total;
+  useEffect(() => {
+    if (!pending) return;
+    const timer = setTimeout(() => startTransition(() => setShown((count) => count + PARTS_PER_STEP)), 0);
+    return () => clearTimeout(timer);
+  }, [pending, shown]);
+  return gradual ? Math.min(shown, total) : total;
+}
+
+/**
+ * Keys that stay with a part while text is added after it and when neighbouring list items are
+ * joined at the end of a stream: where the part would start if every gap were one blank line.
+ */
+function partKeys(parts: string[]): number[] {
+  let at = 0;
+  return parts.map((part) => {
+    const key = at;
+    at += part.length + 2;
+    return key;
+  });
+}
+
+/** How a text is cut: a stream block by block, a finished text in lists-kept pieces, grouped when drawn gradually. */
+function cutText(text: string, streaming: boolean, gradual: boolean): string[] {
+  if (streaming) return splitBlocks(text);
+  const pieces = documentBlocks(text);
+  return gradual ? groupBlocks(pieces, PART_SIZE) : pieces;
+}
+
+/**
+ * The reply's parts. A reply drawn live keeps its parts when it finishes, so only changed ones are
+ * parsed again; a reply that arrives finished is drawn gradually.
+ */
+function ReplyParts({ text, streaming, gradual }: { text: string; streaming: boolean; gradual: boolean }) {
+  const parts = useMemo(() => cutText(text, streaming, gradual), [text, streaming, gradual]);
+  const keys = partKeys(parts);
+  const settled = streaming ? parts.slice(0, -1) : parts;
+  const shown = useProgressiveCount(settled.length, gradual && !streaming);
+  return (
+    <>
+      {settled.slice(0, shown).map((part, index) => (
+        <Part key={keys[index]} text={part} highlight />
+      ))}
+      {streaming && parts.length > 0 && <Document text={repairStreamedText(parts[parts.length - 1])} highlight={false} />}
+    </>
+  );
+}
 
 export interface ChatMarkdownProps extends Omit<MarkdownEnvironment, 'sourceText'> {
   text: string;
@@ -120,22 +169,13 @@ export interface ChatMarkdownProps extends Omit<MarkdownEnvironment, 'sourceText
 }
 
 export default function ChatMarkdown({ text, streaming = false, transform, ...environment }: ChatMarkdownProps) {
+  const [mountedLive] = useState(streaming);
   const prepared = useMemo(() => prepareMarkdown(text, { transform }), [text, transform]);
   const context = useMemo(() => ({ ...environment, sourceText: text }), [text, environment.resolveFile, environment.openFile, environment.mediaKind]); // eslint-disable-line react-hooks/exhaustive-deps
-  const blocks = useMemo(() => (streaming ? splitBlocks(prepared) : []), [prepared, streaming]);
   return (
     <MarkdownContext.Provider value={context}>
       <div className="chat-markdown break-words text-sm leading-relaxed" data-markdown="">
-        {streaming ? (
-          <>
-            {blocks.slice(0, -1).map((block, index) => (
-              <FinishedBlock key={index} text={block} />
-            ))}
-            {blocks.length > 0 && <Document text={repairStreamedText(blocks[blocks.length - 1])} highlight={false} />}
-          </>
-        ) : (
-          <Document text={prepared} highlight />
-        )}
+        <ReplyParts text={prepared} streaming={streaming} gradual={!mountedLive} />
       </div>
     </MarkdownContext.Provider>
   );

@@ -5,7 +5,7 @@ import { connection } from '../../shell/session/connection';
 beforeAll(() => connection.setBase('http://127.0.0.1:9', false));
 
 import { remoteBrowserForm } from '../../shell/api';
-import { splitBlocks } from './blocks';
+import { documentBlocks, groupBlocks, splitBlocks } from './blocks';
 import { cjkShare, visibleLength } from './cjk';
 import { dropHalfTableRow, prepareMarkdown, repairStreamedText } from './prepare';
 import { transformProse } from './prose';
@@ -66,6 +66,21 @@ describe('block splitting', () => {
     ['$$\na\n\nb\n$$\n\nc', ['$$\na\n\nb\n$$', 'c']],
     ['', []],
   ])('%j', (text, blocks) => expect(splitBlocks(text)).toEqual(blocks));
+});
+
+describe('finished text in parts', () => {
+  it.each([
+    ['a\n\nb', ['a', 'b']],
+    ['1. a\n\n1. b\n\ntext', ['1. a\n\n1. b', 'text']],
+    ['- a\n\n  more of a\n\n- b', ['- a\n\n  more of a\n\n- b']],
+    ['para\n\n- a', ['para', '- a']],
+    ['see [x]\n\n[x]: https://a.test', ['see [x]\n\n[x]: https://a.test']],
+    ['note[^1]\n\n[^1]: text', ['note[^1]\n\n[^1]: text']],
+  ])('%j', (text, parts) => expect(documentBlocks(text)).toEqual(parts));
+
+  it('joins neighbours up to a size and keeps an oversized piece alone', () => {
+    expect(groupBlocks(['aa', 'bb', 'cccccccc', 'd'], 8)).toEqual(['aa\n\nbb', 'cccccccc', 'd']);
+  });
 });
 
 describe('URL policy', () => {

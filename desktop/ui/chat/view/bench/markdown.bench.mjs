@@ -1,6 +1,7 @@
 // Prints how long the reply renderer takes for a 200 kB reply (headings, tables, code in several
-// languages, math) in Chromium, from the render call to the next frame: the first render (cold)
-// and the median of later ones (warm), next to the same text drawn plain in the same run.
+// languages, math) in Chromium, from the render call to the next frame and to the frame that shows
+// the whole reply: the first render (cold) and the median of later ones (warm), next to the same
+// text drawn plain in the same run.
 // A measurement, not a test.
 //   node desktop/ui/chat/view/bench/markdown.bench.mjs [kB]
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
@@ -55,8 +56,8 @@ try {
       { kilobytes, warmRuns: WARM_RUNS },
     );
     console.log(`reply: ${(result.bytes / 1024).toFixed(0)} kB`);
-    const line = (label, { cold, warm }) =>
-      console.log(`${label.padEnd(12)} cold ${cold.frame.toFixed(1)} ms (render call ${cold.render.toFixed(1)} ms), warm ${warm.frame.toFixed(1)} ms (render call ${warm.render.toFixed(1)} ms; median of ${WARM_RUNS})`);
+    const figures = (run) => `${run.frame.toFixed(1)} ms (render call ${run.render.toFixed(1)} ms, whole reply ${run.whole.toFixed(1)} ms)`;
+    const line = (label, { cold, warm }) => console.log(`${label.padEnd(12)} cold ${figures(cold)}, warm ${figures(warm)} (median of ${WARM_RUNS})`);
     line('plain text', result.plain);
     line('markdown', result.markdown);
     console.log('target: markdown of a 200 kB reply within 150 ms');

@@ -45,20 +45,24 @@ export function makeReply(bytes: number): string {
   return text;
 }
 
-/** Draws the text into a fresh root: the time of the render call, and until the next frame. */
-export function draw(host: HTMLElement, text: string, kind: 'markdown' | 'plain'): Promise<{ render: number; frame: number }> {
+const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())));
+
+/**
+ * Draws the text into a fresh root: the time of the render call, until the next frame, and until
+ * the frame that shows the reply's last heading (long replies are drawn in parts).
+ */
+export async function draw(host: HTMLElement, text: string, kind: 'markdown' | 'plain'): Promise<{ render: number; frame: number; whole: number }> {
   host.replaceChildren();
   const container = document.createElement('div');
   host.append(container);
   const root = createRoot(container);
+  const lastHeading = text.match(/第 \d+ 节/g)?.at(-1) ?? '';
   const started = performance.now();
   flushSync(() => root.render(kind === 'markdown' ? <ChatMarkdown text={text} /> : <pre style={{ whiteSpace: 'pre-wrap' }}>{text}</pre>));
   const render = performance.now() - started;
-  return new Promise((resolve) =>
-    requestAnimationFrame(() => {
-      const frame = performance.now() - started;
-      root.unmount();
-      resolve({ render, frame });
-    }),
-  );
+  const frame = (await nextFrame()) - started;
+  let whole = frame;
+  while (!container.textContent?.includes(lastHeading)) whole = (await nextFrame()) - started;
+  root.unmount();
+  return { render, frame, whole };
 }
