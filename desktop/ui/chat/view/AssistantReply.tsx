@@ -1,7 +1,5 @@
 import { useEffect, useMemo, useState } from 'react';
-import { openLightbox } from '../../shared/lightbox';
 import { beijingClock } from '../../shared/time/beijing';
-import { imgSrc } from '../../shell/api';
 import { LazyMarkdown } from '../../shared/markdown';
 import type { ChatMessage } from '../engine';
 import { QuestionForm, ReplyQuestion } from '../questions';
@@ -103,7 +101,6 @@ export function AssistantReply({ message, conversation, agentName, latest = fals
         <GeneratedImages
           images={uniqueImages(message.generatedImages)}
           onChoose={send && offersCandidates(message.tools) ? send : undefined}
-          onOpen={(source) => openLightbox(imgSrc(source), uniqueImages(message.generatedImages).map(imgSrc))}
         />
         <GeneratedVideos videos={uniqueImages(message.generatedVideos)} />
         {!pending && <FileExports ids={referencedFileIds(prepared.body, [...(message.generatedImages ?? []), ...(message.generatedVideos ?? [])])} />}
