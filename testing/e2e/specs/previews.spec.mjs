@@ -84,7 +84,8 @@ export const tests = [
       const html = await word.innerHTML();
       assert.match(html, /点我/);
       assert.doesNotMatch(html, /javascript:|\/dl\/pic\.png/);
-      assert.equal(h.fake.foreign.requests.length, 0);
+      // only this document's picture counts: the outside origin is shared with other specs' late requests
+      assert.equal(h.fake.foreign.requests.filter((r) => r.path === '/dl/pic.png').length, 0);
     },
   },
 ];
