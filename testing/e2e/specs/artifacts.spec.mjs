@@ -1,12 +1,8 @@
 // Artifacts in Chromium: the newest reply's html or svg block runs in the runner origin's frame,
 // its inline script included, with no policy violation on the app page.
 import assert from 'node:assert/strict';
-import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { waitFor } from '../harness.mjs';
-
-const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
-
-const SESSION = { id: 'session-designer', agent_id: 'image-designer', title: '图片设计师', created_at: '2026-12-10T01:00:00Z', updated_at: '2026-12-10T01:00:00Z' };
+import { POSTER_TOPIC, openChat, send, visible } from '../chatKit.mjs';
 
 const reply = (input, text) => ({
   match: { input },
@@ -17,21 +13,6 @@ const reply = (input, text) => ({
   ],
 });
 
-async function openChat(h) {
-  h.fake.state.ui = { ...defaultUiData(), sessions: [SESSION], topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }] };
-  const { page } = await h.open();
-  await visible(page, '[data-testid="sidebar"]');
-  await page.locator('[data-testid="sidebar-search"]').click();
-  await page.locator('[cmdk-item]:has-text("图片设计师")').first().click();
-  await visible(page, '[data-testid="chat-screen"]');
-  return page;
-}
-
-async function send(page, text) {
-  await page.locator('[data-testid="chat-input"]').fill(text);
-  await page.locator('[data-testid="chat-input"]').press('Enter');
-}
-
 export const tests = [
   {
     name: 'artifacts: an unterminated html block runs its inline script in the runner; closing holds until a newer reply',
@@ -40,7 +21,7 @@ export const tests = [
         reply('做页面', '给你：\n```html\n<p id="out">等待</p><script>document.getElementById("out").textContent = "脚本跑了 " + (6 * 7);</script>'),
         reply('再来', '```svg\n<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle id="dot" cx="20" cy="20" r="10"/></svg>\n```'),
       );
-      const page = await openChat(h);
+      const page = await openChat(h, POSTER_TOPIC);
       await send(page, '做页面');
       await visible(page, '[data-testid="artifact-panel"]');
       const frame = page.frameLocator('iframe[title="artifact-preview"]');

@@ -1,27 +1,8 @@
 // Agent cards in a reply, in Chromium against the fake device: a visual pie, an A2UI surface that
 // sends once, and the short-video account list's batch instruction.
 import assert from 'node:assert/strict';
-import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { waitFor } from '../harness.mjs';
-
-const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
-
-const SESSION = { id: 'session-designer', agent_id: 'image-designer', title: '图片设计师', created_at: '2026-12-10T01:00:00Z', updated_at: '2026-12-10T01:00:00Z' };
-
-async function openChat(h) {
-  h.fake.state.ui = { ...defaultUiData(), sessions: [SESSION], topics: [{ id: 'topic-d', session_id: SESSION.id, title: '海报' }] };
-  const { page } = await h.open();
-  await visible(page, '[data-testid="sidebar"]');
-  await page.locator('[data-testid="sidebar-search"]').click();
-  await page.locator('[cmdk-item]:has-text("图片设计师")').first().click();
-  await visible(page, '[data-testid="chat-screen"]');
-  return page;
-}
-
-async function send(page, text) {
-  await page.locator('[data-testid="chat-input"]').fill(text);
-  await page.locator('[data-testid="chat-input"]').press('Enter');
-}
+import { POSTER_TOPIC, openChat, send, visible } from '../chatKit.mjs';
 
 /** A scenario answering `input` with tool results, then a line of text. */
 function scenario(input, results) {
@@ -48,7 +29,7 @@ export const tests = [
           { name: 'render_visual', args: { type: 'funnel' }, data: { type: 'funnel', title: '坏漏斗', items: [{ label: 'a', value: 1 }] } },
         ]),
       );
-      const page = await openChat(h);
+      const page = await openChat(h, POSTER_TOPIC);
       await send(page, '画饼');
       await visible(page, '[data-card="visual"][data-visual-type="pie"]');
       assert.equal(await page.locator('[data-card="visual"] svg[role="img"]').getAttribute('aria-label'), '饼图:甲 34%、乙 33%、丙 33%');
@@ -81,7 +62,7 @@ export const tests = [
           { name: 'render_a2ui', data: { surfaceId: 'ghost', messages: messages.slice(1) } },
         ]),
       );
-      const page = await openChat(h);
+      const page = await openChat(h, POSTER_TOPIC);
       const warnings = [];
       page.on('console', (message) => message.type() === 'warning' && warnings.push(message.text()));
       await send(page, '卡片');
@@ -107,7 +88,7 @@ export const tests = [
           },
         ]),
       );
-      const page = await openChat(h);
+      const page = await openChat(h, POSTER_TOPIC);
       await send(page, '找账号');
       await visible(page, '[data-card="douyin-users"]');
       await visible(page, 'text=好了。');

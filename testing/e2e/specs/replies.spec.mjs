@@ -4,26 +4,9 @@ import assert from 'node:assert/strict';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { SCENARIOS } from '@quillmar/fake-device/chat-scenarios.js';
 import { waitFor } from '../harness.mjs';
+import { DESIGNER_SESSION, openChat, send, visible } from '../chatKit.mjs';
 
-const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
-
-const SESSION = { id: 'session-designer', agent_id: 'image-designer', title: '图片设计师', created_at: '2026-12-10T01:00:00Z', updated_at: '2026-12-10T01:00:00Z' };
-const TOPIC = { id: 'topic-w', session_id: SESSION.id, title: '方案' };
-
-async function openChat(h, ui = {}) {
-  h.fake.state.ui = { ...defaultUiData(), sessions: [SESSION], topics: [TOPIC], ...ui };
-  const { page } = await h.open();
-  await visible(page, '[data-testid="sidebar"]');
-  await page.locator('[data-testid="sidebar-search"]').click();
-  await page.locator('[cmdk-item]:has-text("图片设计师")').first().click();
-  await visible(page, '[data-testid="chat-screen"]');
-  return page;
-}
-
-async function send(page, text) {
-  await page.locator('[data-testid="chat-input"]').fill(text);
-  await page.locator('[data-testid="chat-input"]').press('Enter');
-}
+const TOPIC = { id: 'topic-w', session_id: DESIGNER_SESSION.id, title: '方案' };
 
 const reply = (page) => page.locator('[data-testid="chat-message"][data-role="assistant"]').last();
 
@@ -38,7 +21,7 @@ export const tests = [
     name: 'replies: a streamed reply shows thinking, then its step chain, search links, text and usage, and reloads the same',
     async run(h) {
       slowThinking(h, '查一下天气');
-      const page = await openChat(h);
+      const page = await openChat(h, TOPIC);
       await send(page, '查一下天气');
       await visible(page, '[data-testid="chat-message"][data-role="assistant"] >> text=思考中');
       const summary = reply(page).locator('[data-step-chain] > button[aria-expanded]');
@@ -84,7 +67,7 @@ export const tests = [
   {
     name: 'replies: the docked question card answers by keys, resumes the run and stores the answer',
     async run(h) {
-      const page = await openChat(h);
+      const page = await openChat(h, TOPIC);
       await send(page, '问我几个问题');
       const card = page.locator('[data-question-form="docked"]');
       await visible(page, '[data-question-form="docked"] >> text=选哪种风格？');
@@ -109,7 +92,7 @@ export const tests = [
   {
     name: 'replies: markdown draws tables, math and code, and leaves script links and raw HTML inert',
     async run(h) {
-      const page = await openChat(h);
+      const page = await openChat(h, TOPIC);
       await page.evaluate(() => {
         window.__opened = [];
         window.open = (url) => void window.__opened.push(String(url));
@@ -135,7 +118,7 @@ export const tests = [
   {
     name: 'replies: a think tag folds into the thinking block and leaves the answer as the body',
     async run(h) {
-      const page = await openChat(h);
+      const page = await openChat(h, TOPIC);
       await send(page, '用思考标签回答');
       await visible(page, '[data-testid="chat-message"][data-role="assistant"] >> text=好的，这是方案。');
       const body = reply(page);
@@ -159,7 +142,7 @@ export const tests = [
           { afterMs: 5, frame: { type: 'done', finish: 'stop' } },
         ],
       });
-      const page = await openChat(h);
+      const page = await openChat(h, TOPIC);
       await send(page, '画五张图');
       await visible(page, '[data-generation-progress] >> text=图片生成中');
       assert.equal(await page.locator('[data-generation-progress] >> text=生成中…').count(), 2);
@@ -196,7 +179,7 @@ export const tests = [
         ],
       });
       const brand = { ...defaultUiData().brand, features: { recharge: true } };
-      const page = await openChat(h, { brand, installedApps: [] });
+      const page = await openChat(h, TOPIC, { brand, installedApps: [] });
       await send(page, '先问我再做');
       await reply(page).locator('[data-step-chain] > button[aria-expanded="false"]').click();
       await visible(page, '[data-testid="chat-message"][data-role="assistant"] >> text=待你作答');
@@ -217,7 +200,7 @@ export const tests = [
   {
     name: 'replies: hover actions regenerate a reply, edit a sent message (stored, then sent again) and delete a reply',
     async run(h) {
-      const page = await openChat(h);
+      const page = await openChat(h, TOPIC);
       const writes = [];
       page.on('request', (request) => {
         if (['PUT', 'PATCH', 'DELETE'].includes(request.method()) && /\/api\/messages\//.test(request.url())) writes.push(`${request.method()} ${new URL(request.url()).pathname}`);
@@ -263,7 +246,7 @@ export const tests = [
           { afterMs: 5, frame: { type: 'done', finish: 'stop' } },
         ],
       });
-      const page = await openChat(h);
+      const page = await openChat(h, TOPIC);
       await send(page, '生成一段视频');
       await visible(page, 'text=视频没有生成成功。');
       await reply(page).locator('[data-step-chain] > button[aria-expanded="false"]').click();

@@ -2,23 +2,28 @@
 
 export const sanitizeArchiveName = (text: string): string => text.replace(/[\\/:*?"<>|]/g, '_');
 
-const EXTENSIONS: Array<[RegExp, string]> = [
+const PICTURE_AND_VIDEO: Array<[RegExp, string]> = [
   [/png/, 'png'],
   [/jpe?g/, 'jpg'],
   [/webp/, 'webp'],
   [/gif/, 'gif'],
   [/mp4/, 'mp4'],
   [/webm/, 'webm'],
+];
+const AUDIO: Array<[RegExp, string]> = [
   [/mpeg|mp3/, 'mp3'],
   [/wav/, 'wav'],
   [/ogg/, 'ogg'],
 ];
 
-export function archiveExtension(mime: string, storageKey: string): string {
-  const found = EXTENSIONS.find(([pattern]) => pattern.test(mime.toLowerCase()));
-  if (found) return found[1];
-  return storageKey.startsWith('image:') ? 'png' : 'bin';
+/** The file extension a MIME type names, if known; audio types only when asked for. */
+export function mimeExtension(mime: string, withAudio: boolean): string | undefined {
+  const table = withAudio ? [...PICTURE_AND_VIDEO, ...AUDIO] : PICTURE_AND_VIDEO;
+  return table.find(([pattern]) => pattern.test(mime.toLowerCase()))?.[1];
 }
+
+export const archiveExtension = (mime: string, storageKey: string): string =>
+  mimeExtension(mime, true) ?? (storageKey.startsWith('image:') ? 'png' : 'bin');
 
 export const archiveFilePath = (canvasId: string, storageKey: string, mime: string): string =>
   `projects/${canvasId}/files/${sanitizeArchiveName(storageKey)}.${archiveExtension(mime, storageKey)}`;

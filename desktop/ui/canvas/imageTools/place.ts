@@ -1,18 +1,11 @@
 // Result nodes of the tools: added to the canvas, connected from the source and selected.
 import { makeNode } from '../documents/nodeTypes';
-import type { CanvasConnection, CanvasNode, NodeMetadata } from '../documents/types';
+import type { CanvasConnection, CanvasNode } from '../documents/types';
 import { editCanvas } from '../editor/state/canvasEdits';
 import { useEditorStore } from '../editor/state/editorStore';
 import { pastedNodeId } from '../editor/state/paste';
 
-export interface NewNode {
-  type: string;
-  title: string;
-  position: { x: number; y: number };
-  width: number;
-  height: number;
-  metadata: NodeMetadata;
-}
+export type NewNode = Omit<CanvasNode, 'id'>;
 
 export const newNodeId = (type: string, index = 0): string => pastedNodeId(type, Date.now(), index);
 

@@ -1,22 +1,15 @@
 // The composer's upload button: images, any files, or the resource library.
 import { Paperclip } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
+import { useOutsideClose } from '../../shared/popover/useOutsideClose';
 
 export const UPLOAD_TEXT = { images: '上传图片', files: '上传文件', more: '更多功能' } as const;
 
 export function UploadMenu({ disabled, onFiles, onResources }: { disabled: boolean; onFiles(files: File[]): void; onResources(): void }) {
   const [open, setOpen] = useState(false);
-  const box = useRef<HTMLDivElement>(null);
+  const box = useOutsideClose(open, setOpen);
   const images = useRef<HTMLInputElement>(null);
   const files = useRef<HTMLInputElement>(null);
-  useEffect(() => {
-    if (!open) return;
-    const close = (event: MouseEvent) => {
-      if (!box.current?.contains(event.target as Node)) setOpen(false);
-    };
-    document.addEventListener('mousedown', close);
-    return () => document.removeEventListener('mousedown', close);
-  }, [open]);
 
   const choose = (input: HTMLInputElement | null) => {
     setOpen(false);

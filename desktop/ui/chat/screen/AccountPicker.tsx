@@ -1,6 +1,7 @@
 // Which platform account this turn works with; shown when the device has connected accounts.
 import { useQuery } from '@tanstack/react-query';
-import { useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
+import { useOutsideClose } from '../../shared/popover/useOutsideClose';
 import { queries } from '../../shell/api';
 import { useUiStore } from '../../shell/state';
 import { recordList } from './records';
@@ -18,13 +19,7 @@ export function AccountPicker() {
   const chosen = useUiStore((s) => s.chatAccountIds);
   const connections = recordList<Connection>(useQuery(queries.connections()).data, 'connections');
   const [open, setOpen] = useState(false);
-  const box = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (!open) return;
-    const outside = (event: MouseEvent) => !box.current?.contains(event.target as Node) && setOpen(false);
-    document.addEventListener('mousedown', outside);
-    return () => document.removeEventListener('mousedown', outside);
-  }, [open]);
+  const box = useOutsideClose(open, setOpen);
   if (connections.length === 0) return null;
   const current = connections.find((c) => c.id === chosen[0]);
   const choose = (id: string) => {

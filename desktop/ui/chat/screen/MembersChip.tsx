@@ -1,20 +1,13 @@
 // The chip of a meeting or group in the header, with the list of its members.
-import { useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
+import { useOutsideClose } from '../../shared/popover/useOutsideClose';
 import type { Member } from '../engine';
 
 export const membersChipText = (meeting: boolean, count: number) => `${meeting ? '🧑💼 会议' : '群组'} · ${count} 成员`;
 
 export function MembersChip({ meeting, members }: { meeting: boolean; members: Member[] }) {
   const [open, setOpen] = useState(false);
-  const box = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (!open) return;
-    const close = (event: MouseEvent) => {
-      if (!box.current?.contains(event.target as Node)) setOpen(false);
-    };
-    document.addEventListener('mousedown', close);
-    return () => document.removeEventListener('mousedown', close);
-  }, [open]);
+  const box = useOutsideClose(open, setOpen);
   const tone = meeting ? 'bg-amber-500/15 text-amber-800 dark:text-amber-300' : 'bg-muted text-foreground';
 
   return (

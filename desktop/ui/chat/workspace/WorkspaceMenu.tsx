@@ -1,6 +1,7 @@
 // The composer's workspace menu: choose, create, sync and delete the PC ↔ device folder mappings.
 import { FolderSync } from 'lucide-react';
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
+import { useOutsideClose } from '../../shared/popover/useOutsideClose';
 import { api } from '../../shell/api';
 import { pickDirectory } from '../../shell/host';
 import { dialogs, useUiStore } from '../../shell/state';
@@ -79,7 +80,7 @@ export function WorkspaceMenu() {
   const [open, setOpen] = useState(false);
   const [creating, setCreating] = useState(false);
   const [workspaces, setWorkspaces] = useState<Workspace[]>([]);
-  const box = useRef<HTMLDivElement>(null);
+  const box = useOutsideClose(open, setOpen);
 
   const reload = useCallback(() => {
     api.listWorkspaces().then(
@@ -90,13 +91,7 @@ export function WorkspaceMenu() {
 
   useEffect(reload, [reload]);
   useEffect(() => {
-    if (!open) return;
-    reload();
-    const outside = (event: MouseEvent) => {
-      if (!box.current?.contains(event.target as Node)) setOpen(false);
-    };
-    document.addEventListener('mousedown', outside);
-    return () => document.removeEventListener('mousedown', outside);
+    if (open) reload();
   }, [open, reload]);
 
   const create = async () => {

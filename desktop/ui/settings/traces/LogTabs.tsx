@@ -1,6 +1,7 @@
 // "模型完整日志": the exchange formatted, and the raw request and response verbatim.
-import { useEffect, useMemo, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { Check, Copy } from 'lucide-react';
+import { useCopied } from '../../shared/clipboard/useCopied';
 import { KEYS, contentOf, requestKeys, responseKeys } from './content';
 import { ContentBlock, JsonValue, MessageList } from './ContentBlock';
 import { prettyEventStream, prettyRaw, rawJsonBody, splitRaw } from './jsonView';
@@ -69,19 +70,9 @@ function FormattedResponse({ traceId, span }: { traceId: string; span: Span }) {
 }
 
 function CopyButton({ text, label }: { text: string; label: string }) {
-  const [copied, setCopied] = useState(false);
-  useEffect(() => {
-    if (!copied) return;
-    const timer = setTimeout(() => setCopied(false), 1500);
-    return () => clearTimeout(timer);
-  }, [copied]);
-  const copy = () =>
-    navigator.clipboard?.writeText(text).then(
-      () => setCopied(true),
-      () => {},
-    );
+  const [copied, copy] = useCopied();
   return (
-    <button type="button" aria-label={`复制${label}`} onClick={copy} className="inline-flex items-center gap-1 rounded border border-border px-2 py-0.5 text-xs hover:bg-accent">
+    <button type="button" aria-label={`复制${label}`} onClick={() => copy(text)} className="inline-flex items-center gap-1 rounded border border-border px-2 py-0.5 text-xs hover:bg-accent">
       {copied ? <Check aria-hidden className="h-3 w-3" /> : <Copy aria-hidden className="h-3 w-3" />}
       {' 复制'}
     </button>

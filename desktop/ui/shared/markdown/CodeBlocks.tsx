@@ -1,31 +1,8 @@
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { visibleLength } from './cjk';
 import { splitHashtags } from './codeKind';
-import { COPIED_MS, MARKDOWN_TEXT } from './texts';
-
-async function copyToClipboard(text: string): Promise<boolean> {
-  try {
-    await navigator.clipboard.writeText(text);
-    return true;
-  } catch {
-    return false;
-  }
-}
-
-function useCopied(): [boolean, (text: string) => void] {
-  const [copied, setCopied] = useState(false);
-  const timer = useRef<ReturnType<typeof setTimeout>>(undefined);
-  useEffect(() => () => clearTimeout(timer.current), []);
-  const copy = (text: string) => {
-    void copyToClipboard(text).then((ok) => {
-      if (!ok) return;
-      setCopied(true);
-      clearTimeout(timer.current);
-      timer.current = setTimeout(() => setCopied(false), COPIED_MS);
-    });
-  };
-  return [copied, copy];
-}
+import { useCopied } from '../clipboard/useCopied';
+import { MARKDOWN_TEXT } from './texts';
 
 export function CodeBox({ language, text, children }: { language: string; text: string; children: ReactNode }) {
   const [copied, copy] = useCopied();

@@ -10,4 +10,3 @@ export const MARKDOWN_TEXT = {
   appMissing: '这个应用还没装，去应用市场装上后再打开',
 } as const;
 
-export const COPIED_MS = 1500;

@@ -1,7 +1,7 @@
 export * from './buildSettings';
 export { connection, hasStoredBase, BASE_KEY, RELAY_KEY, DEVICE_ID_KEY } from './connection';
 export * from './tokens';
-export { readStored, writeStored, removeStored } from './storage';
+export { readStored, readStoredObject, writeStored, removeStored } from './storage';
 export {
   useSessionStore,
   handleSocketAuthLost,

@@ -17,6 +17,18 @@ export function readStored(key: string): string | null {
   }
 }
 
+/** A stored JSON object, or {} when absent or unreadable. */
+export function readStoredObject(key: string): Record<string, unknown> {
+  const text = readStored(key);
+  if (!text) return {};
+  try {
+    const value: unknown = JSON.parse(text);
+    return typeof value === 'object' && value !== null && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
+  } catch {
+    return {};
+  }
+}
+
 export function writeStored(key: string, value: string): void {
   try {
     store()?.setItem(key, value);

@@ -1,7 +1,7 @@
 // What the shell shows and the user's chat preferences: active tab and its history, chat target,
 // per-topic settings, dialog switches, drafts and hand-over values between screens.
 import { create } from 'zustand';
-import { defaultChatModel, readStored, removeStored, useBrandStore, writeStored, type ThemeMode } from '../session';
+import { defaultChatModel, readStored, readStoredObject, removeStored, useBrandStore, writeStored, type ThemeMode } from '../session';
 import { recordEvent } from '../track';
 import { chooseTheme, primaryColorFor, startTheme } from '../theme/theme';
 import { guardedChange } from './navGuard';
@@ -131,18 +131,6 @@ export interface UiState {
   setWorkdir(workdir: string): void;
 }
 
-/** A stored JSON object, or {} when absent or unreadable. */
-function readMap(key: string): Record<string, unknown> {
-  const text = readStored(key);
-  if (!text) return {};
-  try {
-    const value: unknown = JSON.parse(text);
-    return typeof value === 'object' && value !== null && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
-  } catch {
-    return {};
-  }
-}
-
 const writeMap = (key: string, map: Record<string, unknown>) => writeStored(key, JSON.stringify(map));
 
 function readJsonList(key: string): unknown {
@@ -163,7 +151,7 @@ function loadGlobalSkills(): string[] {
 }
 
 function loadTopicSkills(): TopicMap<string[]> {
-  const stored = readMap(TOPIC_SKILLS_KEY);
+  const stored = readStoredObject(TOPIC_SKILLS_KEY);
   const map: TopicMap<string[]> = {};
   let changed = false;
   for (const [topic, list] of Object.entries(stored)) {
@@ -179,8 +167,8 @@ const globalModel = () => readStored(MODEL_KEY) || defaultChatModel();
 function initialState() {
   const brand = useBrandStore.getState().brand;
   const theme = startTheme(brand);
-  const topicModel = Object.fromEntries(Object.entries(readMap(TOPIC_MODEL_KEY)).filter(([, v]) => typeof v === 'string')) as TopicMap<string>;
-  const topicAccounts = Object.fromEntries(Object.entries(readMap(TOPIC_ACCOUNTS_KEY)).map(([k, v]) => [k, stringsOf(v)]));
+  const topicModel = Object.fromEntries(Object.entries(readStoredObject(TOPIC_MODEL_KEY)).filter(([, v]) => typeof v === 'string')) as TopicMap<string>;
+  const topicAccounts = Object.fromEntries(Object.entries(readStoredObject(TOPIC_ACCOUNTS_KEY)).map(([k, v]) => [k, stringsOf(v)]));
   return {
     theme,
     primaryColor: primaryColorFor(theme, brand),

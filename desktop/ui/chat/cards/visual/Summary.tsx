@@ -1,6 +1,6 @@
 // The summary card with its copy button.
 import { Check, Copy } from 'lucide-react';
-import { useEffect, useState } from 'react';
+import { useCopied } from '../../../shared/clipboard/useCopied';
 import { SUMMARY_BADGES, summaryCopyText } from './format';
 import type { VisualSpec } from './spec';
 
@@ -27,13 +27,8 @@ function Section({ heading, lines, className = '' }: { heading: string; lines: s
 }
 
 export function Summary({ spec, narrow }: { spec: SummarySpec; narrow: boolean }) {
-  const [copied, setCopied] = useState(false);
-  useEffect(() => {
-    if (!copied) return;
-    const timer = setTimeout(() => setCopied(false), 1500);
-    return () => clearTimeout(timer);
-  }, [copied]);
-  const copy = () => void navigator.clipboard?.writeText(summaryCopyText(spec)).then(() => setCopied(true), () => undefined);
+  const [copied, copyText] = useCopied();
+  const copy = () => copyText(summaryCopyText(spec));
   return (
     <div className="group/summary space-y-3 text-sm">
       <div className="flex items-start gap-2">

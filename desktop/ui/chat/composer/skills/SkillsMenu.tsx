@@ -2,7 +2,8 @@
 // globally as the rules say.
 import { useQuery } from '@tanstack/react-query';
 import { AlertTriangle, Wrench } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
+import { useOutsideClose } from '../../../shared/popover/useOutsideClose';
 import { api, markStale, queries } from '../../../shell/api';
 import { useUiStore } from '../../../shell/state';
 import { isSupervisor, SKILL_TEXT, skillRows, skillTarget, toggled, type DeviceSkill, type SkillContext, type SkillRow } from './skillRules';
@@ -35,20 +36,11 @@ export function SkillsMenu({ agent }: { agent?: SkillsAgent }) {
   const topicId = useUiStore((s) => s.activeTopicId);
   const chosen = useUiStore((s) => s.agentSkills);
   const [open, setOpen] = useState(false);
-  const box = useRef<HTMLDivElement>(null);
+  const box = useOutsideClose(open, setOpen);
   const query = useQuery(queries.serverSkills(agent?.id));
   const context: SkillContext = { agent, hasTopic: !!topicId, chosen };
   const rows = skillRows(Array.isArray(query.data) ? (query.data as DeviceSkill[]) : [], context);
   const anyOn = rows.some((row) => row.on);
-
-  useEffect(() => {
-    if (!open) return;
-    const close = (event: MouseEvent) => {
-      if (!box.current?.contains(event.target as Node)) setOpen(false);
-    };
-    document.addEventListener('mousedown', close);
-    return () => document.removeEventListener('mousedown', close);
-  }, [open]);
 
   const openMenu = () => {
     // the cached list shows at once; a fresh one replaces it
