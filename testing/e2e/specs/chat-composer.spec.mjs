@@ -36,7 +36,7 @@ const skillBox = (page, id) => page.locator(`[data-testid="skills-menu"] input[d
 
 export const tests = [
   {
-    name: 'chat header: the workbench offers the market when not installed; assistant management opens the agents tab',
+    name: 'chat header: the workbench offers the market when not installed; assistant management opens the agent editor over the chat',
     async run(h) {
       const page = await openChat(h);
       await page.locator('[data-testid="chat-workbench"]').click();
@@ -46,7 +46,12 @@ export const tests = [
       await dialog.locator('button:has-text("以后再说")').click();
       await dialog.waitFor({ state: 'detached', timeout: 10000 });
       await page.locator('[data-testid="chat-manage-agent"]').click();
-      await page.locator('[data-testid="chat-screen"]').waitFor({ state: 'detached', timeout: 10000 });
+      const manager = page.locator('[data-testid="skill-manager"]');
+      await manager.waitFor({ state: 'visible', timeout: 10000 });
+      assert.equal(await manager.locator('[role="tab"][aria-selected="true"]').innerText(), '身份');
+      await manager.locator('[aria-label="关闭"]').first().click();
+      await manager.waitFor({ state: 'detached', timeout: 10000 });
+      await visible(page, '[data-testid="chat-screen"]');
     },
   },
   {
