@@ -144,9 +144,10 @@ export const tests = [
       await waitFor(async () => (await cards.count()) === 2, { what: 'two cards' });
       assert.deepEqual(await cards.locator('span.truncate').allInnerTexts(), ['海报.png', '方案.pdf']);
       await cards.filter({ hasText: '方案.pdf' }).dblclick();
-      await visible(page, '[data-testid="resource-preview"]:has-text("该附件只有安全元信息，暂无可预览正文。")');
+      await visible(page, '[data-testid="file-preview"]:has-text("方案.pdf")');
       await page.keyboard.press('Escape');
-      await page.locator('[data-testid="resource-preview"]').waitFor({ state: 'detached', timeout: 10000 });
+      await page.locator('[data-testid="file-preview"]').waitFor({ state: 'detached', timeout: 10000 });
+      await visible(page, '[data-testid="resource-picker"]');
       assert.equal(await cards.filter({ hasText: '方案.pdf' }).getAttribute('aria-pressed'), 'false');
       await page.locator('[data-testid="resource-upload-input"]').setInputFiles({ name: '新.txt', mimeType: 'text/plain', buffer: Buffer.from('新的') });
       await visible(page, '[data-testid="resource-footer"]:has-text("已选择 1 个文件（图片 0 · 视频 0 · 文件 1）")');

@@ -1,9 +1,10 @@
 // The dialog that picks files from the device's resource library, with an upload of new ones.
 import { useQuery, useQueryClient } from '@tanstack/react-query';
-import { FileText, Image as ImageIcon, Loader2, Upload, X } from 'lucide-react';
+import { FileText, Image as ImageIcon, Loader2, Upload } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { api, queries } from '../../shell/api';
 import { dialogs } from '../../shell/state';
+import { FilePreviewDialog } from '../preview/FilePreviewDialog';
 import { sizeText } from '../preview/kinds';
 import { addLabel, footerText, listedResources, pickKind, PICKER_TEXT, type ResourceFile } from './pickerRules';
 
@@ -32,21 +33,6 @@ async function uploadAll(files: File[]): Promise<string[]> {
     }
   }
   return ids;
-}
-
-function Preview({ file, onClose }: { file: ResourceFile; onClose(): void }) {
-  return (
-    <div data-testid="resource-preview" className="absolute inset-0 z-10 flex flex-col gap-2 rounded-xl bg-popover p-4">
-      <div className="flex items-center justify-between">
-        <span className="truncate font-medium">{file.name}</span>
-        <button type="button" aria-label="关闭预览" onClick={onClose} className="rounded p-1 hover:bg-muted">
-          <X className="h-4 w-4" />
-        </button>
-      </div>
-      <p className="text-sm text-muted-foreground">{PICKER_TEXT.noPreview}</p>
-      <p className="text-xs text-muted-foreground">{sizeText(file.size) || file.mime || '未知类型'}</p>
-    </div>
-  );
 }
 
 export function ResourcePicker({ addedIds, allowUpload = true, onConfirm, onClose }: ResourcePickerProps) {
@@ -157,8 +143,8 @@ export function ResourcePicker({ addedIds, allowUpload = true, onConfirm, onClos
             </button>
           </div>
         </div>
-        {preview && <Preview file={preview} onClose={() => setPreview(null)} />}
       </div>
+      <FilePreviewDialog file={preview && { fileId: preview.id, name: preview.name, mime: preview.mime, size: preview.size }} open={preview !== null} onClose={() => setPreview(null)} />
     </div>
   );
 }
