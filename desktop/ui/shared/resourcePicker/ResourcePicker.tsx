@@ -1,7 +1,7 @@
 // The dialog that picks files from the device's resource library, with an upload of new ones.
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { FileText, Image as ImageIcon, Loader2, Upload } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { api, queries } from '../../shell/api';
 import { dialogs } from '../../shell/state';
 import { FilePreviewDialog } from '../preview/FilePreviewDialog';
@@ -46,6 +46,8 @@ export function ResourcePicker({ addedIds, allowUpload = true, onConfirm, onClos
   const uploadInput = useRef<HTMLInputElement>(null);
   const files = listedResources(query.data, search);
   const chosenFiles = listedResources(query.data, '').filter((file) => chosen.includes(file.id));
+  // one object per opened preview: the dialog loads again whenever its file changes
+  const previewFile = useMemo(() => preview && { fileId: preview.id, name: preview.name, mime: preview.mime, size: preview.size }, [preview]);
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -144,7 +146,7 @@ export function ResourcePicker({ addedIds, allowUpload = true, onConfirm, onClos
           </div>
         </div>
       </div>
-      <FilePreviewDialog file={preview && { fileId: preview.id, name: preview.name, mime: preview.mime, size: preview.size }} open={preview !== null} onClose={() => setPreview(null)} />
+      <FilePreviewDialog file={previewFile} open={preview !== null} onClose={() => setPreview(null)} />
     </div>
   );
 }
