@@ -51,7 +51,8 @@ export function ResourcePicker({ addedIds, allowUpload = true, onConfirm, onClos
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
+      // an Escape that a dialog above (the file preview) already took is not the picker's
+      if (event.key !== 'Escape' || event.defaultPrevented) return;
       if (preview) setPreview(null);
       else if (!uploading) onClose();
     };
