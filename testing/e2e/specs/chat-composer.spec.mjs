@@ -55,6 +55,19 @@ export const tests = [
     },
   },
   {
+    name: 'composer: skill management opens the agent’s skills over the chat',
+    async run(h) {
+      const page = await openChat(h);
+      await page.locator('[data-testid="skills-trigger"]').click();
+      await page.locator('[data-testid="skills-menu"] button:has-text("技能管理")').click();
+      const manager = page.locator('[data-testid="skill-manager"]');
+      await manager.waitFor({ state: 'visible', timeout: 10000 });
+      assert.equal(await manager.locator('[role="tab"][aria-selected="true"]').innerText(), 'Skills');
+      assert.equal(await page.locator('[data-testid="skills-menu"]').count(), 0);
+      await visible(page, '[data-testid="chat-screen"]');
+    },
+  },
+  {
     name: 'composer: terminal skills lock the agent skills in a topic, toggle the others, and leave other agents’ skills out',
     async run(h) {
       h.fake.state.appsArea = {
