@@ -4,7 +4,8 @@ import { useRef, useState, type DragEvent, type KeyboardEvent } from 'react';
 import { useUiStore } from '../shell/state';
 import { agentDisplayName } from '../shell/state';
 import { useAttachments } from '../chat';
-import { chipTag, moreLabel, moreTitle, VISIBLE_CHIPS } from './attachmentChips';
+import { FilePreviewDialog, type PreviewFile } from '../shared/preview';
+import { chipPreview, chipTag, moreLabel, moreTitle, VISIBLE_CHIPS, type ChipAttachment } from './attachmentChips';
 import { DEFAULT_PLACEHOLDER } from './examplePrompts';
 import { backspaceMention, mentionCandidates, mentionQuery, pickMention, type Mention } from './mention';
 import { useExamplePrompts } from './useExamplePrompts';
@@ -15,23 +16,25 @@ import type { HomeAgent } from './useMasterAgent';
 export const MENTION_LIST_TITLE = '选择数字员工';
 export const DROP_HINT = '松开以添加文件';
 
-interface Attachment {
+interface Attachment extends ChipAttachment {
   id?: string;
-  name?: string;
   source?: string;
-  data_url?: string;
 }
 
 function AttachmentChips({ attachments, remove }: { attachments: Attachment[]; remove(id: string): void }) {
   const [all, setAll] = useState(false);
+  const [previewing, setPreviewing] = useState<PreviewFile | null>(null);
   if (attachments.length === 0) return null;
   const hidden = all ? 0 : Math.max(0, attachments.length - VISIBLE_CHIPS);
   return (
+    <>
     <ul className="mb-1 flex flex-wrap gap-1">
       {attachments.slice(0, attachments.length - hidden).map((a) => (
         <li key={a.id} data-testid="home-attachment" className="flex max-w-56 items-center gap-1 rounded-md bg-muted px-2 py-1 text-xs">
-          {a.data_url ? <img src={a.data_url} alt="" className="h-6 w-6 rounded object-cover" /> : <span className="rounded bg-background px-1 text-[10px] text-muted-foreground">{chipTag(a)}</span>}
-          <span className="truncate">{a.name}</span>
+          <button type="button" data-testid="home-attachment-open" title={a.name} onClick={() => setPreviewing(chipPreview(a))} className="flex min-w-0 items-center gap-1">
+            {a.data_url ? <img src={a.data_url} alt="" className="h-6 w-6 rounded object-cover" /> : <span className="rounded bg-background px-1 text-[10px] text-muted-foreground">{chipTag(a)}</span>}
+            <span className="truncate">{a.name}</span>
+          </button>
           <button type="button" aria-label={`移除 ${a.name}`} onClick={() => remove(a.id!)} className="text-muted-foreground hover:text-foreground">
             <X className="h-3 w-3" />
           </button>
@@ -45,6 +48,8 @@ function AttachmentChips({ attachments, remove }: { attachments: Attachment[]; r
         </li>
       )}
     </ul>
+    <FilePreviewDialog file={previewing} open={previewing !== null} onClose={() => setPreviewing(null)} />
+    </>
   );
 }
 

@@ -1,6 +1,8 @@
-// The home tab: the greeting, the composer and the home tabs, in the brand's studio or classic layout.
+// The home tab: the greeting, the composer and the home tabs, in the brand's studio or classic layout;
+// the classic layout's skill bar opens the supervisor's skills.
 import { useEffect, useState } from 'react';
 import { useBrandStore } from '../shell/session';
+import { useUiStore } from '../shell/state';
 import { HomeComposer } from './HomeComposer';
 import { stageScale } from './homeSend';
 import { classicTabs, HomeTabs, studioTabs } from './HomeTabs';
@@ -58,9 +60,16 @@ function Classic({ brand }: { brand: string }) {
         <img aria-hidden src="/brand/mascot-compact.png" alt="" className="h-20 w-20 object-contain" />
         <HomeComposer agents={agents} masterId={masterId} />
         <div className="flex w-full max-w-2xl items-center justify-between">
-          <span title={masterId ? undefined : SKILLS_LOADING} className={`text-sm ${masterId ? 'text-muted-foreground' : 'text-muted-foreground/50'}`}>
+          <button
+            type="button"
+            data-testid="home-choose-skill"
+            disabled={!masterId}
+            title={masterId ? undefined : SKILLS_LOADING}
+            onClick={() => masterId && useUiStore.getState().setSkillManagerOpen(true, masterId, null, 'Skills')}
+            className="text-sm text-muted-foreground hover:text-foreground disabled:text-muted-foreground/50"
+          >
             {CHOOSE_SKILL}
-          </span>
+          </button>
           <HomeTabs tabs={classicTabs(brand)} />
         </div>
       </div>

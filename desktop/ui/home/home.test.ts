@@ -3,7 +3,7 @@ import { CARET, DEFAULT_PLACEHOLDER, exampleFrame, EXAMPLE_PROMPTS, TAB_HINT } f
 import { admit } from '../chat';
 import { isHomeImage, planHomeSend, stageScale } from './homeSend';
 import { backspaceMention, mentionCandidates, mentionQuery, pickMention, resolveMention } from './mention';
-import { chipTag } from './attachmentChips';
+import { chipPreview, chipTag, NO_PREVIEW_TEXT } from './attachmentChips';
 
 const agents = [
   { id: 'boss', name: '老板', role: 'master' },
@@ -127,6 +127,25 @@ describe('attachment chips', () => {
     [{ name: '合同.pdf', source: 'library' }, '资源库'],
   ])('%o is tagged %s', (attachment, tag) => {
     expect(chipTag(attachment)).toBe(tag);
+  });
+});
+
+describe('attachment chip preview', () => {
+  it.each([
+    [{ name: 'a.png', mime: 'image/png', data_url: 'data:image/png;base64,AA', file_id: 'f1' }, { url: 'data:image/png;base64,AA' }],
+    [{ name: 'b.mp4', mime: 'video/mp4', size: 9, file_id: 'f2' }, { fileId: 'f2', size: 9 }],
+    [{ name: 'c.pdf', request_url: '/api/files/c/raw' }, { requestUrl: '/api/files/c/raw' }],
+  ])('%o previews from its source', (attachment, expected) => {
+    expect(chipPreview(attachment)).toMatchObject({ name: attachment.name, ...expected });
+  });
+
+  it.each([
+    [{ name: 'd.docx', preview_text: '正文' }, '正文'],
+    [{ name: 'e.bin' }, NO_PREVIEW_TEXT],
+  ])('%o without an address shows its text', async (attachment, text) => {
+    const file = chipPreview(attachment);
+    expect(file).toMatchObject({ name: attachment.name, mime: 'text/plain' });
+    expect(await file.file!.text()).toBe(text);
   });
 });
 

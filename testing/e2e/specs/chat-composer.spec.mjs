@@ -36,7 +36,7 @@ const skillBox = (page, id) => page.locator(`[data-testid="skills-menu"] input[d
 
 export const tests = [
   {
-    name: 'chat header: the workbench offers the market when not installed; assistant management opens the agents tab',
+    name: 'chat header: the workbench offers the market when not installed; assistant management opens the agent editor over the chat',
     async run(h) {
       const page = await openChat(h);
       await page.locator('[data-testid="chat-workbench"]').click();
@@ -46,7 +46,25 @@ export const tests = [
       await dialog.locator('button:has-text("以后再说")').click();
       await dialog.waitFor({ state: 'detached', timeout: 10000 });
       await page.locator('[data-testid="chat-manage-agent"]').click();
-      await page.locator('[data-testid="chat-screen"]').waitFor({ state: 'detached', timeout: 10000 });
+      const manager = page.locator('[data-testid="skill-manager"]');
+      await manager.waitFor({ state: 'visible', timeout: 10000 });
+      assert.equal(await manager.locator('[role="tab"][aria-selected="true"]').innerText(), '身份');
+      await manager.locator('[aria-label="关闭"]').first().click();
+      await manager.waitFor({ state: 'detached', timeout: 10000 });
+      await visible(page, '[data-testid="chat-screen"]');
+    },
+  },
+  {
+    name: 'composer: skill management opens the agent’s skills over the chat',
+    async run(h) {
+      const page = await openChat(h);
+      await page.locator('[data-testid="skills-trigger"]').click();
+      await page.locator('[data-testid="skills-menu"] button:has-text("技能管理")').click();
+      const manager = page.locator('[data-testid="skill-manager"]');
+      await manager.waitFor({ state: 'visible', timeout: 10000 });
+      assert.equal(await manager.locator('[role="tab"][aria-selected="true"]').innerText(), 'Skills');
+      assert.equal(await page.locator('[data-testid="skills-menu"]').count(), 0);
+      await visible(page, '[data-testid="chat-screen"]');
     },
   },
   {
@@ -139,9 +157,10 @@ export const tests = [
       await waitFor(async () => (await cards.count()) === 2, { what: 'two cards' });
       assert.deepEqual(await cards.locator('span.truncate').allInnerTexts(), ['海报.png', '方案.pdf']);
       await cards.filter({ hasText: '方案.pdf' }).dblclick();
-      await visible(page, '[data-testid="resource-preview"]:has-text("该附件只有安全元信息，暂无可预览正文。")');
+      await visible(page, '[data-testid="file-preview"]:has-text("方案.pdf")');
       await page.keyboard.press('Escape');
-      await page.locator('[data-testid="resource-preview"]').waitFor({ state: 'detached', timeout: 10000 });
+      await page.locator('[data-testid="file-preview"]').waitFor({ state: 'detached', timeout: 10000 });
+      await visible(page, '[data-testid="resource-picker"]');
       assert.equal(await cards.filter({ hasText: '方案.pdf' }).getAttribute('aria-pressed'), 'false');
       await page.locator('[data-testid="resource-upload-input"]').setInputFiles({ name: '新.txt', mimeType: 'text/plain', buffer: Buffer.from('新的') });
       await visible(page, '[data-testid="resource-footer"]:has-text("已选择 1 个文件（图片 0 · 视频 0 · 文件 1）")');

@@ -1,5 +1,6 @@
 // The home composer in Chromium: the first message starts a conversation, "@" picks an employee,
-// attachments title the session, and example prompts play in the empty box.
+// attachments title the session and open their preview, example prompts play in the empty box, and
+// the skill bar opens BOSS's skills.
 import assert from 'node:assert/strict';
 import { uiData } from '@quillmar/fake-device/services/ui.js';
 import { waitFor } from '../harness.mjs';
@@ -103,6 +104,22 @@ export const tests = [
       await page.getByRole('button', { name: '显示另外 2 个附件' }).click();
       assert.equal(await page.locator('[data-testid="home-attachment"]').count(), 4);
       assert.match(await page.locator('[data-testid="home-attachment"]').nth(3).innerText(), /文件/);
+      await page.locator('[data-testid="home-attachment-open"]').first().click();
+      const preview = page.locator('[data-testid="file-preview"]');
+      await preview.locator('[data-testid="text-preview"]').waitFor();
+      assert.equal(await preview.locator('[data-testid="text-preview"]').innerText(), '一.txt');
+      await page.keyboard.press('Escape');
+      await preview.waitFor({ state: 'detached' });
+    },
+  },
+  {
+    name: 'home: the skill bar opens the skill manager on BOSS’s skills',
+    async run(h) {
+      const { page } = await openHome(h);
+      await page.locator('[data-testid="home-choose-skill"]:not([disabled])').click();
+      const manager = page.locator('[data-testid="skill-manager"]');
+      await manager.waitFor({ state: 'visible' });
+      assert.equal(await manager.locator('[role="tab"][aria-selected="true"]').innerText(), 'Skills');
     },
   },
   {

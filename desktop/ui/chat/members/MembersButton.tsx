@@ -8,7 +8,7 @@ export function MembersButton(props: Omit<MembersPanelProps, 'onClose' | 'onEdit
   const [open, setOpen] = useState(false);
   return (
     <>
-      <button type="button" data-testid="members-button" onClick={() => setOpen(true)} className="mx-4 mt-1 self-end rounded-md border border-border px-2 py-0.5 text-xs text-muted-foreground hover:text-foreground">
+      <button type="button" data-testid="members-button" onClick={() => setOpen(true)} className="rounded-md border border-border px-2 py-0.5 text-xs text-muted-foreground hover:text-foreground">
         {MEMBERS_BUTTON}
       </button>
       {open && (

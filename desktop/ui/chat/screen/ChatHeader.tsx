@@ -1,6 +1,7 @@
 // The bar above a conversation: avatar and title, the WeChat and member chips, the workbench,
 // the account picker, assistant management and the topic panel toggle.
 import { ChevronLeft, PanelRight, UserCog } from 'lucide-react';
+import type { ReactNode } from 'react';
 import { dialogs, useUiStore } from '../../shell/state';
 import type { ChatMessage, Member } from '../engine';
 import { isWeChatSession, type SessionRow } from '../topics/sections';
@@ -26,6 +27,8 @@ export interface ChatHeaderProps {
   agent?: { role?: string; avatar?: string };
   topic?: { id: string; title?: string };
   messages: ChatMessage[];
+  /** the "群组成员" button of a multi conversation, beside its chip */
+  membersButton?: ReactNode;
   onBack?: () => void;
 }
 
@@ -39,7 +42,7 @@ async function manage(session: SessionRow) {
 
 const ICON_BUTTON = 'rounded-md p-1.5 text-muted-foreground hover:bg-muted';
 
-export function ChatHeader({ title, session, showAccounts, builtInBrand, kind, members, agent, topic, messages, onBack }: ChatHeaderProps) {
+export function ChatHeader({ title, session, showAccounts, builtInBrand, kind, members, agent, topic, messages, membersButton, onBack }: ChatHeaderProps) {
   const panelOpen = useUiStore((s) => s.topicPanelOpen);
   const panelLabel = panelOpen ? '收起话题面板' : '展开话题面板';
   const multi = kind !== 'single';
@@ -58,6 +61,7 @@ export function ChatHeader({ title, session, showAccounts, builtInBrand, kind, m
         <span className="rounded-full bg-green-600/15 px-2 py-0.5 text-xs text-green-700 dark:text-green-400">{session.title || WECHAT_CHAT_TITLE}</span>
       )}
       {multi && <MembersChip meeting={kind === 'meeting'} members={members} />}
+      {multi && membersButton}
       <div className="ml-auto flex items-center gap-2">
         {!multi && session.agent_id && <WorkbenchButton agentId={session.agent_id} topic={topic} messages={messages} />}
         {showAccounts && <AccountPicker />}

@@ -124,19 +124,21 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
         agent={agent}
         topic={topic}
         messages={view.messages}
+        membersButton={
+          topicId && (
+            <MembersButton
+              kind={inputs.kind === 'meeting' ? 'meeting' : 'group'}
+              topicId={topicId}
+              sessionId={session.id}
+              sessionAgentId={session.agent_id}
+              members={inputs.members ?? []}
+              topicMemberIds={topicMembers.flatMap((m) => (m.agent_id ? [m.agent_id] : []))}
+              agents={agents}
+              model={model}
+            />
+          )
+        }
       />
-      {multi && topicId && (
-        <MembersButton
-          kind={inputs.kind === 'meeting' ? 'meeting' : 'group'}
-          topicId={topicId}
-          sessionId={session.id}
-          sessionAgentId={session.agent_id}
-          members={inputs.members ?? []}
-          topicMemberIds={topicMembers.flatMap((m) => (m.agent_id ? [m.agent_id] : []))}
-          agents={agents}
-          model={model}
-        />
-      )}
       {threadId && <ThreadStrip title={thread?.title} />}
       <div className="relative flex min-h-0 flex-1 flex-col">
       {artifactShown && artifact && <ArtifactPanel key={artifact.messageId} artifact={artifact} />}

@@ -1,5 +1,5 @@
 // "助理管理": a session without an agent gets one first; then the agent editor opens on its
-// identity tab (the agents tab holds it).
+// identity tab, in the skill manager dialog over the chat.
 import { api, markStale } from '../../shell/api';
 import { useUiStore } from '../../shell/state';
 
@@ -35,6 +35,5 @@ export async function openAssistantManagement(session: { id: string; title?: str
     void markStale('sessions');
     void markStale('agents');
   }
-  ui.setSkillManagerOpen(true, agentId, session.id, 'identity');
-  ui.setTab('agents');
+  ui.setSkillManagerOpen(true, agentId, session.id, '身份');
 }

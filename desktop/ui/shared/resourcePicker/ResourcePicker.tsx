@@ -1,9 +1,10 @@
 // The dialog that picks files from the device's resource library, with an upload of new ones.
 import { useQuery, useQueryClient } from '@tanstack/react-query';
-import { FileText, Image as ImageIcon, Loader2, Upload, X } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { FileText, Image as ImageIcon, Loader2, Upload } from 'lucide-react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { api, queries } from '../../shell/api';
 import { dialogs } from '../../shell/state';
+import { FilePreviewDialog } from '../preview/FilePreviewDialog';
 import { sizeText } from '../preview/kinds';
 import { addLabel, footerText, listedResources, pickKind, PICKER_TEXT, type ResourceFile } from './pickerRules';
 
@@ -34,21 +35,6 @@ async function uploadAll(files: File[]): Promise<string[]> {
   return ids;
 }
 
-function Preview({ file, onClose }: { file: ResourceFile; onClose(): void }) {
-  return (
-    <div data-testid="resource-preview" className="absolute inset-0 z-10 flex flex-col gap-2 rounded-xl bg-popover p-4">
-      <div className="flex items-center justify-between">
-        <span className="truncate font-medium">{file.name}</span>
-        <button type="button" aria-label="关闭预览" onClick={onClose} className="rounded p-1 hover:bg-muted">
-          <X className="h-4 w-4" />
-        </button>
-      </div>
-      <p className="text-sm text-muted-foreground">{PICKER_TEXT.noPreview}</p>
-      <p className="text-xs text-muted-foreground">{sizeText(file.size) || file.mime || '未知类型'}</p>
-    </div>
-  );
-}
-
 export function ResourcePicker({ addedIds, allowUpload = true, onConfirm, onClose }: ResourcePickerProps) {
   const client = useQueryClient();
   const query = useQuery(queries.files());
@@ -60,10 +46,13 @@ export function ResourcePicker({ addedIds, allowUpload = true, onConfirm, onClos
   const uploadInput = useRef<HTMLInputElement>(null);
   const files = listedResources(query.data, search);
   const chosenFiles = listedResources(query.data, '').filter((file) => chosen.includes(file.id));
+  // one object per opened preview: the dialog loads again whenever its file changes
+  const previewFile = useMemo(() => preview && { fileId: preview.id, name: preview.name, mime: preview.mime, size: preview.size }, [preview]);
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
+      // an Escape that a dialog above (the file preview) already took is not the picker's
+      if (event.key !== 'Escape' || event.defaultPrevented) return;
       if (preview) setPreview(null);
       else if (!uploading) onClose();
     };
@@ -157,8 +146,8 @@ export function ResourcePicker({ addedIds, allowUpload = true, onConfirm, onClos
             </button>
           </div>
         </div>
-        {preview && <Preview file={preview} onClose={() => setPreview(null)} />}
       </div>
+      <FilePreviewDialog file={previewFile} open={preview !== null} onClose={() => setPreview(null)} />
     </div>
   );
 }

@@ -24,7 +24,6 @@ export const PICKER_TEXT = {
   uploadRefusedText: '附件当前只允许从资源中选择文档或图片，请移除其他类型后再试。',
   uploadFailed: '上传失败',
   uploadFailedText: '资源文件上传失败，请稍后重试。',
-  noPreview: '该附件只有安全元信息，暂无可预览正文。',
 } as const;
 
 const IMAGE_EXT = ['png', 'jpg', 'jpeg', 'gif', 'webp', 'svg', 'bmp', 'ico', 'avif', 'heic'];

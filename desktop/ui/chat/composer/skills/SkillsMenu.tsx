@@ -48,9 +48,8 @@ export function SkillsMenu({ agent }: { agent?: SkillsAgent }) {
     setOpen(!open);
   };
   const manage = () => {
-    const ui = useUiStore.getState();
-    ui.setSkillManagerOpen(true, agent?.id ?? null, null, 'skills');
-    ui.setTab('agents');
+    setOpen(false);
+    useUiStore.getState().setSkillManagerOpen(true, agent?.id ?? null, null, 'Skills');
   };
 
   return (
