@@ -1,4 +1,4 @@
-// The visual card frame: observes its own width and draws the spec's type.
+// The visual card frame: observes its own width and draws the described card type.
 import { useEffect, useRef, useState } from 'react';
 import { Bars, Funnel, Pie } from './charts';
 import { isNarrow } from './geometry';

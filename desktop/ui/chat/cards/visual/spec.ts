@@ -1,4 +1,4 @@
-// Reads the JSON spec a `render_visual` call returns into a typed, checked spec; anything that
+// Reads the JSON description a `render_visual` call returns into a typed, checked card description; anything that
 // does not meet its type's rule is no card.
 
 export type Status = 'done' | 'partial' | 'blocked';
@@ -164,7 +164,7 @@ function valued(type: 'funnel' | 'pie' | 'bar', title: string, raw: Raw): Visual
   return withValues.length >= (type === 'funnel' ? 3 : 2) ? { type, title, unit: text(raw.unit), items: withValues } : null;
 }
 
-/** The checked spec, or null when the value is no valid visual. */
+/** The checked card description, or null when the value is no valid visual. */
 export function readVisualSpec(value: unknown): VisualSpec | null {
   const raw = asObject(value);
   if (!raw) return null;
