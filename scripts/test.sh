@@ -19,7 +19,7 @@ isolated() {
 # accessibility bridge) outlives it.
 export NO_AT_BRIDGE=1
 status=0
-isolated dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" \
+isolated dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24 -maxclients 1024" \
   ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 || status=1
 isolated npm test --workspaces --if-present || status=1
 exit $status

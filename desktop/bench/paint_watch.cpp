@@ -104,6 +104,16 @@ long rollup_kib(int pid, const std::string& field) {
   return 0;
 }
 
+// A busy X server can refuse a connection for a moment (e.g. right after many clients left).
+Display* open_display() {
+  const auto limit = Clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    if (Display* display = XOpenDisplay(nullptr)) return display;
+    if (Clock::now() >= limit) return nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,8 +121,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_paint_watch <settle_ms> <program> [args...]\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return 2;
+  Display* display = open_display();
+  if (!display) {
+    std::fprintf(stderr, "bench_paint_watch: cannot open the X display\n");
+    return 2;
+  }
   const auto before = sample_screen(display);
   const auto start = Clock::now();
   const pid_t child = ::fork();
