@@ -29,6 +29,16 @@ export function resultText(result: unknown): string {
   return text.replace(CALENDAR_BLOCK, '').trimEnd();
 }
 
+const firstLine = (text: string) => (text.split('\n').find((line) => line.trim()) ?? '').trim();
+
+/** The result text's first line; a structured result without a `text` field reads as compact JSON, since its
+ * pretty form would open with a lone bracket. */
+export function resultFirstLine(result: unknown): string {
+  const value = parsed(result);
+  const structured = Array.isArray(value) || (isRecord(value) && typeof value.text !== 'string');
+  return structured ? JSON.stringify(value) : firstLine(resultText(result));
+}
+
 /** The arguments on one line: text as is, objects as JSON. */
 export function argsText(args: unknown): string {
   if (args === undefined || args === null) return '';

@@ -25,6 +25,13 @@ describe('ticker', () => {
     [tool({ result: '未开始执行' }), '未执行，正在换个做法'],
     [tool({ result: '' }), '完成'],
     [tool({ result: '第一行\n第二行' }), '第一行'],
+    [tool({ result: '\n  第二行有字\n' }), '第二行有字'],
+    [tool({ result: { city: '北京', temp: 20 } }), '{"city":"北京","temp":20}'],
+    [tool({ result: '{\n  "ok": true\n}' }), '{"ok":true}'],
+    [tool({ result: [{ url: 'https://a.test' }] }), '[{"url":"https://a.test"}]'],
+    [tool({ result: { text: '摘要\n细节' } }), '摘要'],
+    [tool({ result: { items: 'x'.repeat(200) } }), `{"items":"${'x'.repeat(70)}`],
+    [tool({ result: 42 }), '42'],
     [tool({ name: 'ask_user', result: '{"outcome":"skipped","answers":[]}' }), '你跳过了，助理按已知情况先做'],
   ])('result line %#', (entry, text) => expect(resultLine(entry)).toBe(text));
 

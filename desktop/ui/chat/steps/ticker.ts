@@ -2,7 +2,7 @@
 import { isRecord } from '../engine/types';
 import type { ChainEntry } from './items';
 import { stepLabel } from './renderKind';
-import { argsDescription, askUserAnswerText, resultObject, resultText } from './resultText';
+import { argsDescription, askUserAnswerText, resultFirstLine, resultObject } from './resultText';
 
 export interface TickerLine {
   tag: string;
@@ -44,8 +44,8 @@ export function resultLine(entry: Extract<ChainEntry, { type: 'tool' }>): string
   if (step.status === 'error') return '未成功，展开可看原因';
   const douyin = step.name.startsWith('douyin.') ? douyinResult(step.result) : null;
   if (douyin) return douyin;
-  const text = step.name === 'ask_user' ? askUserAnswerText(step.result) : resultText(step.result);
-  const first = cut((text.split('\n').find((line) => line.trim()) ?? '').trim());
+  const line = step.name === 'ask_user' ? resultFirstLine(askUserAnswerText(step.result)) : resultFirstLine(step.result);
+  const first = cut(line);
   if (first.startsWith('未开始')) return '未执行，正在换个做法';
   return first || '完成';
 }
