@@ -99,6 +99,14 @@ describe('reply renderer', () => {
     await waitFor(() => expect(view.textContent).toContain('part 59'));
   });
 
+  it('draws code and math of a long finished reply after its first frame', async () => {
+    const sections = Array.from({ length: 60 }, (_, n) => `## part ${n}\n\n$x^${n}$ ${'words '.repeat(80)}`);
+    const view = draw(['```python\ndef f():\n  return 1\n```', ...sections].join('\n\n'));
+    expect(view.textContent).toContain('def f()');
+    expect(view.querySelector('.hljs-keyword, .katex')).toBeNull();
+    await waitFor(() => expect([view.querySelector('.hljs-keyword'), view.querySelector('.katex')]).not.toContain(null));
+  });
+
   it('keeps a streamed reply whole and its drawn parts when the stream ends', () => {
     const text = Array.from({ length: 60 }, (_, n) => `## part ${n}\n\n- a\n\n- b ${'words '.repeat(40)}`).join('\n\n');
     const view = render(<ChatMarkdown text={text} streaming />);

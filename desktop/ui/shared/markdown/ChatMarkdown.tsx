@@ -17,7 +17,7 @@ import { MarkdownImage } from './MarkdownMedia';
 import { MATH_TAG, MathFormula, rehypeMathPlaceholders } from './math';
 import { prepareMarkdown, repairStreamedText } from './prepare';
 import type { ProseTransformer } from './prose';
-import { allowedUrl } from './urlPolicy';
+import { allowedUrl, mentionsVnc } from './urlPolicy';
 
 const REMARK_PLUGINS = [remarkGfm, remarkMath];
 const REHYPE_PLAIN = [rehypeMathPlaceholders] as never[];
@@ -26,6 +26,12 @@ const REHYPE_PLAIN = [rehypeMathPlaceholders] as never[];
 const highlightTransform = rehypeHighlight({ languages: HIGHLIGHT_LANGUAGES });
 const rehypeHighlightOnce = () => highlightTransform;
 const REHYPE_HIGHLIGHTED = [rehypeMathPlaceholders, rehypeHighlightOnce] as never[];
+const REHYPE_NONE = [] as never[];
+
+/** How much of the drawing a text gets: all, formulas without highlighting (a streamed tail), or
+ * neither (the first frame of a long reply, so KaTeX and the highlighter never hold it up). */
+type Finish = 'full' | 'math' | 'bare';
+const REHYPE_BY_FINISH: Record<Finish, never[]> = { full: REHYPE_HIGHLIGHTED, math: REHYPE_PLAIN, bare: REHYPE_NONE };
 
 const urlTransform: UrlTransform = (url, key) => allowedUrl(url, key === 'src' ? 'src' : 'href') ?? defaultUrlTransform(url);
 
@@ -81,11 +87,11 @@ const COMPONENTS = {
   h6: heading('mt-2 mb-1 text-base font-semibold'),
 } as Components;
 
-function Document({ text, highlight }: { text: string; highlight: boolean }) {
+function Document({ text, finish }: { text: string; finish: Finish }) {
   return (
     <Markdown
       remarkPlugins={REMARK_PLUGINS}
-      rehypePlugins={highlight ? REHYPE_HIGHLIGHTED : REHYPE_PLAIN}
+      rehypePlugins={REHYPE_BY_FINISH[finish]}
       urlTransform={urlTransform}
       components={COMPONENTS}
     >
@@ -103,10 +109,10 @@ const FIRST_PARTS = 3;
 const PARTS_PER_STEP = 2;
 
 /** A part of a reply: parsed once, kept while its text stays the same. */
-const Part = memo(function Part({ text, highlight }: { text: string; highlight: boolean }) {
+const Part = memo(function Part({ text, finish }: { text: string; finish: Finish }) {
   return (
     <div className={PART_CLASS}>
-      <Document text={text} highlight={highlight} />
+      <Document text={text} finish={finish} />
     </div>
   );
 });
@@ -121,6 +127,17 @@ function useProgressiveCount(total: number, gradual: boolean): number {
     return () => clearTimeout(timer);
   }, [pending, shown]);
   return gradual ? Math.min(shown, total) : total;
+}
+
+/** When `waits`, false for the first frame and true from the next task on. */
+function useSettledAfterFirstFrame(waits: boolean): boolean {
+  const [settled, setSettled] = useState(!waits);
+  useEffect(() => {
+    if (settled) return;
+    const timer = setTimeout(() => startTransition(() => setSettled(true)), 0);
+    return () => clearTimeout(timer);
+  }, [settled]);
+  return settled;
 }
 
 /**
@@ -152,17 +169,19 @@ function ReplyParts({ text, streaming, gradual }: { text: string; streaming: boo
   const keys = partKeys(parts);
   const settled = streaming ? parts.slice(0, -1) : parts;
   const shown = useProgressiveCount(settled.length, gradual && !streaming);
+  // only a long reply waits: a short one is drawn whole at once and never flashes unfinished
+  const finish = useSettledAfterFirstFrame(gradual && !streaming && settled.length > FIRST_PARTS) ? 'full' : 'bare';
   return (
     <>
       {settled.slice(0, shown).map((part, index) => (
-        <Part key={keys[index]} text={part} highlight />
+        <Part key={keys[index]} text={part} finish={finish} />
       ))}
-      {streaming && parts.length > 0 && <Document text={repairStreamedText(parts[parts.length - 1])} highlight={false} />}
+      {streaming && parts.length > 0 && <Document text={repairStreamedText(parts[parts.length - 1])} finish="math" />}
     </>
   );
 }
 
-export interface ChatMarkdownProps extends Omit<MarkdownEnvironment, 'sourceText'> {
+export interface ChatMarkdownProps extends Omit<MarkdownEnvironment, 'mentionsVnc'> {
   text: string;
   streaming?: boolean;
   transform?: ProseTransformer;
@@ -171,7 +190,8 @@ export interface ChatMarkdownProps extends Omit<MarkdownEnvironment, 'sourceText
 export default function ChatMarkdown({ text, streaming = false, transform, ...environment }: ChatMarkdownProps) {
   const [mountedLive] = useState(streaming);
   const prepared = useMemo(() => prepareMarkdown(text, { transform }), [text, transform]);
-  const context = useMemo(() => ({ ...environment, sourceText: text }), [text, environment.resolveFile, environment.openFile, environment.mediaKind]); // eslint-disable-line react-hooks/exhaustive-deps
+  const vnc = mentionsVnc(text);
+  const context = useMemo(() => ({ ...environment, mentionsVnc: vnc }), [vnc, environment.resolveFile, environment.openFile, environment.mediaKind]); // eslint-disable-line react-hooks/exhaustive-deps
   return (
     <MarkdownContext.Provider value={context}>
       <div className="chat-markdown break-words text-sm leading-relaxed" data-markdown="">

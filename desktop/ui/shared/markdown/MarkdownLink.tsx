@@ -80,13 +80,13 @@ function InPageLink({ href, children }: { href: string; children?: ReactNode }) 
 const LINK_CLASS = 'text-sky-700 underline dark:text-sky-300';
 
 export function MarkdownLink({ href, children }: { href?: string; children?: ReactNode }) {
-  const { sourceText } = useContext(MarkdownContext);
+  const { mentionsVnc } = useContext(MarkdownContext);
   const kind = linkKind(href);
   if (!href || kind === 'none' || (kind === 'mailto' && !isDesktop())) return <span>{children}</span>;
   if (kind === 'file') return <FileChip id={fileReferenceId(href)}>{children}</FileChip>;
   if (kind === 'topic' && !readTopicLink(href)) return <span>{children}</span>;
   if (kind === 'anchor') return <InPageLink href={href}>{children}</InPageLink>;
-  const remote = kind === 'external' && isRemoteBrowserLink(href, sourceText);
+  const remote = kind === 'external' && isRemoteBrowserLink(href, mentionsVnc);
   const target = remote ? remoteBrowserForm(href) : href;
   const onClick = (event: MouseEvent) => {
     event.preventDefault();

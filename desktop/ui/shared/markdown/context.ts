@@ -7,11 +7,12 @@ export interface ResolvedFile {
 export type MediaKind = 'image' | 'video';
 
 export interface MarkdownEnvironment {
-  /** The whole text being drawn (the remote-browser rule looks at it). */
-  sourceText: string;
+  /** Whether the whole text being drawn mentions vnc (the remote-browser rule looks at it). A flag
+   * rather than the text, so a growing stream does not redraw every link of its finished parts. */
+  mentionsVnc: boolean;
   resolveFile?: (id: string) => ResolvedFile | undefined;
   openFile?: (id: string, how: 'preview' | 'window') => void;
   mediaKind?: (src: string) => MediaKind | undefined;
 }
 
-export const MarkdownContext = createContext<MarkdownEnvironment>({ sourceText: '' });
+export const MarkdownContext = createContext<MarkdownEnvironment>({ mentionsVnc: false });

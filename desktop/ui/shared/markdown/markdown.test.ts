@@ -9,7 +9,7 @@ import { documentBlocks, groupBlocks, splitBlocks } from './blocks';
 import { cjkShare, visibleLength } from './cjk';
 import { dropHalfTableRow, prepareMarkdown, repairStreamedText } from './prepare';
 import { transformProse } from './prose';
-import { allowedUrl, isRemoteBrowserLink, linkKind, readTopicLink } from './urlPolicy';
+import { allowedUrl, isRemoteBrowserLink, linkKind, mentionsVnc, readTopicLink } from './urlPolicy';
 
 describe('character measures', () => {
   it.each([
@@ -128,7 +128,7 @@ describe('remote-browser links', () => {
     ['http://box:6100/page', 'vnc at port 6100', false],
     ['http://box/vnc_lite.html', 'the vnc page', true],
     ['http://box/other.html', 'the vnc page', false],
-  ])('%s in %j → %s', (href, text, expected) => expect(isRemoteBrowserLink(href, text)).toBe(expected));
+  ])('%s in %j → %s', (href, text, expected) => expect(isRemoteBrowserLink(href, mentionsVnc(text))).toBe(expected));
 
   it('builds the form for an address the rule above accepted', () => {
     const target = remoteBrowserForm('http://box/vnc_lite.html');

@@ -66,9 +66,12 @@ export function readTopicLink(href: string): TopicLink | null {
   }
 }
 
-/** The message view's own remote-browser test: only in text that mentions vnc at all. */
-export function isRemoteBrowserLink(href: string, text: string): boolean {
-  if (!text.includes('vnc')) return false;
+/** Whether a text mentions vnc at all, the gate of the remote-browser test below. */
+export const mentionsVnc = (text: string) => text.includes('vnc');
+
+/** The message view's own remote-browser test, for a link in a text that mentions vnc. */
+export function isRemoteBrowserLink(href: string, textMentionsVnc: boolean): boolean {
+  if (!textMentionsVnc) return false;
   let url: URL;
   try {
     url = new URL(href);
