@@ -102,10 +102,13 @@ function Document({ text, finish }: { text: string; finish: Finish }) {
 
 // Off-screen parts skip layout and painting until they scroll near.
 const PART_CLASS = '[content-visibility:auto] [contain-intrinsic-size:auto_10rem]';
-// A finished text is drawn in parts of about this many characters: the first ones at once (a screen
-// and more), the rest a few per task so a long reply never holds the page.
+// A finished text is drawn in parts of about this many characters: the first at once (about a
+// screen), the rest a few per task so a long reply never holds the page.
 const PART_SIZE = 2000;
-const FIRST_PARTS = 3;
+const FIRST_PARTS = 1;
+// Past this many parts a reply's first frame leaves out highlighting and formulas; shorter ones are
+// drawn whole at once, so scrolling back through history never flashes them unfinished.
+const LONG_REPLY_PARTS = 3;
 const PARTS_PER_STEP = 2;
 
 /** A part of a reply: parsed once, kept while its text stays the same. */
@@ -169,8 +172,7 @@ function ReplyParts({ text, streaming, gradual }: { text: string; streaming: boo
   const keys = partKeys(parts);
   const settled = streaming ? parts.slice(0, -1) : parts;
   const shown = useProgressiveCount(settled.length, gradual && !streaming);
-  // only a long reply waits: a short one is drawn whole at once and never flashes unfinished
-  const finish = useSettledAfterFirstFrame(gradual && !streaming && settled.length > FIRST_PARTS) ? 'full' : 'bare';
+  const finish = useSettledAfterFirstFrame(gradual && !streaming && settled.length > LONG_REPLY_PARTS) ? 'full' : 'bare';
   return (
     <>
       {settled.slice(0, shown).map((part, index) => (
