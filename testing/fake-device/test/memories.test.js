@@ -36,6 +36,9 @@ test('ensure-master answers the master agent and sessions are created for an age
   const created = await call('POST', '/api/sessions', { agent_id: 'boss', title: '语音对话' });
   assert.equal(created.body.title, '语音对话');
   assert.equal((await call('POST', '/api/sessions', {})).status, 400);
+  const group = await call('POST', '/api/sessions', { title: '群' });
+  assert.equal(group.status, 200);
+  assert.equal(group.body.agent_id, undefined);
 });
 
 test('agents are created with a name and updated in place; bad input is refused', async () => {

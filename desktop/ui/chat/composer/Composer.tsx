@@ -1,6 +1,6 @@
 // The input under a conversation: text box, deep thinking, send and stop. The draft of each
 // session lives in the store, so switching away or a failed send never loses what was typed.
-import { Brain, Globe, Send, Square, X } from 'lucide-react';
+import { Brain, Globe, Paperclip, Send, Square, X } from 'lucide-react';
 import { useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
 import { useUiStore } from '../../shell/state';
 import type { Conversation } from '..';
@@ -9,7 +9,9 @@ import { useAttachments } from './useAttachments';
 import { sizeText } from '../../shared/preview/kinds';
 import { ResourcePicker } from '../../shared/resourcePicker/ResourcePicker';
 import { ModelMenu } from './ModelMenu';
-import { UploadMenu } from './UploadMenu';
+import { UPLOAD_TEXT, UploadMenu } from './UploadMenu';
+import { TabbedPicker } from './picker/TabbedPicker';
+import { countKinds, fileKind } from './rules/limits';
 import { DROP_TEXT } from './drop/dropRules';
 import { useDrops } from './drop/useDrops';
 import { SkillsMenu, type SkillsAgent } from './skills/SkillsMenu';
@@ -32,6 +34,8 @@ export interface ComposerProps {
   suggestion?: string;
   /** Where a message written while a reply runs waits; without it nothing is sent then. */
   queue?: ComposerQueue;
+  /** The studio layout: the upload button opens the two-tab picker at once. */
+  studio?: boolean;
 }
 
 export interface ComposerQueue {
@@ -45,7 +49,7 @@ const attachmentNote = (a: AttachmentRef) => (a.source === 'resource' ? '资源�
 
 const deepThinkingTitle = (on: boolean) => (on ? '深度思考:开(点击关闭→快答)' : '深度思考:关(点击开启→模型推理)');
 
-export function Composer({ draftKey, conversation, running, disabled, placeholder, agent, onSent, suggestion, queue }: ComposerProps) {
+export function Composer({ draftKey, conversation, running, disabled, placeholder, agent, onSent, suggestion, queue, studio }: ComposerProps) {
   const draft = useUiStore((s) => s.chatComposerDrafts[draftKey]);
   const deepThinking = useUiStore((s) => s.deepThinking);
   const webSearch = useUiStore((s) => s.webSearch);
@@ -54,10 +58,12 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
   const text = draft?.text ?? '';
   const attachments = (draft?.attachments ?? []) as AttachmentRef[];
   const { add, addResources, remove, reading } = useAttachments(draftKey, running);
-  const [pickerOpen, setPickerOpen] = useState(false);
+  const [picker, setPicker] = useState<'plain' | 'tabbed' | null>(null);
   const zone = useRef<HTMLDivElement>(null);
-  const drops = useDrops(zone, running, add);
+  // an open picker takes the drops itself
+  const drops = useDrops(zone, running || picker !== null, add);
   const hasContent = !!text.trim() || attachments.length > 0;
+  const addedIds = attachments.flatMap((a) => (a.file_id ? [a.file_id] : []));
 
   const setText = (value: string) => {
     const store = useUiStore.getState();
@@ -164,7 +170,13 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
       />
       <div className="flex items-center justify-between">
         <div className="flex items-center gap-1">
-          <UploadMenu disabled={running} onFiles={(files) => void add(files)} onResources={() => setPickerOpen(true)} />
+          {studio ? (
+            <button type="button" title={UPLOAD_TEXT.files} aria-label={UPLOAD_TEXT.files} data-testid="upload-menu-trigger" disabled={running} onClick={() => setPicker('tabbed')} className="rounded-md p-1 text-muted-foreground hover:bg-muted disabled:opacity-50">
+              <Paperclip className="h-3.5 w-3.5" />
+            </button>
+          ) : (
+            <UploadMenu disabled={running} onFiles={(files) => void add(files)} onResources={() => setPicker('plain')} />
+          )}
           <ModelMenu />
           <SkillsMenu agent={agent} />
           <button
@@ -211,13 +223,25 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
           </button>
         )}
       </div>
-      {pickerOpen && (
+      {picker === 'plain' && (
         <ResourcePicker
-          addedIds={attachments.flatMap((a) => (a.file_id ? [a.file_id] : []))}
-          onClose={() => setPickerOpen(false)}
+          addedIds={addedIds}
+          onClose={() => setPicker(null)}
           onConfirm={(files) => {
-            setPickerOpen(false);
+            setPicker(null);
             addResources(files);
+          }}
+        />
+      )}
+      {picker === 'tabbed' && (
+        <TabbedPicker
+          draft={countKinds(attachments.map((a) => fileKind({ name: a.name ?? '', mime: a.mime ?? '' })))}
+          addedIds={addedIds}
+          onClose={() => setPicker(null)}
+          onConfirm={(resources, locals) => {
+            setPicker(null);
+            addResources(resources);
+            void add(locals);
           }}
         />
       )}

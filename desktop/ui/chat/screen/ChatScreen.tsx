@@ -173,6 +173,7 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
           onSent={sendingFromComposer}
           suggestion={suggestion?.suggestion}
           queue={queueOn ? queue : undefined}
+          studio={layoutVariant === 'studio'}
         />
       )}
       {!viewOnly && <StatusBar running={view.isRunning} topicId={topicId} messages={view.messages} />}

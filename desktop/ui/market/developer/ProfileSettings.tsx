@@ -3,7 +3,8 @@ import { useState } from 'react';
 import { api, markStale } from '../../shell/api';
 import { dialogs, notices } from '../../shell/state';
 import { errorText } from '../errorText';
-import { fieldClass, primaryButton } from '../ui/buttons';
+import { fieldClass, plainButton, primaryButton } from '../ui/buttons';
+import { CroppedImageInput } from '../ui/CroppedImageInput';
 import type { DevProfile } from './DeveloperGate';
 
 const TYPES: Record<string, string> = { personal: '个人', enterprise: '企业', official: '官方' };
@@ -12,11 +13,12 @@ export function ProfileSettings({ profile }: { profile: DevProfile }) {
   const [name, setName] = useState(profile.display_name ?? '');
   const [bio, setBio] = useState(profile.bio ?? '');
   const [links, setLinks] = useState(profile.links ?? '');
+  const [avatar, setAvatar] = useState(profile.avatar ?? '');
   const [busy, setBusy] = useState(false);
   const save = async () => {
     setBusy(true);
     try {
-      const reply = await api.market.dev.updateProfile({ display_name: name.trim(), bio: bio.trim(), links: links.trim(), avatar: profile.avatar ?? '' });
+      const reply = await api.market.dev.updateProfile({ display_name: name.trim(), bio: bio.trim(), links: links.trim(), avatar });
       if (!reply.success) return void (await dialogs.alert('保存失败', reply.message || '保存失败，请稍后重试。'));
       notices.success('已保存', '档案已更新。');
       await markStale('market-dev-me');
@@ -28,6 +30,22 @@ export function ProfileSettings({ profile }: { profile: DevProfile }) {
   };
   return (
     <div className="flex max-w-2xl flex-col gap-4 p-6">
+      <div className="flex items-center gap-3">
+        {/^(data:image\/|https?:\/\/)/i.test(avatar) ? (
+          <img src={avatar} alt="" referrerPolicy="no-referrer" data-testid="profile-avatar" className="h-16 w-16 rounded-full object-cover" />
+        ) : (
+          <span data-testid="profile-avatar" className="flex h-16 w-16 items-center justify-center rounded-full bg-muted text-xl text-foreground">
+            {(name.trim() || profile.namespace || '?').slice(0, 1).toUpperCase()}
+          </span>
+        )}
+        <CroppedImageInput what="头像" reclampOnZoom testId="profile-avatar-file" onPicked={setAvatar}>
+          {(open) => (
+            <button type="button" className={plainButton} onClick={open}>
+              更换头像
+            </button>
+          )}
+        </CroppedImageInput>
+      </div>
       <section className="flex flex-col gap-2">
         <h3 className="text-base font-semibold text-foreground">对外展示</h3>
         <p className="text-xs text-muted-foreground">这些信息会展示在社区项目页面中。</p>

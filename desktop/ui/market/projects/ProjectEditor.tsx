@@ -10,6 +10,7 @@ import { ChargeItems } from '../publishing/ChargeItems';
 import { PackageUploader } from '../publishing/PackageUploader';
 import { fieldClass, plainButton, primaryButton } from '../ui/buttons';
 import { ExpertReimport } from './ExpertReimport';
+import { AVATAR_LABEL, IconField } from './IconField';
 import { editorBody, formOf, isDirty, mergeIntoPayload, parsePayload, type ProjectForm, type ProjectRecord } from './projectBody';
 import { mayLeave, useUnsavedGuard } from './useUnsavedGuard';
 import { headersError, mcpUrlError, nameError, repositoryError } from './validation';
@@ -119,8 +120,8 @@ export function ProjectEditor({ project: initial, others, onBack }: EditorProps)
         <Field label="简介（可选）">
           <input className={fieldClass} value={form.description} onChange={set('description')} />
         </Field>
-        <Field label="图标">
-          <input className={fieldClass} value={form.icon} onChange={set('icon')} />
+        <Field label={form.kind === 'assistant' ? AVATAR_LABEL : '图标'}>
+          <IconField kind={form.kind} what={form.kind === 'assistant' ? '头像' : '图标'} value={form.icon} onChange={(icon) => setForm({ ...form, icon })} />
         </Field>
         {form.kind === 'assistant' && (
           <Field label="选择分类">

@@ -5,6 +5,7 @@ import { saveAppJson, saveScaffold } from '../publishing/saveScaffold';
 import { scaffoldSlug } from '../publishing/appManifest';
 import { notices } from '../../shell/state';
 import { fieldClass, plainButton } from '../ui/buttons';
+import { AVATAR_LABEL, IconField } from './IconField';
 import { normaliseIdentifier } from './validation';
 import { defaultEntry, type CredentialField, type WizardForm } from './wizardRules';
 
@@ -43,7 +44,9 @@ export function WizardFields({ form, onChange, errors, onLeave }: FieldsProps) {
         {input('name')}
       </Row>
       <Row label="简介（可选）">{input('description')}</Row>
-      <Row label="图标">{input('icon')}</Row>
+      <Row label={form.kind === 'assistant' ? AVATAR_LABEL : '图标'}>
+        <IconField kind={form.kind} what={form.kind === 'assistant' ? '头像' : '图标'} value={form.icon} onChange={(icon) => set('icon', icon)} />
+      </Row>
       {form.kind === 'assistant' && (
         <>
           <Row label="选择分类" error={errors.category}>

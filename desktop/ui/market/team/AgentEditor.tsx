@@ -1,9 +1,8 @@
 // The agent editor: identity, model, persona, temperature, opening and tags, with a live preview.
-import { useRef, useState } from 'react';
 import { useQuery } from '@tanstack/react-query';
 import { queries, modelLabel } from '../../shell/api';
 import { fieldClass } from '../ui/buttons';
-import { AvatarCropper } from './AvatarCropper';
+import { CroppedImageInput } from '../ui/CroppedImageInput';
 import { avatarLetter, isVoiceEnrollment, TEMPERATURE_STEPS, type AgentDraft } from './agentDraft';
 
 const modelId = (entry: unknown): string => (typeof entry === 'string' ? entry : typeof (entry as { id?: unknown })?.id === 'string' ? (entry as { id: string }).id : '');
@@ -37,30 +36,20 @@ function QuestionRow({ value, onChange, onRemove }: { value: string; onChange(va
 
 export function AgentEditor({ draft, onChange }: { draft: AgentDraft; onChange(draft: AgentDraft): void }) {
   const models = useQuery(queries.models());
-  const [cropping, setCropping] = useState<File | null>(null);
-  const picker = useRef<HTMLInputElement>(null);
   const set = <K extends keyof AgentDraft>(key: K, value: AgentDraft[K]) => onChange({ ...draft, [key]: value });
   const offered = (models.data?.models ?? []).map(modelId).filter((id) => id && !isVoiceEnrollment(id));
   const labels = models.data?.labels ?? {};
   return (
     <div className="flex min-h-0 flex-1 gap-5 overflow-y-auto" data-testid="agent-editor">
       <div className="flex min-w-0 flex-1 flex-col gap-3">
-        <button type="button" className="flex items-center gap-3 self-start text-xs text-muted-foreground" onClick={() => picker.current?.click()}>
-          <Avatar avatar={draft.avatar} name={draft.name} size={56} />
-          点击头像以修改
-        </button>
-        <input
-          ref={picker}
-          type="file"
-          accept="image/*"
-          hidden
-          data-testid="avatar-file"
-          onChange={(event) => {
-            const file = event.target.files?.[0];
-            event.target.value = '';
-            if (file) setCropping(file);
-          }}
-        />
+        <CroppedImageInput what="头像" testId="avatar-file" onPicked={(dataUrl) => set('avatar', dataUrl)}>
+          {(open) => (
+            <button type="button" className="flex items-center gap-3 self-start text-xs text-muted-foreground" onClick={open}>
+              <Avatar avatar={draft.avatar} name={draft.name} size={56} />
+              点击头像以修改
+            </button>
+          )}
+        </CroppedImageInput>
         <label className="flex flex-col gap-1 text-sm">
           名称
           <input className={fieldClass} value={draft.name} onChange={(event) => set('name', event.target.value)} />
@@ -129,16 +118,6 @@ export function AgentEditor({ draft, onChange }: { draft: AgentDraft; onChange(d
         <span className="text-xs text-muted-foreground">{draft.description || '暂无描述'}</span>
         <span className="mt-2 self-start rounded-md bg-primary px-3 py-1 text-xs text-primary-foreground">聊天</span>
       </aside>
-      {cropping && (
-        <AvatarCropper
-          file={cropping}
-          onCancel={() => setCropping(null)}
-          onDone={(dataUrl) => {
-            setCropping(null);
-            set('avatar', dataUrl);
-          }}
-        />
-      )}
     </div>
   );
 }

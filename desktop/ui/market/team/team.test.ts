@@ -51,7 +51,7 @@ describe('agent draft', () => {
   });
 });
 
-import { clampOffset, drawnSize, outputRect } from './cropMath';
+import { clampOffset, drawnSize, outputRect } from '../ui/cropMath';
 
 describe('avatar crop', () => {
   const wide = { width: 1000, height: 500 };

@@ -53,10 +53,9 @@ const createdTime = (file: ResourceFile) => {
   return Number.isNaN(time) ? -Infinity : time;
 };
 
-/** The listed files: well-formed records the picker offers, matching the search, newest first. */
-export function listedResources(records: unknown, search: string): ResourceFile[] {
+/** The well-formed file records of a `GET /api/files` answer (a list, or an object holding `files`). */
+export function parseResources(records: unknown): ResourceFile[] {
   const list = Array.isArray(records) ? records : Array.isArray((records as { files?: unknown })?.files) ? (records as { files: unknown[] }).files : [];
-  const wanted = search.trim().toLowerCase();
   return list
     .filter((r): r is Record<string, unknown> => !!r && typeof r === 'object' && (typeof r.id === 'string' || typeof r.id === 'number'))
     .map((r) => ({
@@ -65,9 +64,21 @@ export function listedResources(records: unknown, search: string): ResourceFile[
       mime: typeof r.mime === 'string' ? r.mime : '',
       size: typeof r.size === 'number' ? r.size : undefined,
       created_at: typeof r.created_at === 'string' ? r.created_at : undefined,
-    }))
-    .filter((file) => offeredByPlainPicker(file) && (!wanted || file.name.toLowerCase().includes(wanted)))
-    .sort((a, b) => createdTime(b) - createdTime(a));
+    }));
+}
+
+export const newestFirst = (a: ResourceFile, b: ResourceFile) => createdTime(b) - createdTime(a);
+
+export const nameMatches = (file: ResourceFile, search: string) => {
+  const wanted = search.trim().toLowerCase();
+  return !wanted || file.name.toLowerCase().includes(wanted);
+};
+
+/** The listed files: well-formed records the picker offers, matching the search, newest first. */
+export function listedResources(records: unknown, search: string): ResourceFile[] {
+  return parseResources(records)
+    .filter((file) => offeredByPlainPicker(file) && nameMatches(file, search))
+    .sort(newestFirst);
 }
 
 export function footerText(chosen: Pick<ResourceFile, 'name' | 'mime'>[]): string {

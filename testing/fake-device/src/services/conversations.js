@@ -22,8 +22,11 @@ function ensureMaster(ctx) {
 
 function createSession(ctx) {
   const body = ctx.json ?? {};
-  if (typeof body.agent_id !== 'string' || !body.agent_id) return sendJson(ctx.res, 400, { error: { message: '缺少 agent_id' } });
-  const session = { id: newId('session'), agent_id: body.agent_id, title: String(body.title ?? ''), created_at: now(), updated_at: now() };
+  // a group's session has a title and no agent of its own
+  const group = body.agent_id === undefined && typeof body.title === 'string' && !!body.title;
+  if (!group && (typeof body.agent_id !== 'string' || !body.agent_id)) return sendJson(ctx.res, 400, { error: { message: '缺少 agent_id' } });
+  const owner = body.agent_id === undefined ? {} : { agent_id: body.agent_id };
+  const session = { id: newId('session'), ...owner, title: String(body.title ?? ''), created_at: now(), updated_at: now() };
   uiData(ctx.state).sessions.unshift(session);
   sendJson(ctx.res, 200, session);
 }

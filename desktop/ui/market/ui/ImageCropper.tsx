@@ -1,12 +1,15 @@
-// "裁剪头像": drag and zoom an image inside a square, then take a 128 × 128 JPEG of what shows.
+// "裁剪头像" / "裁剪图标": drag and zoom an image inside a square, then take a 128 × 128 JPEG of what shows.
 import { useEffect, useRef, useState, type PointerEvent } from 'react';
 import { Dialog } from 'radix-ui';
 import { dialogs } from '../../shell/state';
-import { plainButton, primaryButton } from '../ui/buttons';
+import { plainButton, primaryButton } from './buttons';
 import { clampOffset, drawnSize, OUTPUT, outputRect, VIEWPORT, type Size } from './cropMath';
 
-interface CropperProps {
+export interface CropperProps {
   file: File;
+  what: '头像' | '图标';
+  /** Pulls the image back into the square when zooming out leaves a gap. */
+  reclampOnZoom?: boolean;
   onDone(dataUrl: string): void;
   onCancel(): void;
 }
@@ -39,7 +42,7 @@ function crop(image: HTMLImageElement, zoom: number, offset: { x: number; y: num
   return canvas.toDataURL('image/jpeg', 0.86);
 }
 
-export function AvatarCropper({ file, onDone, onCancel }: CropperProps) {
+export function ImageCropper({ file, what, reclampOnZoom = false, onDone, onCancel }: CropperProps) {
   const { image, url } = useImage(file);
   const [zoom, setZoom] = useState(1);
   const [offset, setOffset] = useState({ x: 0, y: 0 });
@@ -48,7 +51,7 @@ export function AvatarCropper({ file, onDone, onCancel }: CropperProps) {
   const drawn = drawnSize(size, zoom);
   const onZoom = (value: number) => {
     setZoom(value);
-    setOffset((current) => clampOffset(current, size, value));
+    if (reclampOnZoom) setOffset((current) => clampOffset(current, size, value));
   };
   const onMove = (event: PointerEvent) => {
     if (!drag.current) return;
@@ -68,7 +71,7 @@ export function AvatarCropper({ file, onDone, onCancel }: CropperProps) {
       <Dialog.Portal>
         <Dialog.Overlay className="fixed inset-0 z-[60] bg-black/40" />
         <Dialog.Content data-testid="avatar-cropper" className="fixed left-1/2 top-1/2 z-[60] flex w-[320px] -translate-x-1/2 -translate-y-1/2 flex-col gap-3 rounded-[var(--radius)] border border-border bg-popover p-5 text-popover-foreground shadow-xl">
-          <Dialog.Title className="text-base font-semibold">裁剪头像</Dialog.Title>
+          <Dialog.Title className="text-base font-semibold">{`裁剪${what}`}</Dialog.Title>
           <Dialog.Description className="text-xs text-muted-foreground">拖动图片调整位置，使用滑块缩放。</Dialog.Description>
           <div
             className="relative mx-auto touch-none overflow-hidden rounded-lg bg-muted"
