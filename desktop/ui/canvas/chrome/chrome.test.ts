@@ -1,6 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import type { CanvasNode } from '../documents/types';
-import { canClear, clearedMetadata, downloadName, nextCanvasTitle, textAssetTitle } from './nodeActions';
+import { defaultsFor, withDefault } from './generationDefaults';
+import { clampPanelWidth } from './sidePanelStore';
+import type { Asset } from '../assets/types';
+import { assetNode, pickerAssets } from './assetInsert';
+import { canClear, clearedMetadata, downloadName, nextCanvasTitle, nodeAsset, textAssetTitle } from './nodeActions';
 import { nodeBarItems, steppedFont } from './nodeItems';
 import { dataUrlBytes, nodeInfoRows, nodeJson } from './nodeInfo';
 import { defaultQuickTools, loadQuickTools, QUICK_TOOLS_KEY, saveQuickTools } from './quickTools';
@@ -129,5 +133,73 @@ describe('node actions', () => {
     expect(textAssetTitle(node('text', { prompt: '一'.repeat(30) }))).toBe('一'.repeat(24));
     expect(textAssetTitle(node('text', { prompt: '  ' }))).toBe('画布文本');
     expect(nextCanvasTitle(2)).toBe('无限画布 3');
+  });
+});
+
+describe('generation defaults', () => {
+  it('a change stores the built-in set, the change and the mode', () => {
+    const once = withDefault(undefined, 'image', 'size', '16:9');
+    expect(once).toEqual({ image: { size: '16:9', quality: 'auto', background: '', count: '1', mode: 'image' } });
+    const twice = withDefault(once, 'text', 'reasoningEffort', 'high');
+    expect(twice.image).toBe(once.image);
+    expect(twice.text).toEqual({ reasoningEffort: 'high', mode: 'text' });
+    expect(defaultsFor(twice, 'audio')).toEqual({ audioVoice: 'alloy', audioFormat: 'mp3', audioSpeed: '1' });
+  });
+});
+
+describe('side panel width', () => {
+  it.each([
+    [undefined, 280],
+    ['abc', 280],
+    ['100', 220],
+    [300.4, 300],
+    [900, 480],
+  ])('%s → %d', (value, width) => expect(clampPanelWidth(value)).toBe(width));
+});
+
+describe('saving a node as an asset', () => {
+  it.each([
+    ['empty text', node('text'), null],
+    ['empty image', node('image'), null],
+    ['text from its content', node('text', { content: '正文', prompt: '提示' }), { kind: 'text', title: '提示', data: { content: '正文' } }],
+    ['stored image by key', node('image', { content: 'blob:x', storageKey: 'file:7' }), { kind: 'image', title: '画布图片', data: { storageKey: 'file:7' } }],
+    ['inline image by data', node('image', { content: 'data:image/png;base64,AA' }), { kind: 'image', title: '画布图片', data: { dataUrl: 'data:image/png;base64,AA' } }],
+    ['video', node('video', { storageKey: 'file:8' }), { kind: 'video', title: '画布视频' }],
+  ])('%s', (_name, n, expected) => {
+    const asset = nodeAsset(n);
+    if (expected === null) return expect(asset).toBeNull();
+    expect(asset).toMatchObject({ ...expected, source: 'Canvas', metadata: { source: 'canvas', nodeId: 'n1' } });
+  });
+});
+
+describe('asset picker', () => {
+  const asset = (kind: 'text' | 'image' | 'video', title: string, extra: Partial<Asset> = {}): Asset => ({
+    id: title || kind,
+    kind,
+    title,
+    coverUrl: '',
+    tags: [],
+    source: '',
+    createdAt: '',
+    updatedAt: '',
+    data: {},
+    ...extra,
+  });
+
+  it('matches title and tags only, ignoring case, within the kind', () => {
+    const list = [asset('text', 'Hero', { data: { content: 'mountain' } }), asset('image', 'x', { tags: ['Mountain'] }), asset('video', 'hero clip')];
+    expect(pickerAssets(list, 'mountain', 'all').map((a) => a.id)).toEqual(['x']);
+    expect(pickerAssets(list, 'HERO', 'video').map((a) => a.id)).toEqual(['hero clip']);
+  });
+
+  it.each([
+    ['text titled by its content', asset('text', '', { data: { content: 'c'.repeat(40) } }), { type: 'text', title: 'c'.repeat(32) }],
+    ['empty text', asset('text', ''), { type: 'text', title: 'Assistant Text' }],
+    ['untitled image fitted in 640', asset('image', '', { data: { dataUrl: 'u', width: 2000, height: 1000 } }), { type: 'image', title: 'Generated Image', width: 640, height: 320 }],
+    ['video fitted in 420', asset('video', 'v', { data: { url: 'u', width: 1920, height: 1080 } }), { type: 'video', title: 'v', width: 420, height: 236 }],
+  ])('%s', (_name, a, expected) => {
+    const n = assetNode(a, { x: 0, y: 0 });
+    expect(n).toMatchObject(expected);
+    expect(n.position).toEqual({ x: Math.round(-n.width / 2), y: Math.round(-n.height / 2) });
   });
 });

@@ -1,5 +1,7 @@
 // Edits and names behind the node menus and the floating bar.
+import type { NewAsset } from '../assets/assetStore';
 import type { CanvasNode, NodeMetadata } from '../documents/types';
+import { hasContent } from './nodeItems';
 
 /** What "清空内容" removes: the content and everything describing or derived from it. */
 const CONTENT_FIELDS = ['content', 'storageKey', 'mimeType', 'naturalWidth', 'naturalHeight', 'bytes', 'duration', 'status', 'errorDetails', 'inputFingerprint', 'runState'];
@@ -47,3 +49,17 @@ export const textAssetTitle = (node: CanvasNode): string => {
 
 /** "无限画布 {n}" for the next new canvas. */
 export const nextCanvasTitle = (count: number): string => `无限画布 ${count + 1}`;
+
+/** The asset "存资产" makes of a node, or null when it has nothing to keep. */
+export function nodeAsset(node: CanvasNode): NewAsset | null {
+  const meta = node.metadata;
+  const base = { coverUrl: '', tags: [], source: 'Canvas', metadata: { source: 'canvas', nodeId: node.id, prompt: meta.prompt ?? '' } };
+  if (node.type === 'text') {
+    const text = typeof meta.content === 'string' && meta.content.trim() ? meta.content : (meta.prompt ?? '');
+    return text.trim() ? { ...base, kind: 'text', title: textAssetTitle(node), data: { content: text } } : null;
+  }
+  if (!hasContent(node) && !meta.storageKey) return null;
+  const data = { storageKey: meta.storageKey, ...(meta.storageKey ? {} : { dataUrl: meta.content }), mimeType: meta.mimeType };
+  return node.type === 'video' ? { ...base, kind: 'video', title: '画布视频', data } : { ...base, kind: 'image', title: '画布图片', data };
+}
+

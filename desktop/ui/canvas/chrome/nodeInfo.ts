@@ -1,7 +1,7 @@
 // "节点信息": the rows of the info tab and the JSON tab's text.
 import type { CanvasNode } from '../documents/types';
+import { UNTITLED_NODE } from '../editor/nodes/mediaContent';
 
-export const UNTITLED_NODE = '未命名节点';
 const TYPE_TITLES: Record<string, string> = { text: '文本', image: '图片', video: '视频', audio: '音频', group: '组' };
 const DATA_IMAGE = /^data:image\//;
 

@@ -21,5 +21,6 @@ export default function ImageToolHost() {
   const key = `${node.id}|${node.metadata.storageKey ?? ''}|${node.metadata.content ?? ''}`;
   if (tool === 'crop') return <CropDialog key={key} canvasId={canvasId} node={node} onClose={closeImageTool} />;
   if (tool === 'split') return <SplitDialog key={key} canvasId={canvasId} node={node} onClose={closeImageTool} />;
+  if (tool !== 'upscale') return null;
   return <UpscaleDialog key={key} canvasId={canvasId} node={node} onClose={closeImageTool} />;
 }
