@@ -18,6 +18,7 @@ import { HEADER_SHORTCUTS, ShortcutList } from './ShortcutLists';
 import { useSidePanel } from './sidePanelStore';
 
 const iconButton = 'rounded-md p-1.5 hover:bg-[var(--ic-hover)] disabled:opacity-50';
+const cluster = 'pointer-events-auto flex items-center gap-1 rounded-xl border border-[var(--ic-node-border)] bg-[var(--ic-toolbar-panel)] px-2 py-1 shadow-sm';
 
 export async function exportCurrentCanvas(canvasId: string): Promise<void> {
   if (!useCanvasStore.getState().projects.some((p) => p.id === canvasId)) {
@@ -161,42 +162,40 @@ export function Header({ record, readOnly, undo, redo, onImportAssets, runButton
   const agentOpen = useEditorStore((s) => s.agentPanelRequested);
   const panelLabel = panelOpen ? '收起面板' : '展开面板';
   return (
-    <header
-      data-testid="canvas-header"
-      data-canvas-no-zoom=""
-      className="absolute left-3 right-3 top-3 z-30 flex items-center gap-1 rounded-xl border border-[var(--ic-node-border)] bg-[var(--ic-toolbar-panel)] px-2 py-1 text-[var(--ic-text)] shadow-sm"
-      onPointerDown={(e) => e.stopPropagation()}
-    >
-      <button type="button" aria-label={panelLabel} title={panelLabel} className={iconButton} onClick={() => setPanelOpen(!panelOpen)}>
-        {panelOpen ? <PanelLeftClose size={18} /> : <PanelLeftOpen size={18} />}
-      </button>
-      <CanvasMenu canvasId={record.id} readOnly={readOnly} undo={undo} redo={redo} onImportAssets={onImportAssets} />
-      <TitleEditor record={record} readOnly={readOnly} />
-      <div className="flex-1" />
-      {runButton}
-      <button
-        type="button"
-        title="设置画布各类型的默认生成模型与参数"
-        disabled={readOnly}
-        className="rounded-md px-2 py-1 text-sm hover:bg-[var(--ic-hover)] disabled:opacity-50"
-        onClick={() => useChromeStore.setState({ defaultsOpen: true })}
-      >
-        生成默认
-      </button>
-      <button type="button" aria-label="配置" title="配置" className={iconButton} onClick={() => useAiConfigStore.getState().setConfigDialogOpen(true)}>
-        <Settings size={18} />
-      </button>
-      <ThemeSwitch />
-      <ShortcutsButton />
-      <button
-        type="button"
-        aria-pressed={agentOpen}
-        className={`flex items-center gap-1 rounded-md px-2 py-1 text-sm ${agentOpen ? 'bg-[var(--ic-primary)] text-white' : 'hover:bg-[var(--ic-hover)]'}`}
-        onClick={() => useEditorStore.setState({ agentPanelRequested: !agentOpen })}
-      >
-        <Bot size={16} />
-        Agent
-      </button>
+    <header data-testid="canvas-header" data-canvas-no-zoom="" className="absolute left-3 right-3 top-3 z-30 flex items-start justify-between gap-2 text-[var(--ic-text)] !pointer-events-none">
+      <div className={cluster} onPointerDown={(e) => e.stopPropagation()}>
+        <button type="button" aria-label={panelLabel} title={panelLabel} className={iconButton} onClick={() => setPanelOpen(!panelOpen)}>
+          {panelOpen ? <PanelLeftClose size={18} /> : <PanelLeftOpen size={18} />}
+        </button>
+        <CanvasMenu canvasId={record.id} readOnly={readOnly} undo={undo} redo={redo} onImportAssets={onImportAssets} />
+        <TitleEditor record={record} readOnly={readOnly} />
+      </div>
+      <div className={cluster} onPointerDown={(e) => e.stopPropagation()}>
+        {runButton}
+        <button
+          type="button"
+          title="设置画布各类型的默认生成模型与参数"
+          disabled={readOnly}
+          className="rounded-md px-2 py-1 text-sm hover:bg-[var(--ic-hover)] disabled:opacity-50"
+          onClick={() => useChromeStore.setState({ defaultsOpen: true })}
+        >
+          生成默认
+        </button>
+        <button type="button" aria-label="配置" title="配置" className={iconButton} onClick={() => useAiConfigStore.getState().setConfigDialogOpen(true)}>
+          <Settings size={18} />
+        </button>
+        <ThemeSwitch />
+        <ShortcutsButton />
+        <button
+          type="button"
+          aria-pressed={agentOpen}
+          className={`flex items-center gap-1 rounded-md px-2 py-1 text-sm ${agentOpen ? 'bg-[var(--ic-primary)] text-white' : 'hover:bg-[var(--ic-hover)]'}`}
+          onClick={() => useEditorStore.setState({ agentPanelRequested: !agentOpen })}
+        >
+          <Bot size={16} />
+          Agent
+        </button>
+      </div>
     </header>
   );
 }
