@@ -1,0 +1,129 @@
+// The canvas editor's chrome and workflow runs in Chromium: header, node menus and bar, defaults,
+// and a device run followed across a reload, against the fake device.
+import assert from 'node:assert/strict';
+import { canvasNode, canvasRecord, putCanvases, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
+import { workflowData } from '@quillmar/fake-device/services/workflows.js';
+import { waitFor } from '../harness.mjs';
+
+const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
+const savedDoc = (h, id) => h.fake.state.canvas.docs[id];
+const savedNode = (h, canvasId, nodeId) => savedDoc(h, canvasId)?.nodes.find((n) => n.id === nodeId);
+
+async function showCanvas(page, title) {
+  await visible(page, '[data-testid="main-layout"]');
+  await page.locator('[data-nav="image"]').click();
+  await page.locator('[data-testid="canvas-links"] button', { hasText: title }).click();
+  await visible(page, '[data-testid="canvas-board"] [data-node-id]');
+}
+
+async function openCanvas(h, record) {
+  putCanvases(h.fake.state, [record]);
+  const opened = await h.open();
+  await showCanvas(opened.page, record.title);
+  return opened;
+}
+
+const nodeBox = (page, id) => page.locator(`[data-node-id="${id}"]`);
+
+export const tests = [
+  {
+    name: 'canvas chrome: title, context menu marks and clears, node info JSON, quick-tool repair and "生成默认"',
+    async run(h) {
+      const record = canvasRecord('chrome', '外观画布', [
+        canvasNode('img', 'image', -200, -100, 200, 100, '图', { content: TINY_PNG, status: 'success', prompt: '蓝橙' }),
+        canvasNode('t', 'text', 200, -100, 200, 120, '文', { content: 'hello', status: 'success' }),
+      ]);
+      const { page } = await openCanvas(h, record);
+
+      await page.getByTestId('canvas-title').dblclick();
+      await page.getByLabel('画布名称').fill('新的名字');
+      await page.keyboard.press('Enter');
+      await waitFor(() => savedDoc(h, 'chrome')?.title === '新的名字', { what: 'title saved' });
+
+      await page.evaluate(() => localStorage.setItem('canvas-image-quick-tools-v6', '{broken'));
+      await nodeBox(page, 'img').click();
+      await visible(page, '[data-testid="node-toolbar"] [data-tool="crop"]');
+      assert.equal(await page.evaluate(() => localStorage.getItem('canvas-image-quick-tools-v6')), null, 'a broken value is removed');
+      assert.equal(await page.locator('[data-testid="node-toolbar"] [data-tool="angle"]').count(), 0, 'defaults do not show the angle tool');
+
+      await page.locator('[data-testid="node-toolbar"] [data-tool="info"]').click();
+      const info = page.getByTestId('node-info-dialog');
+      await info.getByRole('tab', { name: 'JSON' }).click();
+      const json = await info.getByTestId('node-info-json').textContent();
+      assert.ok(json.includes('[base64 image]') && !json.includes('base64,'), 'inline pictures are replaced');
+      await page.keyboard.press('Escape');
+
+      await nodeBox(page, 'img').click({ button: 'right' });
+      await page.getByRole('menuitem', { name: '标记为入参' }).click();
+      await waitFor(() => savedNode(h, 'chrome', 'img')?.metadata.workflowParam === true, { what: 'marked as a parameter' });
+      await nodeBox(page, 'img').click({ button: 'right' });
+      await page.getByRole('menuitem', { name: '清空内容' }).click();
+      await waitFor(() => savedNode(h, 'chrome', 'img')?.metadata.content === undefined, { what: 'content cleared' });
+      assert.equal(savedNode(h, 'chrome', 'img').metadata.prompt, '蓝橙', 'the prompt stays');
+
+      await page.getByRole('button', { name: '生成默认' }).click();
+      await page.getByTestId('generation-defaults').locator('[data-mode="text"]').getByRole('button', { name: '高', exact: true }).click();
+      await waitFor(() => savedDoc(h, 'chrome')?.generationDefaults?.text?.reasoningEffort === 'high', { what: 'defaults saved' });
+      assert.equal(savedDoc(h, 'chrome').generationDefaults.text.mode, 'text');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas workflow: nothing to run says so; a device run posts its steps, fills the canvas and resumes after a reload',
+    async run(h) {
+      const empty = canvasRecord('nothing', '空画布', [canvasNode('t', 'text', 0, 0, 200, 120, '文', { content: 'x' })]);
+      const record = canvasRecord(
+        'flow',
+        '工作流画布',
+        [
+          canvasNode('c1', 'config', -400, 0, 340, 240, '视频配置', { generationMode: 'video', composerContent: '海边日落', seconds: '5' }),
+          canvasNode('v1', 'video', 0, 0, 320, 180, '镜头', { autoPlaceholder: true }),
+          canvasNode('c2', 'config', -400, 400, 340, 240, '图片配置', { generationMode: 'image', composerContent: '一只猫' }),
+          canvasNode('i2', 'image', 0, 400, 200, 200, '图', { autoPlaceholder: true }),
+        ],
+        [
+          { id: 'c1-v1', fromNodeId: 'c1', toNodeId: 'v1' },
+          { id: 'c2-i2', fromNodeId: 'c2', toNodeId: 'i2' },
+        ],
+      );
+      putCanvases(h.fake.state, [record]);
+      const { page } = await openCanvas(h, empty);
+      await page.getByRole('button', { name: '运行工作流' }).click();
+      await visible(page, 'text=画布上还没有可执行的生成配置');
+      await page.getByRole('button', { name: '打开画布菜单' }).click();
+      await page.getByRole('menuitem', { name: '主页' }).click();
+      await page.locator('[data-testid="canvas-links"] button', { hasText: '工作流画布' }).click();
+      await visible(page, '[data-node-id="c1"]');
+      await page.getByRole('button', { name: '运行工作流' }).click();
+      const dialog = page.getByTestId('run-dialog');
+      await dialog.getByText('视频镜头 1 个 · 共 5 秒').waitFor();
+      await dialog.getByText('图片 1 张').waitFor();
+      await dialog.getByRole('button', { name: '开始运行' }).click();
+      await visible(page, 'text=已提交设备端离线执行,关闭客户端也会继续');
+      const [run] = workflowData(h.fake.state).runs;
+      assert.equal(run.project_id, 'flow');
+      assert.deepEqual(
+        run.steps.map((s) => [s.id, s.type, s.prompt, s.node_id, JSON.parse(s.params)]),
+        [
+          ['config:c1', 'video', '海边日落', 'c1', { seconds: '5', aspect_ratio: '1:1' }],
+          ['config:c2', 'image', '一只猫', 'c2', {}],
+        ],
+      );
+      await waitFor(() => String(savedNode(h, 'flow', 'v1')?.metadata.storageKey ?? '').startsWith('file:'), { what: 'first result saved' });
+
+      await page.reload();
+      await showCanvas(page, '工作流画布');
+      await visible(page, 'text=检测到进行中的离线工作流,已恢复进度');
+      await visible(page, 'text=离线工作流已完成,产物已回填画布');
+      const outputs = run.results.map((r) => r.outputs[0]);
+      await waitFor(() => outputs.every((key) => savedDoc(h, 'flow').nodes.filter((n) => n.metadata.storageKey === key).length === 1), {
+        what: 'each result in exactly one saved node',
+      });
+      assert.deepEqual(
+        savedDoc(h, 'flow').nodes.filter((n) => n.metadata.storageKey).map((n) => n.id).sort(),
+        ['i2', 'v1'],
+      );
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+];
