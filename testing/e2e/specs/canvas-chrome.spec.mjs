@@ -2,6 +2,8 @@
 // and a device run followed across a reload, against the fake device.
 import assert from 'node:assert/strict';
 import { canvasNode, canvasRecord, putCanvases, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
+import { pngOfSize } from '@quillmar/fake-device/services/mediaFixtures.js';
+import { modelsData } from '@quillmar/fake-device/services/models.js';
 import { workflowData } from '@quillmar/fake-device/services/workflows.js';
 import { waitFor } from '../harness.mjs';
 
@@ -127,3 +129,64 @@ export const tests = [
     },
   },
 ];
+
+/** The bytes of one part of a multipart body. */
+function multipartPart(body, name) {
+  const text = body.toString('latin1');
+  const boundary = text.slice(0, text.indexOf('\r\n'));
+  const part = text.split(boundary).find((p) => p.includes(`name="${name}"`));
+  if (!part) return null;
+  const start = part.indexOf('\r\n\r\n') + 4;
+  return Buffer.from(part.slice(start, part.length - 2), 'latin1');
+}
+
+tests.push({
+  name: 'canvas image tools: the mask edit checks its inputs and sends a white mask with the painted pixels transparent',
+  async run(h) {
+    Object.assign(modelsData(h.fake.state), { chat: [], gen: { image: [], video: [], audio: [] } });
+    const picture = `data:image/png;base64,${pngOfSize(40, 20).toString('base64')}`;
+    const record = canvasRecord('masking', '蒙版画布', [canvasNode('img', 'image', -100, -50, 200, 100, '图', { content: picture, status: 'success' })]);
+    putCanvases(h.fake.state, [record]);
+    const { page } = await h.open({ query: `#/x?apiKey=k-test&baseUrl=${encodeURIComponent(`${h.fake.url}/v1`)}` });
+    await visible(page, '[data-testid="main-layout"]');
+    await page.locator('[data-nav="image"]').click();
+    // the address import opens the configuration dialog first
+    await visible(page, '[data-testid="config-dialog"]');
+    await page.keyboard.press('Escape');
+    await page.locator('[data-testid="config-dialog"]').waitFor({ state: 'detached' });
+    await page.locator('[data-testid="canvas-links"] button', { hasText: '蒙版画布' }).click();
+    await nodeBox(page, 'img').click();
+    await page.locator('[data-testid="node-toolbar"] [data-tool="maskEdit"]').click();
+    const dialog = page.getByTestId('mask-dialog');
+    await dialog.getByText('40 x 20px').waitFor();
+
+    await dialog.getByRole('button', { name: 'AI 修改' }).click();
+    await visible(page, 'text=请输入修改要求');
+    await dialog.getByPlaceholder('例如：把选中区域改成金属材质，保持原图光影').fill('换成金属');
+    await dialog.getByRole('button', { name: 'AI 修改' }).click();
+    await visible(page, 'text=请先涂抹局部区域');
+
+    await dialog.locator('input[type="range"]').fill('8');
+    const overlay = await dialog.getByTestId('mask-overlay').boundingBox();
+    const scale = overlay.width / 40;
+    await page.mouse.click(overlay.x + 5 * scale, overlay.y + 10 * scale);
+    h.fake.script({ method: 'POST', path: '/v1/images/edits', reply: { json: { data: [{ b64_json: TINY_PNG.split(',')[1] }] } }, times: 1 });
+    await dialog.getByRole('button', { name: 'AI 修改' }).click();
+    await waitFor(() => h.fake.requests().some((r) => r.path === '/v1/images/edits'), { what: 'the edit request' });
+    const call = h.fake.requests().find((r) => r.path === '/v1/images/edits');
+    const mask = multipartPart(Buffer.from(call.bodyBase64, 'base64'), 'mask');
+    assert.ok(mask, 'a mask part is sent');
+    const pixels = await page.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const at = (x, y) => [...context.getImageData(x, y, 1, 1).data];
+      return { width: bitmap.width, height: bitmap.height, painted: at(5, 10), untouched: at(35, 10) };
+    }, mask.toString('base64'));
+    assert.deepEqual(pixels, { width: 40, height: 20, painted: [0, 0, 0, 0], untouched: [255, 255, 255, 255] });
+    await waitFor(() => savedDoc(h, 'masking')?.nodes.some((n) => n.title === '换成金属' && n.metadata.status === 'success'), { what: 'the edited picture lands' });
+    assert.deepEqual(await h.endTest(), []);
+  },
+});

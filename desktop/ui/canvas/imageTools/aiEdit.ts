@@ -2,6 +2,7 @@
 // one task per target so "停止" cancels it, the configuration dialog when no model is ready.
 import { notices } from '../../shell/state';
 import { readAiConfig, useAiConfigStore } from '../ai/configStore';
+import { DEFAULT_MODEL_IDS } from '../ai/defaults';
 import { resolveRequestConfig } from '../ai/models';
 import type { CanvasNode } from '../documents/types';
 import { editProviderImages } from '../generation/imageGeneration';
@@ -23,8 +24,9 @@ export interface PictureEdit {
 /** The model to edit with, or null after opening the configuration dialog. */
 function readyModel(): string | null {
   const ai = readAiConfig();
-  const model = ai.imageModel;
-  if (model && resolveRequestConfig(ai, model).apiKey) return model;
+  const model = ai.imageModel || DEFAULT_MODEL_IDS.image;
+  // platform channels carry no key of their own; a channel without an address is not set up
+  if (resolveRequestConfig(ai, model).baseUrl) return model;
   useAiConfigStore.getState().setConfigDialogOpen(true);
   return null;
 }
