@@ -190,3 +190,39 @@ tests.push({
     assert.deepEqual(await h.endTest(), []);
   },
 });
+
+tests.push({
+  name: 'canvas chrome: "存资产" keeps a text node as a Markdown asset; "从此节点运行工作流" submits that unit and its dependants only',
+  async run(h) {
+    const record = canvasRecord(
+      'partial',
+      '局部运行',
+      [
+        canvasNode('note', 'text', -100, -250, 240, 120, '文', { content: '夕阳下的海', prompt: '夕阳下的海' }),
+        canvasNode('c1', 'config', -300, 0, 240, 160, '图一', { generationMode: 'image', composerContent: '一' }),
+        canvasNode('i1', 'image', 0, 0, 200, 200, '图', { content: TINY_PNG, status: 'success' }),
+        canvasNode('c2', 'config', 260, 0, 240, 160, '图二', { generationMode: 'image', composerContent: '二' }),
+        canvasNode('c0', 'config', -300, 250, 240, 160, '无关', { generationMode: 'image', composerContent: '零' }),
+      ],
+      [
+        { id: 'c1-i1', fromNodeId: 'c1', toNodeId: 'i1' },
+        { id: 'i1-c2', fromNodeId: 'i1', toNodeId: 'c2' },
+      ],
+    );
+    const { page } = await openCanvas(h, record);
+    await nodeBox(page, 'note').click();
+    await page.locator('[data-testid="node-toolbar"] [data-tool="saveAsset"]').click();
+    await visible(page, 'text=已加入我的资产');
+    const upload = h.fake.requests().find((r) => r.method === 'POST' && r.path === '/api/files');
+    assert.equal(upload.multipart.files[0].filename, '夕阳下的海.md');
+    const meta = h.fake.requests().find((r) => r.method === 'PUT' && r.path.startsWith('/api/files/'));
+    assert.deepEqual(JSON.parse(meta.body), { title: '夕阳下的海', tags: [], source: 'Canvas' });
+
+    await nodeBox(page, 'c1').click({ button: 'right' });
+    await page.getByRole('menuitem', { name: '从此节点运行工作流' }).click();
+    await page.getByTestId('run-dialog').getByRole('button', { name: '开始运行' }).click();
+    await visible(page, 'text=已提交设备端离线执行,关闭客户端也会继续');
+    assert.deepEqual(workflowData(h.fake.state).runs[0].steps.map((s) => s.id), ['config:c1', 'config:c2']);
+    assert.deepEqual(await h.endTest(), []);
+  },
+});
