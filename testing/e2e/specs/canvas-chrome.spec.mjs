@@ -29,7 +29,7 @@ const nodeBox = (page, id) => page.locator(`[data-node-id="${id}"]`);
 
 export const tests = [
   {
-    name: 'canvas chrome: title, context menu marks and clears, node info JSON, quick-tool repair and "生成默认"',
+    name: 'canvas chrome: title, quick-tool repair, node info JSON, context menu marks and clears, tool bar look and new node, "生成默认"',
     async run(h) {
       const record = canvasRecord('chrome', '外观画布', [
         canvasNode('img', 'image', -200, -100, 200, 100, '图', { content: TINY_PNG, status: 'success', prompt: '蓝橙' }),
@@ -62,6 +62,14 @@ export const tests = [
       await page.getByRole('menuitem', { name: '清空内容' }).click();
       await waitFor(() => savedNode(h, 'chrome', 'img')?.metadata.content === undefined, { what: 'content cleared' });
       assert.equal(savedNode(h, 'chrome', 'img').metadata.prompt, '蓝橙', 'the prompt stays');
+
+      const toolbar = page.getByTestId('canvas-toolbar');
+      await toolbar.getByRole('button', { name: '画布外观' }).click();
+      await page.getByRole('menu', { name: '画布外观' }).getByRole('button', { name: '线', exact: true }).click();
+      await waitFor(() => savedDoc(h, 'chrome')?.backgroundMode === 'lines', { what: 'grid style saved' });
+      await page.keyboard.press('Escape');
+      await toolbar.getByRole('button', { name: '文本', exact: true }).click();
+      await waitFor(() => savedDoc(h, 'chrome')?.nodes.filter((n) => n.type === 'text').length === 2, { what: 'a text node added' });
 
       await page.getByRole('button', { name: '生成默认' }).click();
       await page.getByTestId('generation-defaults').locator('[data-mode="text"]').getByRole('button', { name: '高', exact: true }).click();

@@ -12,6 +12,7 @@ import { GenerationDefaultsDialog } from './GenerationDefaultsDialog';
 import { Header } from './Header';
 import { NodeInfoDialog } from './NodeInfoDialog';
 import { PictureView } from './PictureView';
+import { Toolbar } from './Toolbar';
 
 export interface CanvasChromeProps {
   record: CanvasRecord;
@@ -69,6 +70,7 @@ export function CanvasChrome({ record, readOnly, undo, redo, runButton, runFrom,
   return (
     <div ref={root} data-testid="canvas-chrome" className="pointer-events-none absolute inset-0 [&>*]:pointer-events-auto">
       <Header record={record} readOnly={readOnly} undo={undo} redo={redo} runButton={runButton} onImportAssets={() => setPicking(true)} />
+      {!readOnly && <Toolbar record={record} undo={undo} redo={redo} centre={viewCentre} />}
       {single && <FloatingToolbar key={single.id} canvasId={record.id} node={single} readOnly={readOnly} actions={actions} />}
       {menuNode && chrome.contextMenu && <ContextMenu canvasId={record.id} node={menuNode} at={chrome.contextMenu} readOnly={readOnly} runFrom={runFrom} />}
       {infoNode && <NodeInfoDialog node={infoNode} onClose={() => useChromeStore.setState({ infoNodeId: null })} />}
