@@ -29,7 +29,7 @@ const nodeBox = (page, id) => page.locator(`[data-node-id="${id}"]`);
 
 export const tests = [
   {
-    name: 'canvas chrome: title, quick-tool repair, node info JSON, context menu marks and clears, tool bar look and new node, "生成默认"',
+    name: 'canvas chrome: title, quick-tool repair, node info JSON, context menu marks and clears, tool bar look and new node, zoom bar, "生成默认"',
     async run(h) {
       const record = canvasRecord('chrome', '外观画布', [
         canvasNode('img', 'image', -200, -100, 200, 100, '图', { content: TINY_PNG, status: 'success', prompt: '蓝橙' }),
@@ -70,6 +70,15 @@ export const tests = [
       await page.keyboard.press('Escape');
       await toolbar.getByRole('button', { name: '文本', exact: true }).click();
       await waitFor(() => savedDoc(h, 'chrome')?.nodes.filter((n) => n.type === 'text').length === 2, { what: 'a text node added' });
+
+      const zoom = page.getByTestId('zoom-bar');
+      await zoom.getByLabel('放大/缩小画布').fill('200');
+      await waitFor(async () => (await page.getByTestId('canvas-world').evaluate((e) => e.style.transform)).includes('scale(2)'), { what: 'zoomed to 200 %' });
+      await zoom.getByTestId('zoom-percent').getByText('200%').waitFor();
+      await zoom.getByRole('button', { name: '关闭小地图' }).click();
+      await page.getByTestId('canvas-minimap').waitFor({ state: 'detached' });
+      await zoom.getByRole('button', { name: '打开小地图' }).click();
+      await visible(page, '[data-testid="canvas-minimap"]');
 
       await page.getByRole('button', { name: '生成默认' }).click();
       await page.getByTestId('generation-defaults').locator('[data-mode="text"]').getByRole('button', { name: '高', exact: true }).click();

@@ -13,6 +13,7 @@ import { Header } from './Header';
 import { NodeInfoDialog } from './NodeInfoDialog';
 import { PictureView } from './PictureView';
 import { Toolbar } from './Toolbar';
+import { ZoomBar } from './ZoomBar';
 
 export interface CanvasChromeProps {
   record: CanvasRecord;
@@ -70,6 +71,7 @@ export function CanvasChrome({ record, readOnly, undo, redo, runButton, runFrom,
   return (
     <div ref={root} data-testid="canvas-chrome" className="pointer-events-none absolute inset-0 [&>*]:pointer-events-auto">
       <Header record={record} readOnly={readOnly} undo={undo} redo={redo} runButton={runButton} onImportAssets={() => setPicking(true)} />
+      <ZoomBar area={() => root.current?.getBoundingClientRect() ?? { width: 0, height: 0 }} />
       {!readOnly && <Toolbar record={record} undo={undo} redo={redo} centre={viewCentre} />}
       {single && <FloatingToolbar key={single.id} canvasId={record.id} node={single} readOnly={readOnly} actions={actions} />}
       {menuNode && chrome.contextMenu && <ContextMenu canvasId={record.id} node={menuNode} at={chrome.contextMenu} readOnly={readOnly} runFrom={runFrom} />}
