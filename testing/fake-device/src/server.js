@@ -29,6 +29,7 @@ import { homeMarketRoutes } from './services/home-market.js';
 import { boundaryOf } from './multipart.js';
 import { readMultipartStream } from './multipart-stream.js';
 import { fileRoutes } from './services/files.js';
+import { workflowRoutes } from './services/workflows.js';
 import { knowledgeRoutes } from './services/knowledge.js';
 import { documentRoutes } from './services/documents.js';
 import { taskRoutes } from './services/tasks.js';
@@ -72,7 +73,7 @@ function route(ctx) {
 }
 
 function routeDevice(ctx) {
-  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...taskRoutes, ...memoryRoutes, ...voiceRoutes, ...messageRoutes, ...conversationRoutes, ...workspaceRoutes, ...systemRoutes, ...modelRoutes, ...canvasRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...knowledgeRoutes, ...documentRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
+  const found = matchRoute([...deviceRoutes, ...uiDeviceRoutes, ...taskRoutes, ...memoryRoutes, ...voiceRoutes, ...messageRoutes, ...conversationRoutes, ...workspaceRoutes, ...systemRoutes, ...modelRoutes, ...canvasRoutes, ...settingsRoutes, ...appsRoutes, ...fileRoutes, ...workflowRoutes, ...knowledgeRoutes, ...documentRoutes, ...marketRoutes, ...traceRoutes, ...ossRoutes], ctx.method, ctx.path);
   if (!found) return sendJson(ctx.res, 404, { error: `no route ${ctx.method} ${ctx.path}` });
   if (!found.route.open && !deviceAdmits(ctx)) return;
   return found.route.handler(ctx, ...found.params);

@@ -1,10 +1,17 @@
 // "/assets": the asset list with search, kind filter, paging, copy and delete.
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useStore } from 'zustand';
+import { fetchDeviceBlob, fileRawUrl } from '../../shell/api';
+import { writeClipboardText } from '../../shell/host/plugins';
 import { dialogs } from '../../shell/state/dialogs';
 import { notices } from '../../shell/state/toasts';
+import { saveFileAs } from '../../shared/files/saveFile';
+import { IMPORT_FAILED } from './archive';
+import { AssetDrawer } from './AssetDrawer';
+import { AssetEditor } from './AssetEditor';
 import { assetStore } from './deviceAssets';
-import { assetSummary, clampPage, filterAssets, kindLabel, pageCount, pageOf, PAGE_SIZES } from './search';
+import { assetSummary, clampPage, downloadName, filterAssets, kindLabel, pageCount, pageOf, PAGE_SIZES } from './search';
+import { exportAssets, importAssets } from './transfer';
 import type { Asset, AssetKind } from './types';
 
 const KINDS: readonly { value: AssetKind | 'all'; label: string }[] = [
@@ -17,8 +24,22 @@ const KINDS: readonly { value: AssetKind | 'all'; label: string }[] = [
 const button = 'rounded-md border border-border px-2 py-1 text-xs hover:bg-muted';
 
 async function copyText(asset: Asset) {
-  await navigator.clipboard.writeText(asset.data.content ?? '');
+  await writeClipboardText(asset.data.content ?? '');
   notices.success('文本已复制');
+}
+
+async function downloadAsset(asset: Asset) {
+  try {
+    if (asset.kind === 'text') await saveFileAs(new Blob([asset.data.content ?? ''], { type: 'text/markdown' }), `${asset.title || 'asset'}.md`);
+    else await saveFileAs(await fetchDeviceBlob(fileRawUrl(asset.data.storageKey?.replace(/^file:/, '') ?? asset.id)), downloadName(asset));
+  } catch {
+    notices.error('文件保存失败');
+  }
+}
+
+interface CardActions {
+  view(asset: Asset): void;
+  edit(asset: Asset): void;
 }
 
 async function removeAsset(asset: Asset) {
@@ -28,7 +49,7 @@ async function removeAsset(asset: Asset) {
   notices.success('资产已删除');
 }
 
-function AssetCard({ asset }: { asset: Asset }) {
+function AssetCard({ asset, actions }: { asset: Asset; actions: CardActions }) {
   const cover = asset.coverUrl || asset.data.dataUrl;
   return (
     <li data-testid="asset-card" className="flex flex-col gap-2 rounded-lg border border-border bg-card p-3 text-card-foreground">
@@ -43,11 +64,20 @@ function AssetCard({ asset }: { asset: Asset }) {
       <p className="line-clamp-3 text-xs">{assetSummary(asset)}</p>
       <p className="text-xs text-muted-foreground">{asset.tags.length ? asset.tags.slice(0, 3).join(' · ') : '无标签'}</p>
       <div className="flex flex-wrap gap-1">
+        <button type="button" className={button} onClick={() => actions.view(asset)}>
+          查看
+        </button>
+        <button type="button" className={button} onClick={() => actions.edit(asset)}>
+          编辑
+        </button>
         {asset.kind === 'text' && (
           <button type="button" className={button} onClick={() => void copyText(asset)}>
             复制
           </button>
         )}
+        <button type="button" className={button} onClick={() => void downloadAsset(asset)}>
+          下载
+        </button>
         <button type="button" className={button} onClick={() => void removeAsset(asset)}>
           删除
         </button>
@@ -62,6 +92,22 @@ export default function AssetsPage() {
   const [kind, setKind] = useState<AssetKind | 'all'>('all');
   const [page, setPage] = useState(1);
   const [pageSize, setPageSize] = useState<number>(PAGE_SIZES[0]);
+  const [viewing, setViewing] = useState<Asset | null>(null);
+  const [editing, setEditing] = useState<Asset | null | 'new'>(null);
+  const importer = useRef<HTMLInputElement>(null);
+  const actions: CardActions = { view: setViewing, edit: setEditing };
+  const runExport = async () => {
+    if (assets.length === 0) return notices.info('暂无资产可导出');
+    await exportAssets(assets).catch(() => notices.error('导出失败，请重试'));
+  };
+  const runImport = async (file: File) => {
+    try {
+      const added = await importAssets(new Uint8Array(await file.arrayBuffer()), assetStore.getState());
+      notices.success(`已导入 ${added} 个资产`);
+    } catch {
+      notices.error(IMPORT_FAILED);
+    }
+  };
   useEffect(() => void assetStore.getState().ensureLoaded(), []);
   const found = filterAssets(assets, query, kind);
   const shown = clampPage(page, found.length, pageSize);
@@ -103,13 +149,36 @@ export default function AssetsPage() {
             ))}
           </select>
         </label>
+        <div className="ml-auto flex gap-2">
+          <button type="button" className={button} onClick={() => void runExport()}>
+            导出资产
+          </button>
+          <button type="button" className={button} onClick={() => importer.current?.click()}>
+            导入资产
+          </button>
+          <button type="button" className={button} onClick={() => setEditing('new')}>
+            新增资产
+          </button>
+          <input
+            ref={importer}
+            type="file"
+            accept=".zip,application/zip"
+            hidden
+            data-testid="asset-import"
+            onChange={(e) => {
+              const file = e.target.files?.[0];
+              e.target.value = '';
+              if (file) void runImport(file);
+            }}
+          />
+        </div>
       </div>
       {found.length === 0 ? (
         <p className="text-sm text-muted-foreground">没有找到资产</p>
       ) : (
         <ul className="grid grid-cols-[repeat(auto-fill,minmax(220px,1fr))] gap-3">
           {pageOf(found, shown, pageSize).map((asset) => (
-            <AssetCard key={asset.id} asset={asset} />
+            <AssetCard key={asset.id} asset={asset} actions={actions} />
           ))}
         </ul>
       )}
@@ -129,6 +198,8 @@ export default function AssetsPage() {
           ))}
         </select>
       </div>
+      {viewing && <AssetDrawer asset={viewing} onCopy={() => void copyText(viewing)} onDownload={() => void downloadAsset(viewing)} onClose={() => setViewing(null)} />}
+      {editing && <AssetEditor asset={editing === 'new' ? null : editing} onClose={() => setEditing(null)} />}
     </div>
   );
 }

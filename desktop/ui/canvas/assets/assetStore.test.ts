@@ -74,3 +74,16 @@ describe('asset store', () => {
     expect(store.getState().assets.map((a) => a.title)).toEqual(['旧']);
   });
 });
+
+describe('editing a text asset when the new file cannot be described', () => {
+  it('keeps the old file as the asset and removes the new one', async () => {
+    const { device, files } = memoryDevice([{ id: 'old', name: 'a.md', mime: 'text/markdown', title: 'a' }]);
+    device.updateMeta = async () => {
+      throw new Error('meta refused');
+    };
+    const store = createAssetStore(device);
+    await store.getState().refresh();
+    await expect(store.getState().updateAsset('old', { data: { content: 'new text' } })).rejects.toThrow('meta refused');
+    expect(files.map((f) => f.id)).toEqual(['old']);
+  });
+});

@@ -114,7 +114,13 @@ export function createAssetStore(device: AssetDevice) {
       if (current?.kind === 'text' && change.data?.content !== undefined && change.data.content !== current.data.content) {
         const next = { ...current, ...change, title: change.title ?? current.title, data: { ...current.data, ...change.data } };
         const newId = await device.uploadText(textAssetFileName(next.title), next.data.content ?? '');
-        await writeMeta(newId, next);
+        try {
+          await writeMeta(newId, next);
+        } catch (error) {
+          // the old file stays the asset; the half-made new one goes
+          await device.deleteFile(newId).catch(() => {});
+          throw error;
+        }
         await device.deleteFile(id).catch(() => {});
         await get().refresh();
         return newId;

@@ -35,6 +35,11 @@ export class CanvasSaver {
     this.templatesWritable = templatesReadable;
   }
 
+  /** The form of a canvas the device is known to hold. */
+  savedRecord(id: string): CanvasRecord | undefined {
+    return this.saved.objects.get(id);
+  }
+
   schedule(projects: CanvasRecord[], templates: CanvasRecord[]): void {
     if (this.timer) clearTimeout(this.timer);
     this.timer = setTimeout(() => {

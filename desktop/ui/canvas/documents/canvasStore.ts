@@ -117,6 +117,9 @@ export const useCanvasStore = create<CanvasStoreState>()((set, get) => {
   };
 });
 
+/** The canvas as last saved on the device: what survives a reload. */
+export const savedCanvas = (id: string): CanvasRecord | undefined => saver.savedRecord(id);
+
 /** Loads from the device, else from the cache; retries every 3 s until the device answers. */
 export async function loadCanvasStore(): Promise<void> {
   const generation = ++loadGeneration;

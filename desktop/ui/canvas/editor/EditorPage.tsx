@@ -3,6 +3,9 @@ import { useLocation, useSearch } from 'wouter';
 import { useCanvasStore } from '../documents/canvasStore';
 import { settleLoadingNode } from '../documents/repairs';
 import type { CanvasRecord } from '../documents/types';
+import { CanvasChrome } from '../chrome/CanvasChrome';
+import { requestRun } from '../workflow/runController';
+import { RunButton } from '../workflow/RunControls';
 import { Board } from './board/Board';
 import { ConfigNodePanel } from './panels/ConfigNodePanel';
 import { generateNode } from './generation/generateNode';
@@ -82,6 +85,15 @@ export default function EditorPage({ params }: { params: { id: string } }) {
   return (
     <div data-testid="canvas-editor" data-readonly={readOnly || undefined} className="canvas-editor relative h-full">
       <Board key={`${id}:${source}`} record={record} readOnly={readOnly} undo={undo} redo={redo} />
+      <CanvasChrome
+        record={record}
+        readOnly={readOnly}
+        undo={undo}
+        redo={redo}
+        runButton={<RunButton canvasId={id} readOnly={readOnly} />}
+        runFrom={(nodeId) => requestRun(id, nodeId)}
+        actions={{ generate: (nodeId) => requestRun(id, nodeId) }}
+      />
       <NodePanel record={record} readOnly={readOnly} />
     </div>
   );

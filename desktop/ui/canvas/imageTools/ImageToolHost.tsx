@@ -1,6 +1,8 @@
 // Mounted lazily by the editor: shows the open image tool's dialog for its node.
 import { useCanvasStore } from '../documents/canvasStore';
+import { AngleDialog } from './AngleDialog';
 import { CropDialog } from './CropDialog';
+import { MaskEditDialog } from './MaskEditDialog';
 import { SplitDialog } from './SplitDialog';
 import { ToolDialog } from './ToolDialog';
 import { closeImageTool, useImageToolStore } from './toolStore';
@@ -21,5 +23,7 @@ export default function ImageToolHost() {
   const key = `${node.id}|${node.metadata.storageKey ?? ''}|${node.metadata.content ?? ''}`;
   if (tool === 'crop') return <CropDialog key={key} canvasId={canvasId} node={node} onClose={closeImageTool} />;
   if (tool === 'split') return <SplitDialog key={key} canvasId={canvasId} node={node} onClose={closeImageTool} />;
+  if (tool === 'maskEdit') return <MaskEditDialog key={key} canvasId={canvasId} node={node} onClose={closeImageTool} />;
+  if (tool === 'angle') return <AngleDialog key={key} canvasId={canvasId} node={node} onClose={closeImageTool} />;
   return <UpscaleDialog key={key} canvasId={canvasId} node={node} onClose={closeImageTool} />;
 }

@@ -1,7 +1,7 @@
 // Which image tool is open, on which node. The editor calls openImageTool; the dialogs load lazily.
 import { create } from 'zustand';
 
-export type ImageTool = 'crop' | 'split' | 'upscale' | 'superResolution';
+export type ImageTool = 'crop' | 'split' | 'upscale' | 'superResolution' | 'maskEdit' | 'angle';
 
 interface ToolState {
   tool: ImageTool | null;

@@ -53,21 +53,6 @@ export const pendingResults = (run: DeviceRun, applied: ReadonlySet<string>): Ru
 /** A device state as a unit state: "pending" shows as queued. */
 export const unitStateOf = (status: string): string => (status === 'pending' ? 'queued' : status);
 
-const APPLIED_PREFIX = 'canvas-workflow-applied:';
-
-/** The applied set of a run, kept in session memory so a reload does not apply a result twice. */
-export function loadApplied(storage: Pick<Storage, 'getItem'>, runId: string): Set<string> {
-  try {
-    const value = JSON.parse(storage.getItem(APPLIED_PREFIX + runId) ?? '[]');
-    return new Set(Array.isArray(value) ? value.filter((v): v is string => typeof v === 'string') : []);
-  } catch {
-    return new Set();
-  }
-}
-
-export const saveApplied = (storage: Pick<Storage, 'setItem'>, runId: string, applied: ReadonlySet<string>): void =>
-  storage.setItem(APPLIED_PREFIX + runId, JSON.stringify([...applied]));
-
 export function runEndMessage(status: string): string | null {
   if (status === 'running') return null;
   if (status === 'success') return '离线工作流已完成,产物已回填画布';

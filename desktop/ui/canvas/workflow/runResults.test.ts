@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { CanvasConnection, CanvasNode, NodeMetadata } from '../documents/types';
 import { takeSnapshot, unitSucceeded } from './changeTest';
-import { appliedFromNodes, inPageEndMessage, keptRunState, loadApplied, pendingResults, resultTarget, runEndMessage, saveApplied } from './deviceResults';
+import { appliedFromNodes, inPageEndMessage, keptRunState, pendingResults, resultTarget, runEndMessage } from './deviceResults';
 import { movePicturesIntoPlaceholders } from './placeholderMove';
 
 const node = (id: string, type: string, metadata: NodeMetadata = {}, x = 0, y = 0): CanvasNode => ({
@@ -72,11 +72,6 @@ describe('device results', () => {
     const fromNodes = appliedFromNodes(run.results, [node('x', 'image', { storageKey: 'file:1' })]);
     expect([...fromNodes]).toEqual(['a']);
     expect(pendingResults(run, fromNodes).map((r) => r.id)).toEqual(['b']);
-    sessionStorage.clear();
-    saveApplied(sessionStorage, 'r1', new Set(['a', 'b']));
-    expect([...loadApplied(sessionStorage, 'r1')]).toEqual(['a', 'b']);
-    sessionStorage.setItem('canvas-workflow-applied:r2', '{broken');
-    expect(loadApplied(sessionStorage, 'r2').size).toBe(0);
   });
 
   it('messages and kept states', () => {

@@ -26,6 +26,11 @@ export async function readClipboardImage(): Promise<unknown> {
   return readImage();
 }
 
+/** Text onto the clipboard; the desktop host grants no text-write command, so both go through the page. */
+export async function writeClipboardText(text: string): Promise<void> {
+  await navigator.clipboard.writeText(text);
+}
+
 export async function writeClipboardImage(image: unknown): Promise<void> {
   const { writeImage } = await import('@pollux/page/clipboard');
   await writeImage(image);

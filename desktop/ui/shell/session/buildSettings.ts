@@ -9,6 +9,7 @@ export const DEFAULT_CHAT_MODEL_SETTING = 'VITE_QM_DEFAULT_CHAT_MODEL';
 export const BRAND_CODE_SETTING = 'VITE_QM_BRAND_CODE';
 export const DOUYIN_BASE_SETTING = 'VITE_QM_DOUYIN_BASE';
 export const COVER_STORE_SETTING = 'VITE_QM_COVER_STORE_BASE';
+export const CANVAS_DOCS_SETTING = 'VITE_QM_CANVAS_DOCS_URL';
 
 const DEFAULTS: Record<string, string> = {
   [HOME_BASE_SETTING]: 'https://home.quillmar.invalid',
@@ -19,6 +20,7 @@ const DEFAULTS: Record<string, string> = {
   [BRAND_CODE_SETTING]: 'quillmar',
   [DOUYIN_BASE_SETTING]: 'https://www.douyin.com',
   [COVER_STORE_SETTING]: 'https://assets.quillmar.invalid',
+  [CANVAS_DOCS_SETTING]: 'https://docs.quillmar.invalid/canvas',
 };
 
 function setting(name: string): string {
@@ -40,3 +42,5 @@ export const coverStoreBase = (): string => cutTrailingSlashes(setting(COVER_STO
 export const brandCode = (): string => setting(BRAND_CODE_SETTING) || 'quillmar';
 /** The short-video platform's web origin (video and user pages, the embedded player). */
 export const douyinBase = (): string => cutTrailingSlashes(setting(DOUYIN_BASE_SETTING));
+/** Where the canvas menu's "文档" leads. */
+export const canvasDocsUrl = (): string => setting(CANVAS_DOCS_SETTING);

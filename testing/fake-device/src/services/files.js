@@ -1,6 +1,7 @@
 // The device's file store: multipart uploads, listing, rename, delete, parsing and the retrieval
 // switch. Tests seed `state.files` (see filesData) and may name files whose upload fails.
 import { sendJson, sendText } from '../http-util.js';
+import { LASTFRAME_PNG, PNG } from './mediaFixtures.js';
 
 const PARSABLE = /\.(txt|docx|xlsx)$/i;
 
@@ -84,6 +85,10 @@ const searchEnabled = withFile((ctx, file) => {
 
 const update = withFile((ctx, file) => {
   if (typeof ctx.json?.name === 'string') file.name = ctx.json.name;
+  // asset metadata: title, tags and source are kept and listed
+  if (typeof ctx.json?.title === 'string') file.title = ctx.json.title;
+  if (Array.isArray(ctx.json?.tags)) file.tags = ctx.json.tags.filter((t) => typeof t === 'string');
+  if (typeof ctx.json?.source === 'string') file.source = ctx.json.source;
   file.updated_at = new Date().toISOString();
   sendJson(ctx.res, 200, publicFile(file));
 });
@@ -99,13 +104,19 @@ function remove(ctx, id) {
 const raw = withFile((ctx, file) => sendText(ctx.res, 200, file.content ?? Buffer.alloc(0), { 'Content-Type': file.mime }));
 
 // A 1×1 PNG stands in for every video poster; thumbnails exist only where a test sets `thumb`.
-const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==', 'base64');
 
 const thumb = withFile((ctx, file) =>
   file.thumb ? sendText(ctx.res, 200, PNG, { 'Content-Type': 'image/png' }) : sendJson(ctx.res, 404, { error: 'no thumbnail' }),
 );
 
 const poster = withFile((ctx) => sendText(ctx.res, 200, PNG, { 'Content-Type': 'image/png' }));
+
+// A video's last frame is a 64 × 36 PNG; other files, or a video with `noLastframe`, have none.
+const lastframe = withFile((ctx, file) =>
+  String(file.mime).startsWith('video/') && !file.noLastframe
+    ? sendText(ctx.res, 200, LASTFRAME_PNG, { 'Content-Type': 'image/png' })
+    : sendJson(ctx.res, 404, { error: 'no last frame' }),
+);
 
 const one = withFile((ctx, file) => sendJson(ctx.res, 200, publicFile(file)));
 
@@ -165,4 +176,5 @@ export const fileRoutes = [
   { method: 'GET', path: /^\/api\/files\/([^/]+)\/raw$/, handler: raw },
   { method: 'GET', path: /^\/api\/files\/([^/]+)\/thumb$/, handler: thumb },
   { method: 'GET', path: /^\/api\/files\/([^/]+)\/poster$/, handler: poster },
+  { method: 'GET', path: /^\/api\/files\/([^/]+)\/lastframe$/, handler: lastframe },
 ];

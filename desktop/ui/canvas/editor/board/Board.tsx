@@ -90,6 +90,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
   const selectedConnectionId = useEditorStore((s) => s.selectedConnectionId);
   const createMenu = useEditorStore((s) => s.createMenu);
   const nodePicker = useEditorStore((s) => s.nodePicker);
+  const minimapOpen = useEditorStore((s) => s.minimapOpen);
   const selectedSet = useMemo(() => new Set(selected), [selected]);
 
   const ordered = useMemo(() => drawingOrder(record.nodes), [record.nodes]);
@@ -166,9 +167,9 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
   const theme = useUiStore((s) => s.theme);
   useEffect(() => paintBackground(background.current, record.backgroundMode, view.current), [record.backgroundMode, theme]);
   useEffect(() => {
-    useEditorStore.setState({ readViewport: () => ({ ...view.current }) });
-    return () => useEditorStore.setState({ readViewport: null });
-  }, []);
+    useEditorStore.setState({ readViewport: () => ({ ...view.current }), writeViewport: applyView });
+    return () => useEditorStore.setState({ readViewport: null, writeViewport: null });
+  }, [applyView]);
   // a viewport written by someone else (the agent's set_viewport) moves the view
   const storedViewport = useRef(record.viewport);
   useEffect(() => {
@@ -450,7 +451,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
         ))}
       </div>
       <div ref={marqueeBox} data-testid="canvas-marquee" className="pointer-events-none absolute hidden border border-[var(--ic-primary)] bg-[var(--ic-primary)]/10" />
-      <Minimap nodes={record.nodes} view={settledView} onCentre={(point) => applyView({ ...view.current, x: size.current.width / 2 - point.x * view.current.k, y: size.current.height / 2 - point.y * view.current.k })} />
+      {minimapOpen && <Minimap nodes={record.nodes} view={settledView} onCentre={(point) => applyView({ ...view.current, x: size.current.width / 2 - point.x * view.current.k, y: size.current.height / 2 - point.y * view.current.k })} />}
       {createMenu && <CreateMenu at={createMenu.screen} onPick={(type) => addNode(type, createMenu.world, createMenu.source)} onClose={() => useEditorStore.setState({ createMenu: null })} />}
       {nodePicker && <NodePicker at={nodePicker.screen} onPick={(type) => addNode(type, nodePicker.world)} onClose={() => useEditorStore.setState({ nodePicker: null })} />}
       {edgeMenu && selectedConnectionId && (

@@ -54,6 +54,12 @@ async function storedMedia(file: Blob, name: string, kind: DroppedKind) {
   };
 }
 
+/** Puts a file into an existing node, replacing its media (the node keeps its place and title). */
+export async function replaceNodeMedia(canvasId: string, nodeId: string, file: Blob, name: string, kind: DroppedKind): Promise<void> {
+  const { metadata } = await storedMedia(file, name, kind);
+  editNodes(canvasId, (nodes) => nodes.map((n) => (n.id === nodeId ? { ...n, metadata: { ...n.metadata, ...metadata, errorDetails: undefined } } : n)));
+}
+
 async function nodeForFile(file: Blob, name: string, kind: DroppedKind, position: Point, index: number, now: number): Promise<CanvasNode> {
   const { natural, metadata } = await storedMedia(file, name, kind);
   const node = makeNode(kind, pastedNodeId(kind, now, index), position, metadata);

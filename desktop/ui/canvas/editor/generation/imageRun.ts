@@ -18,7 +18,7 @@ import { cancelTasksFrom, finishTask, registerTask } from './taskRegistry';
 const setStatus = (canvasId: string, id: string, metadata: Record<string, unknown>) =>
   updateNode(canvasId, id, (n) => ({ ...n, metadata: { ...n.metadata, ...metadata } }));
 
-function blobToDataUrl(blob: Blob): Promise<string> {
+export function blobToDataUrl(blob: Blob): Promise<string> {
   return new Promise((resolve, reject) => {
     const reader = new FileReader();
     reader.onload = () => resolve(String(reader.result));
@@ -43,7 +43,7 @@ async function naturalSize(blob: Blob) {
 }
 
 /** Stores a picture and merges it into the latest version of its target. */
-async function landPicture(canvasId: string, targetId: string, dataUrl: string, record: Record<string, unknown>) {
+export async function landPicture(canvasId: string, targetId: string, dataUrl: string, record: Record<string, unknown>) {
   const blob = dataUrlBlob(dataUrl);
   const [id, natural] = await Promise.all([dedupUpload(deviceBackend, blob, 'generated.png'), naturalSize(blob)]);
   updateNode(canvasId, targetId, (n) => ({

@@ -33,5 +33,5 @@ export const clockText = (seconds: number): string => {
   return `${Math.floor(whole / 60)}:${String(whole % 60).padStart(2, '0')}`;
 };
 
-const RUN_STATE_TEXT: Record<string, string> = { queued: '排队中', running: '生成中', interrupted: '已中断', reused: '已复用' };
+const RUN_STATE_TEXT: Record<string, string> = { queued: '排队中', running: '生成中', error: '已中断', skipped: '已复用' };
 export const runStateText = (state: unknown): string | null => (typeof state === 'string' ? RUN_STATE_TEXT[state] ?? null : null);

@@ -84,7 +84,7 @@ export function ConfigNodePanel({ record, node, readOnly }: { record: CanvasReco
       {...panelGuard}
       data-testid="config-node-panel"
       data-canvas-shortcuts-ignore=""
-      className="absolute right-3 top-3 z-20 flex max-h-[calc(100%-24px)] w-80 flex-col gap-3 overflow-y-auto rounded-xl border border-[var(--ic-node-border)] bg-[var(--ic-toolbar-panel)] p-3 text-[var(--ic-text)] shadow-lg"
+      className="absolute right-3 top-16 z-20 flex max-h-[calc(100%-76px)] w-80 flex-col gap-3 overflow-y-auto rounded-xl border border-[var(--ic-node-border)] bg-[var(--ic-toolbar-panel)] p-3 text-[var(--ic-text)] shadow-lg"
     >
       <Pills options={MODES} value={mode} onPick={(v) => write('generationMode', v)} testId="config-mode" />
       <InputCounts record={record} node={node} />

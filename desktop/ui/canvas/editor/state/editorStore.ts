@@ -45,11 +45,14 @@ export interface EditorState {
   onNodesRemoved: ((canvasId: string) => void) | null;
   /** The live viewport, read from the board (it is not React state while moving). */
   readViewport: (() => Viewport) | null;
+  /** Moves the board's view (zoom bar, outline). */
+  writeViewport: ((view: Viewport) => void) | null;
+  minimapOpen: boolean;
   /** Runs generation for a node; the generation slice fills it. */
   runGeneration: ((canvasId: string, run: { nodeId: string; mode: string; prompt: string }) => void) | null;
 }
 
-export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runGeneration' | 'readViewport'> => ({
+export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runGeneration' | 'readViewport' | 'writeViewport'> => ({
   canvasId: null,
   selectedNodeIds: [],
   selectedConnectionId: null,
@@ -61,9 +64,10 @@ export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runG
   isDragging: false,
   agentPanelRequested: false,
   canvasContext: null,
+  minimapOpen: true,
 });
 
-export const useEditorStore = create<EditorState>()(() => ({ ...initialEditorState(), onNodesRemoved: null, runGeneration: null, readViewport: null }));
+export const useEditorStore = create<EditorState>()(() => ({ ...initialEditorState(), onNodesRemoved: null, runGeneration: null, readViewport: null, writeViewport: null }));
 
 /** Escape: selection, menus, panels and the pending connection go. */
 export const clearTransient = () =>

@@ -1,0 +1,245 @@
+// The canvas editor's chrome and workflow runs in Chromium: header, node menus and bar, defaults,
+// and a device run followed across a reload, against the fake device.
+import assert from 'node:assert/strict';
+import { canvasNode, canvasRecord, putCanvases, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
+import { pngOfSize } from '@quillmar/fake-device/services/mediaFixtures.js';
+import { modelsData } from '@quillmar/fake-device/services/models.js';
+import { workflowData } from '@quillmar/fake-device/services/workflows.js';
+import { waitFor } from '../harness.mjs';
+
+const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
+const savedDoc = (h, id) => h.fake.state.canvas.docs[id];
+const savedNode = (h, canvasId, nodeId) => savedDoc(h, canvasId)?.nodes.find((n) => n.id === nodeId);
+
+async function showCanvas(page, title) {
+  await visible(page, '[data-testid="main-layout"]');
+  await page.locator('[data-nav="image"]').click();
+  await page.locator('[data-testid="canvas-links"] button', { hasText: title }).click();
+  await visible(page, '[data-testid="canvas-board"] [data-node-id]');
+}
+
+async function openCanvas(h, record) {
+  putCanvases(h.fake.state, [record]);
+  const opened = await h.open();
+  await showCanvas(opened.page, record.title);
+  return opened;
+}
+
+const nodeBox = (page, id) => page.locator(`[data-node-id="${id}"]`);
+
+export const tests = [
+  {
+    name: 'canvas chrome: title, quick-tool repair, node info JSON, context menu marks and clears, tool bar look and new node, zoom bar, "生成默认"',
+    async run(h) {
+      const record = canvasRecord('chrome', '外观画布', [
+        canvasNode('img', 'image', -200, -100, 200, 100, '图', { content: TINY_PNG, status: 'success', prompt: '蓝橙' }),
+        canvasNode('t', 'text', 200, -100, 200, 120, '文', { content: 'hello', status: 'success' }),
+      ]);
+      const { page } = await openCanvas(h, record);
+
+      await page.getByTestId('canvas-title').dblclick();
+      await page.getByLabel('画布名称').fill('新的名字');
+      await page.keyboard.press('Enter');
+      await waitFor(() => savedDoc(h, 'chrome')?.title === '新的名字', { what: 'title saved' });
+
+      await page.evaluate(() => localStorage.setItem('canvas-image-quick-tools-v6', '{broken'));
+      await nodeBox(page, 'img').click();
+      await visible(page, '[data-testid="node-toolbar"] [data-tool="crop"]');
+      assert.equal(await page.evaluate(() => localStorage.getItem('canvas-image-quick-tools-v6')), null, 'a broken value is removed');
+      assert.equal(await page.locator('[data-testid="node-toolbar"] [data-tool="angle"]').count(), 0, 'defaults do not show the angle tool');
+
+      await page.locator('[data-testid="node-toolbar"] [data-tool="info"]').click();
+      const info = page.getByTestId('node-info-dialog');
+      await info.getByRole('tab', { name: 'JSON' }).click();
+      const json = await info.getByTestId('node-info-json').textContent();
+      assert.ok(json.includes('[base64 image]') && !json.includes('base64,'), 'inline pictures are replaced');
+      await page.keyboard.press('Escape');
+
+      await nodeBox(page, 'img').click({ button: 'right' });
+      await page.getByRole('menuitem', { name: '标记为入参' }).click();
+      await waitFor(() => savedNode(h, 'chrome', 'img')?.metadata.workflowParam === true, { what: 'marked as a parameter' });
+      await nodeBox(page, 'img').click({ button: 'right' });
+      await page.getByRole('menuitem', { name: '清空内容' }).click();
+      await waitFor(() => savedNode(h, 'chrome', 'img')?.metadata.content === undefined, { what: 'content cleared' });
+      assert.equal(savedNode(h, 'chrome', 'img').metadata.prompt, '蓝橙', 'the prompt stays');
+
+      const toolbar = page.getByTestId('canvas-toolbar');
+      await toolbar.getByRole('button', { name: '画布外观' }).click();
+      await page.getByRole('menu', { name: '画布外观' }).getByRole('button', { name: '线', exact: true }).click();
+      await waitFor(() => savedDoc(h, 'chrome')?.backgroundMode === 'lines', { what: 'grid style saved' });
+      await page.keyboard.press('Escape');
+      await toolbar.getByRole('button', { name: '文本', exact: true }).click();
+      await waitFor(() => savedDoc(h, 'chrome')?.nodes.filter((n) => n.type === 'text').length === 2, { what: 'a text node added' });
+
+      const zoom = page.getByTestId('zoom-bar');
+      await zoom.getByLabel('放大/缩小画布').fill('200');
+      await waitFor(async () => (await page.getByTestId('canvas-world').evaluate((e) => e.style.transform)).includes('scale(2)'), { what: 'zoomed to 200 %' });
+      await zoom.getByTestId('zoom-percent').getByText('200%').waitFor();
+      await zoom.getByRole('button', { name: '关闭小地图' }).click();
+      await page.getByTestId('canvas-minimap').waitFor({ state: 'detached' });
+      await zoom.getByRole('button', { name: '打开小地图' }).click();
+      await visible(page, '[data-testid="canvas-minimap"]');
+
+      await page.getByRole('button', { name: '生成默认' }).click();
+      await page.getByTestId('generation-defaults').locator('[data-mode="text"]').getByRole('button', { name: '高', exact: true }).click();
+      await waitFor(() => savedDoc(h, 'chrome')?.generationDefaults?.text?.reasoningEffort === 'high', { what: 'defaults saved' });
+      assert.equal(savedDoc(h, 'chrome').generationDefaults.text.mode, 'text');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas workflow: nothing to run says so; a device run posts its steps, fills the canvas and resumes after a reload',
+    async run(h) {
+      const empty = canvasRecord('nothing', '空画布', [canvasNode('t', 'text', 0, 0, 200, 120, '文', { content: 'x' })]);
+      const record = canvasRecord(
+        'flow',
+        '工作流画布',
+        [
+          canvasNode('c1', 'config', -400, 0, 340, 240, '视频配置', { generationMode: 'video', composerContent: '海边日落', seconds: '5' }),
+          canvasNode('v1', 'video', 0, 0, 320, 180, '镜头', { autoPlaceholder: true }),
+          canvasNode('c2', 'config', -400, 400, 340, 240, '图片配置', { generationMode: 'image', composerContent: '一只猫' }),
+          canvasNode('i2', 'image', 0, 400, 200, 200, '图', { autoPlaceholder: true }),
+        ],
+        [
+          { id: 'c1-v1', fromNodeId: 'c1', toNodeId: 'v1' },
+          { id: 'c2-i2', fromNodeId: 'c2', toNodeId: 'i2' },
+        ],
+      );
+      putCanvases(h.fake.state, [record]);
+      const { page } = await openCanvas(h, empty);
+      await page.getByRole('button', { name: '运行工作流' }).click();
+      await visible(page, 'text=画布上还没有可执行的生成配置');
+      await page.getByRole('button', { name: '打开画布菜单' }).click();
+      await page.getByRole('menuitem', { name: '主页' }).click();
+      await page.locator('[data-testid="canvas-links"] button', { hasText: '工作流画布' }).click();
+      await visible(page, '[data-node-id="c1"]');
+      await page.getByRole('button', { name: '运行工作流' }).click();
+      const dialog = page.getByTestId('run-dialog');
+      await dialog.getByText('视频镜头 1 个 · 共 5 秒').waitFor();
+      await dialog.getByText('图片 1 张').waitFor();
+      await dialog.getByRole('button', { name: '开始运行' }).click();
+      await visible(page, 'text=已提交设备端离线执行,关闭客户端也会继续');
+      const [run] = workflowData(h.fake.state).runs;
+      assert.equal(run.project_id, 'flow');
+      assert.deepEqual(
+        run.steps.map((s) => [s.id, s.type, s.prompt, s.node_id, JSON.parse(s.params)]),
+        [
+          ['config:c1', 'video', '海边日落', 'c1', { seconds: '5', aspect_ratio: '1:1' }],
+          ['config:c2', 'image', '一只猫', 'c2', {}],
+        ],
+      );
+      await waitFor(() => String(savedNode(h, 'flow', 'v1')?.metadata.storageKey ?? '').startsWith('file:'), { what: 'first result saved' });
+
+      await page.reload();
+      await showCanvas(page, '工作流画布');
+      await visible(page, 'text=检测到进行中的离线工作流,已恢复进度');
+      await visible(page, 'text=离线工作流已完成,产物已回填画布');
+      const outputs = run.results.map((r) => r.outputs[0]);
+      await waitFor(() => outputs.every((key) => savedDoc(h, 'flow').nodes.filter((n) => n.metadata.storageKey === key).length === 1), {
+        what: 'each result in exactly one saved node',
+      });
+      assert.deepEqual(
+        savedDoc(h, 'flow').nodes.filter((n) => n.metadata.storageKey).map((n) => n.id).sort(),
+        ['i2', 'v1'],
+      );
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+];
+
+/** The bytes of one part of a multipart body. */
+function multipartPart(body, name) {
+  const text = body.toString('latin1');
+  const boundary = text.slice(0, text.indexOf('\r\n'));
+  const part = text.split(boundary).find((p) => p.includes(`name="${name}"`));
+  if (!part) return null;
+  const start = part.indexOf('\r\n\r\n') + 4;
+  return Buffer.from(part.slice(start, part.length - 2), 'latin1');
+}
+
+tests.push({
+  name: 'canvas image tools: the mask edit checks its inputs and sends a white mask with the painted pixels transparent',
+  async run(h) {
+    Object.assign(modelsData(h.fake.state), { chat: [], gen: { image: [], video: [], audio: [] } });
+    const picture = `data:image/png;base64,${pngOfSize(40, 20).toString('base64')}`;
+    const record = canvasRecord('masking', '蒙版画布', [canvasNode('img', 'image', -100, -50, 200, 100, '图', { content: picture, status: 'success' })]);
+    putCanvases(h.fake.state, [record]);
+    const { page } = await h.open({ query: `#/x?apiKey=k-test&baseUrl=${encodeURIComponent(`${h.fake.url}/v1`)}` });
+    await visible(page, '[data-testid="main-layout"]');
+    await page.locator('[data-nav="image"]').click();
+    // the address import opens the configuration dialog first
+    await visible(page, '[data-testid="config-dialog"]');
+    await page.keyboard.press('Escape');
+    await page.locator('[data-testid="config-dialog"]').waitFor({ state: 'detached' });
+    await page.locator('[data-testid="canvas-links"] button', { hasText: '蒙版画布' }).click();
+    await nodeBox(page, 'img').click();
+    await page.locator('[data-testid="node-toolbar"] [data-tool="maskEdit"]').click();
+    const dialog = page.getByTestId('mask-dialog');
+    await dialog.getByText('40 x 20px').waitFor();
+
+    await dialog.getByRole('button', { name: 'AI 修改' }).click();
+    await visible(page, 'text=请输入修改要求');
+    await dialog.getByPlaceholder('例如：把选中区域改成金属材质，保持原图光影').fill('换成金属');
+    await dialog.getByRole('button', { name: 'AI 修改' }).click();
+    await visible(page, 'text=请先涂抹局部区域');
+
+    await dialog.locator('input[type="range"]').fill('8');
+    const overlay = await dialog.getByTestId('mask-overlay').boundingBox();
+    const scale = overlay.width / 40;
+    await page.mouse.click(overlay.x + 5 * scale, overlay.y + 10 * scale);
+    h.fake.script({ method: 'POST', path: '/v1/images/edits', reply: { json: { data: [{ b64_json: TINY_PNG.split(',')[1] }] } }, times: 1 });
+    await dialog.getByRole('button', { name: 'AI 修改' }).click();
+    await waitFor(() => h.fake.requests().some((r) => r.path === '/v1/images/edits'), { what: 'the edit request' });
+    const call = h.fake.requests().find((r) => r.path === '/v1/images/edits');
+    const mask = multipartPart(Buffer.from(call.bodyBase64, 'base64'), 'mask');
+    assert.ok(mask, 'a mask part is sent');
+    const pixels = await page.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const at = (x, y) => [...context.getImageData(x, y, 1, 1).data];
+      return { width: bitmap.width, height: bitmap.height, painted: at(5, 10), untouched: at(35, 10) };
+    }, mask.toString('base64'));
+    assert.deepEqual(pixels, { width: 40, height: 20, painted: [0, 0, 0, 0], untouched: [255, 255, 255, 255] });
+    await waitFor(() => savedDoc(h, 'masking')?.nodes.some((n) => n.title === '换成金属' && n.metadata.status === 'success'), { what: 'the edited picture lands' });
+    assert.deepEqual(await h.endTest(), []);
+  },
+});
+
+tests.push({
+  name: 'canvas chrome: "存资产" keeps a text node as a Markdown asset; "从此节点运行工作流" submits that unit and its dependants only',
+  async run(h) {
+    const record = canvasRecord(
+      'partial',
+      '局部运行',
+      [
+        canvasNode('note', 'text', -100, -250, 240, 120, '文', { content: '夕阳下的海', prompt: '夕阳下的海' }),
+        canvasNode('c1', 'config', -300, 0, 240, 160, '图一', { generationMode: 'image', composerContent: '一' }),
+        canvasNode('i1', 'image', 0, 0, 200, 200, '图', { content: TINY_PNG, status: 'success' }),
+        canvasNode('c2', 'config', 260, 0, 240, 160, '图二', { generationMode: 'image', composerContent: '二' }),
+        canvasNode('c0', 'config', -300, 250, 240, 160, '无关', { generationMode: 'image', composerContent: '零' }),
+      ],
+      [
+        { id: 'c1-i1', fromNodeId: 'c1', toNodeId: 'i1' },
+        { id: 'i1-c2', fromNodeId: 'i1', toNodeId: 'c2' },
+      ],
+    );
+    const { page } = await openCanvas(h, record);
+    await nodeBox(page, 'note').click();
+    await page.locator('[data-testid="node-toolbar"] [data-tool="saveAsset"]').click();
+    await visible(page, 'text=已加入我的资产');
+    const upload = h.fake.requests().find((r) => r.method === 'POST' && r.path === '/api/files');
+    assert.equal(upload.multipart.files[0].filename, '夕阳下的海.md');
+    const meta = h.fake.requests().find((r) => r.method === 'PUT' && r.path.startsWith('/api/files/'));
+    assert.deepEqual(JSON.parse(meta.body), { title: '夕阳下的海', tags: [], source: 'Canvas' });
+
+    await nodeBox(page, 'c1').click({ button: 'right' });
+    await page.getByRole('menuitem', { name: '从此节点运行工作流' }).click();
+    await page.getByTestId('run-dialog').getByRole('button', { name: '开始运行' }).click();
+    await visible(page, 'text=已提交设备端离线执行,关闭客户端也会继续');
+    assert.deepEqual(workflowData(h.fake.state).runs[0].steps.map((s) => s.id), ['config:c1', 'config:c2']);
+    assert.deepEqual(await h.endTest(), []);
+  },
+});
