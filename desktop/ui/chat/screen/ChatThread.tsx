@@ -2,8 +2,8 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { ArrowDown } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import type { Conversation, EngineView } from '..';
-import { groupKey, groupMessages, latestReplyId, ThreadRow } from '../view';
+import type { ChatMessage, Conversation, EngineView } from '..';
+import { groupKey, groupMessages, latestReplyId, latestUserMessageId, ThreadRow } from '../view';
 import { initialStick, onScroll, type StickState } from './stickToBottom';
 
 export interface ChatThreadProps {
@@ -15,6 +15,8 @@ export interface ChatThreadProps {
   viewOnly: boolean;
   /** Bumped by the screen whenever the user sends or answers: the thread goes to the bottom first. */
   bottomRequest: number;
+  /** Adds to the user's latest message; absent when that cannot be offered. */
+  onSupplement?: (message: ChatMessage, text: string) => void;
 }
 
 const ESTIMATED_ROW = 96;
@@ -35,13 +37,14 @@ function HistoryState({ view, agentName, conversation }: Pick<ChatThreadProps, '
   );
 }
 
-export function ChatThread({ conversationKey, view, conversation, agentName, viewOnly, bottomRequest }: ChatThreadProps) {
+export function ChatThread({ conversationKey, view, conversation, agentName, viewOnly, bottomRequest, onSupplement }: ChatThreadProps) {
   const scroller = useRef<HTMLDivElement>(null);
   const stick = useRef<StickState>(initialStick());
   const [atBottom, setAtBottom] = useState(true);
   const messages = view.messages;
   const groups = useMemo(() => groupMessages(messages), [messages]);
   const latestId = latestReplyId(groups);
+  const supplementId = onSupplement && latestUserMessageId(messages);
   const virtualizer = useVirtualizer({
     count: groups.length,
     getScrollElement: () => scroller.current,
@@ -101,7 +104,7 @@ export function ChatThread({ conversationKey, view, conversation, agentName, vie
               className="absolute left-0 top-0 w-full py-2"
               style={{ transform: `translateY(${row.start}px)` }}
             >
-              <ThreadRow group={groups[row.index]} conversation={conversation} agentName={agentName} latestId={latestId} viewOnly={viewOnly} />
+              <ThreadRow group={groups[row.index]} conversation={conversation} agentName={agentName} latestId={latestId} viewOnly={viewOnly} supplementId={supplementId} onSupplement={onSupplement} />
             </div>
           ))}
         </div>

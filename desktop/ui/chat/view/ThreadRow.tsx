@@ -1,5 +1,5 @@
 // One row of the thread: a handoff notice, a round of members side by side, or a single message.
-import type { Conversation } from '../engine';
+import type { ChatMessage, Conversation } from '../engine';
 import type { MessageGroup } from './groups';
 import { MessageView } from './MessageView';
 import { RoundView } from './RoundView';
@@ -11,10 +11,13 @@ export interface ThreadRowProps {
   /** Id of the agent's latest reply: only it takes actions. */
   latestId: string | undefined;
   viewOnly: boolean;
+  /** The sent message that may be supplemented, and how. */
+  supplementId?: string;
+  onSupplement?: (message: ChatMessage, text: string) => void;
 }
 
 // Rows are rebuilt per view; the message drawing below is memoised on the message itself.
-export function ThreadRow({ group, conversation, agentName, latestId, viewOnly }: ThreadRowProps) {
+export function ThreadRow({ group, conversation, agentName, latestId, viewOnly, supplementId, onSupplement }: ThreadRowProps) {
   if (group.type === 'notice')
     return (
       <p data-testid="chat-message" data-role="notice" data-message-id={group.message.id} className="mx-auto max-w-[80%] text-center text-xs text-zinc-500 dark:text-zinc-400">
@@ -23,11 +26,17 @@ export function ThreadRow({ group, conversation, agentName, latestId, viewOnly }
     );
   if (group.type === 'round') return <RoundView messages={group.messages} conversation={conversation} agentName={agentName} />;
   const { message } = group;
-  return <MessageView message={message} conversation={conversation} agentName={agentName} latest={message.id === latestId} viewOnly={viewOnly} />;
+  return <MessageView message={message} conversation={conversation} agentName={agentName} latest={message.id === latestId} viewOnly={viewOnly} onSupplement={message.id === supplementId ? onSupplement : undefined} />;
 }
 
 /** The key of a row: a round keeps its own while members join it. */
 export const groupKey = (group: MessageGroup) => (group.type === 'round' ? `round:${group.round}` : group.message.id);
+
+/** The user's latest sent message: the one a supplement adds to. */
+export function latestUserMessageId(messages: readonly ChatMessage[]): string | undefined {
+  for (let index = messages.length - 1; index >= 0; index -= 1) if (messages[index].role === 'user') return messages[index].id;
+  return undefined;
+}
 
 /** The agent's latest reply in the thread. */
 export function latestReplyId(groups: MessageGroup[]): string | undefined {
