@@ -1,9 +1,9 @@
 // The home composer: the text box with "@" employees and example prompts, attachments, send.
 import { Paperclip, Send, X } from 'lucide-react';
-import { useRef, useState, type DragEvent, type KeyboardEvent } from 'react';
+import { useRef, useState, type KeyboardEvent } from 'react';
 import { useUiStore } from '../shell/state';
 import { agentDisplayName } from '../shell/state';
-import { useAttachments } from '../chat';
+import { DROP_TEXT, useAttachments, useDrops } from '../chat';
 import { FilePreviewDialog, type PreviewFile } from '../shared/preview';
 import { chipPreview, chipTag, moreLabel, moreTitle, VISIBLE_CHIPS, type ChipAttachment } from './attachmentChips';
 import { DEFAULT_PLACEHOLDER } from './examplePrompts';
@@ -14,7 +14,6 @@ import { isHomeImage } from './homeSend';
 import type { HomeAgent } from './useMasterAgent';
 
 export const MENTION_LIST_TITLE = '选择数字员工';
-export const DROP_HINT = '松开以添加文件';
 
 interface Attachment extends ChipAttachment {
   id?: string;
@@ -75,11 +74,13 @@ export function HomeComposer({ agents, masterId }: { agents: HomeAgent[]; master
   const [caret, setCaret] = useState(0);
   const [highlight, setHighlight] = useState(0);
   const [listClosed, setListClosed] = useState(false);
-  const [dragging, setDragging] = useState(false);
+  const zone = useRef<HTMLDivElement>(null);
   const box = useRef<HTMLTextAreaElement>(null);
   const picker = useRef<HTMLInputElement>(null);
   const { add, remove, reading } = useAttachments(HOME_DRAFT_KEY, false, isHomeImage);
   const { send, busy } = useHomeSend(masterId, () => setMention(undefined));
+  // browser drops and the desktop client's path drops (read through the host, 50 MiB each)
+  const drops = useDrops(zone, false, add);
   const examples = useExamplePrompts(text !== '' || attachments.length > 0);
 
   const query = listClosed ? undefined : mentionQuery(text.slice(0, caret));
@@ -139,24 +140,9 @@ export function HomeComposer({ agents, masterId }: { agents: HomeAgent[]; master
     }
   };
 
-  const onDrop = (event: DragEvent) => {
-    event.preventDefault();
-    setDragging(false);
-    void add(Array.from(event.dataTransfer.files));
-  };
-
   return (
-    <div
-      data-testid="home-composer"
-      className="relative w-full max-w-2xl rounded-2xl border border-border bg-background p-2 shadow-sm"
-      onDragOver={(e) => {
-        e.preventDefault();
-        setDragging(true);
-      }}
-      onDragLeave={() => setDragging(false)}
-      onDrop={onDrop}
-    >
-      {dragging && <div className="absolute inset-0 z-10 flex items-center justify-center rounded-2xl bg-primary/10 text-sm text-primary">{DROP_HINT}</div>}
+    <div ref={zone} data-testid="home-composer" {...drops.browserHandlers} className="relative w-full max-w-2xl rounded-2xl border border-border bg-background p-2 shadow-sm">
+      {drops.hover && <div className="pointer-events-none absolute inset-0 z-10 flex items-center justify-center rounded-2xl bg-primary/10 text-sm text-primary">{DROP_TEXT.zone}</div>}
       <AttachmentChips attachments={attachments} remove={remove} />
       <div className="relative">
         <MentionMirror text={text} mention={mention} />

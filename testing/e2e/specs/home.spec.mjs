@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { uiData } from '@quillmar/fake-device/services/ui.js';
 import { waitFor } from '../harness.mjs';
+import { emitHostEvent, hostCalls, hostListening, installHostDouble } from '../host-double.mjs';
 
 const input = (page) => page.locator('[data-testid="home-input"]');
 const sessionPosts = (h) => h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/api/sessions').map((r) => JSON.parse(r.body));
@@ -140,6 +141,42 @@ export const tests = [
     async run(h) {
       const { page } = await openHome(h, { beforeLoad: ({ page }) => page.emulateMedia({ reducedMotion: 'reduce' }) });
       assert.equal(await input(page).getAttribute('placeholder'), '复刻这个视频，把人物换成男生  · Tab 填入');
+    },
+  },
+  {
+    name: 'home: files dropped on the desktop client are read through the host with the 50 MiB cap; a failing one is named',
+    async run(h) {
+      const { page } = await openHome(h, {
+        beforeLoad: ({ context }) =>
+          installHostDouble(context, { commands: { read_dropped_file: [104, 105] } }).then(() =>
+            context.addInitScript(() => {
+              window.__hostDoubleHandlers = {
+                read_dropped_file: (args) => {
+                  if (args.path.endsWith('big.pdf')) throw '文件超过 50MB 上限';
+                  return [104, 105];
+                },
+              };
+            }),
+          ),
+      });
+      await waitFor(() => hostListening(page, 'drag://drop'), { what: 'the drop listener' });
+      const box = await page.locator('[data-testid="home-composer"]').boundingBox();
+      const ratio = await page.evaluate(() => window.devicePixelRatio);
+      const position = { x: (box.x + box.width / 2) * ratio, y: (box.y + box.height / 2) * ratio };
+      await emitHostEvent(page, 'drag://over', { position });
+      await page.getByText('松开以添加文件').waitFor();
+      await emitHostEvent(page, 'drag://drop', { paths: ['/home/u/notes.txt', '/home/u/big.pdf'], position });
+      await page.locator('[data-testid="home-attachment"]:has-text("notes.txt")').waitFor();
+      await page.getByText('big.pdf：文件超过 50MB 上限').waitFor();
+      assert.equal(await page.locator('[data-testid="home-attachment"]').count(), 1);
+      const reads = await hostCalls(page, 'read_dropped_file');
+      assert.deepEqual(reads.map((c) => c.args.maxBytes), [52_428_800, 52_428_800]);
+      // a drop outside the box adds nothing
+      await emitHostEvent(page, 'drag://drop', { paths: ['/home/u/other.txt'], position: { x: 1, y: 1 } });
+      await input(page).fill('看看这个');
+      await input(page).press('Enter');
+      const frame = await waitFor(() => chatFrames(h)[0], { what: 'the first turn' });
+      assert.deepEqual(frame.file_contexts.map((c) => c.name), ['notes.txt']);
     },
   },
 ];
