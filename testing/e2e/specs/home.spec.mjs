@@ -2,7 +2,7 @@
 // attachments title the session and open their preview, example prompts play in the empty box, and
 // the skill bar opens BOSS's skills.
 import assert from 'node:assert/strict';
-import { uiData } from '@quillmar/fake-device/services/ui.js';
+import { defaultUiData, uiData } from '@quillmar/fake-device/services/ui.js';
 import { waitFor } from '../harness.mjs';
 import { emitHostEvent, hostCalls, hostListening, installHostDouble } from '../host-double.mjs';
 
@@ -177,6 +177,39 @@ export const tests = [
       await input(page).press('Enter');
       const frame = await waitFor(() => chatFrames(h)[0], { what: 'the first turn' });
       assert.deepEqual(frame.file_contexts.map((c) => c.name), ['notes.txt']);
+    },
+  },
+  {
+    name: 'home: the studio composer fans its pictures, spreads them on hover, removes one and opens the small image dialog',
+    async run(h) {
+      const ui = defaultUiData();
+      h.fake.state.ui = { ...ui, brand: { ...ui.brand, layoutVariant: 'studio' } };
+      const { page } = await openHome(h);
+      const composer = page.locator('[data-testid="home-composer"]');
+      await composer.getByRole('button', { name: '添加图片或文件' }).waitFor();
+      const png = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64');
+      await page.locator('[data-testid="home-file-input"]').setInputFiles(['一', '二', '三'].map((n) => ({ name: `${n}.png`, mimeType: 'image/png', buffer: png })));
+      const gallery = page.locator('[data-testid="studio-gallery"]');
+      await page.locator('[data-testid="studio-gallery"][data-count="3"]').waitFor();
+      const turns = () => gallery.locator('[data-testid="gallery-card"]').evaluateAll((cards) => cards.map((c) => c.parentElement.style.transform));
+      assert.deepEqual(await turns(), ['rotate(-12deg)', 'rotate(-9deg)', 'rotate(-6deg)']);
+      const offset = () => composer.evaluate((el) => el.style.getPropertyValue('--home-gallery-input-offset'));
+      // three cards and the add card, 8 px apart, plus 28 px
+      assert.equal(await offset(), `${80 + 3 * 8 + 28}px`);
+      const textInset = await page.locator('[data-testid="home-input"]').evaluate((el) => getComputedStyle(el).paddingLeft);
+      assert.equal(textInset, `${80 + 3 * 8 + 28}px`);
+      await gallery.hover();
+      await page.locator('[data-testid="studio-gallery"][data-expanded="true"]').waitFor();
+      assert.deepEqual(await turns(), ['rotate(-10deg)', 'rotate(3deg)', 'rotate(-8deg)']);
+      assert.ok(parseInt(await offset(), 10) > 80 + 3 * 32 + 50 - 1);
+      await gallery.locator('[data-testid="gallery-card"]').nth(1).hover();
+      await gallery.getByRole('button', { name: '移除 二.png' }).click();
+      await page.locator('[data-testid="studio-gallery"][data-count="2"]').waitFor();
+      await gallery.locator('[data-testid="gallery-card"]').first().locator('button').first().click();
+      const dialog = page.locator('[data-testid="home-image-dialog"]');
+      await dialog.getByText('一.png').waitFor();
+      await dialog.getByRole('button', { name: '关闭预览' }).click();
+      await dialog.waitFor({ state: 'detached' });
     },
   },
 ];
