@@ -191,4 +191,20 @@ export const tests = [
       assert.equal(await page.locator('[data-testid="chat-message"][data-role="assistant"]', { hasText: '开头，接着写，写完了' }).count(), 1);
     },
   },
+  {
+    name: 'group: a long member reply keeps the thread at the bottom while it streams',
+    async run(h) {
+      const script = useGroup(h);
+      script.decisions = [{ action: 'speak', agentIds: ['writer'] }, { action: 'finish' }];
+      const lines = Array.from({ length: 80 }, (_, i) => ({ afterMs: 2, frame: { type: 'assistant.delta', text: `第${i + 1}行方案内容\n\n` } }));
+      h.fake.chat.setScenario({ match: { conv_includes: '#act#' }, steps: [...lines, { afterMs: 2, frame: { type: 'assistant.delta', text: '最后一行' } }] });
+      const { page } = await openGroup(h);
+      await send(page, '写个长方案');
+      await page.getByText('最后一行').waitFor();
+      const thread = page.locator('[data-testid="chat-thread"]');
+      const gap = () => thread.evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight);
+      await waitFor(async () => (await gap()) < 2, { what: 'the thread at the bottom' });
+      assert.ok(await thread.evaluate((el) => el.scrollHeight > el.clientHeight * 2), 'the reply is taller than the thread');
+    },
+  },
 ];

@@ -73,14 +73,36 @@ export function ChatThread({ conversationKey, view, conversation, agentName, vie
     toBottom();
   }, [bottomRequest, toBottom]);
 
-  // new content (or a re-measured row) follows only while stuck; the last row is measured by then,
-  // so one write to the scroll position does it (the index scroll re-reads layout several times)
+  // new content (a new row, a row that grew) follows only while stuck. The write happens when the
+  // browser reports the size change, after its own layout: reading the height then costs nothing,
+  // where doing it right after each streamed commit forced a second layout every frame.
   const totalSize = virtualizer.getTotalSize();
-  const lastContent = messages.at(-1)?.content;
+  const follower = useRef<ResizeObserver | null>(null);
+  const sizer = useRef<HTMLDivElement>(null);
+  // made on first use: rows attach their refs before this component's effects run
+  const follow = useCallback(
+    () =>
+      (follower.current ??= new ResizeObserver(() => {
+        const element = scroller.current;
+        if (stick.current.stuck && element) element.scrollTop = element.scrollHeight;
+      })),
+    [],
+  );
   useLayoutEffect(() => {
-    const element = scroller.current;
-    if (stick.current.stuck && element) element.scrollTop = element.scrollHeight;
-  }, [totalSize, groups.length, lastContent]);
+    if (sizer.current) follow().observe(sizer.current);
+    return () => {
+      follower.current?.disconnect();
+      follower.current = null;
+    };
+  }, [follow]);
+  const rowRef = useCallback(
+    (node: HTMLDivElement) => {
+      virtualizer.measureElement(node);
+      follow().observe(node);
+      return () => follower.current?.unobserve(node);
+    },
+    [virtualizer, follow],
+  );
 
   const handleScroll = () => {
     const element = scroller.current;
@@ -95,12 +117,12 @@ export function ChatThread({ conversationKey, view, conversation, agentName, vie
     <div className="relative min-h-0 flex-1">
       <div ref={scroller} data-testid="chat-thread" onScroll={handleScroll} className="h-full overflow-y-auto px-4">
         <HistoryState view={view} agentName={agentName} conversation={conversation} />
-        <div className="relative w-full" style={{ height: totalSize }}>
+        <div ref={sizer} className="relative w-full" style={{ height: totalSize }}>
           {virtualizer.getVirtualItems().map((row) => (
             <div
               key={row.key}
               data-index={row.index}
-              ref={virtualizer.measureElement}
+              ref={rowRef}
               className="absolute left-0 top-0 w-full py-2"
               style={{ transform: `translateY(${row.start}px)` }}
             >
