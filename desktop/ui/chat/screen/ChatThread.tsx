@@ -3,7 +3,7 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import { ArrowDown } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { ChatMessage, Conversation, EngineView } from '..';
-import { groupKey, groupMessages, latestReplyId, latestUserMessageId, ThreadRow } from '../view';
+import { groupKey, groupMessages, latestReplyId, latestUserMessageId, ThreadRow, type MessageGroup } from '../view';
 import { initialStick, onScroll, type StickState } from './stickToBottom';
 
 export interface ChatThreadProps {
@@ -20,6 +20,11 @@ export interface ChatThreadProps {
 }
 
 const ESTIMATED_ROW = 96;
+
+// only the row of the message that can be supplemented gets the (per render) callback, so the
+// other rows stay memoised
+const supplementProps = (group: MessageGroup, supplementId: string | undefined, onSupplement: ChatThreadProps['onSupplement']) =>
+  group.type === 'single' && supplementId && group.message.id === supplementId ? { supplementId, onSupplement } : {};
 
 function HistoryState({ view, agentName, conversation }: Pick<ChatThreadProps, 'view' | 'agentName' | 'conversation'>) {
   if (view.historyLoading && view.messages.length === 0) return <p className="p-6 text-center text-sm text-muted-foreground">正在加载历史消息…</p>;
@@ -126,7 +131,7 @@ export function ChatThread({ conversationKey, view, conversation, agentName, vie
               className="absolute left-0 top-0 w-full py-2"
               style={{ transform: `translateY(${row.start}px)` }}
             >
-              <ThreadRow group={groups[row.index]} conversation={conversation} agentName={agentName} latestId={latestId} viewOnly={viewOnly} supplementId={supplementId} onSupplement={onSupplement} />
+              <ThreadRow group={groups[row.index]} conversation={conversation} agentName={agentName} latestId={latestId} viewOnly={viewOnly} {...supplementProps(groups[row.index], supplementId, onSupplement)} />
             </div>
           ))}
         </div>
