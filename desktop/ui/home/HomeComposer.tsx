@@ -1,11 +1,13 @@
 // The home composer: the text box with "@" employees and example prompts, attachments, send.
 import { Paperclip, Send, X } from 'lucide-react';
-import { useRef, useState, type DragEvent, type KeyboardEvent } from 'react';
+import { useLayoutEffect, useRef, useState, type CSSProperties, type KeyboardEvent, type RefObject } from 'react';
 import { useUiStore } from '../shell/state';
 import { agentDisplayName } from '../shell/state';
-import { useAttachments } from '../chat';
+import { DROP_TEXT, useAttachments, useDrops } from '../chat';
 import { FilePreviewDialog, type PreviewFile } from '../shared/preview';
 import { chipPreview, chipTag, moreLabel, moreTitle, VISIBLE_CHIPS, type ChipAttachment } from './attachmentChips';
+import { ImageDialog } from './ImageDialog';
+import { StudioGallery } from './StudioGallery';
 import { DEFAULT_PLACEHOLDER } from './examplePrompts';
 import { backspaceMention, mentionCandidates, mentionQuery, pickMention, type Mention } from './mention';
 import { useExamplePrompts } from './useExamplePrompts';
@@ -14,24 +16,21 @@ import { isHomeImage } from './homeSend';
 import type { HomeAgent } from './useMasterAgent';
 
 export const MENTION_LIST_TITLE = '选择数字员工';
-export const DROP_HINT = '松开以添加文件';
 
 interface Attachment extends ChipAttachment {
   id?: string;
   source?: string;
 }
 
-function AttachmentChips({ attachments, remove }: { attachments: Attachment[]; remove(id: string): void }) {
+function AttachmentChips({ attachments, remove, open }: { attachments: Attachment[]; remove(id: string): void; open(a: Attachment): void }) {
   const [all, setAll] = useState(false);
-  const [previewing, setPreviewing] = useState<PreviewFile | null>(null);
   if (attachments.length === 0) return null;
   const hidden = all ? 0 : Math.max(0, attachments.length - VISIBLE_CHIPS);
   return (
-    <>
     <ul className="mb-1 flex flex-wrap gap-1">
       {attachments.slice(0, attachments.length - hidden).map((a) => (
         <li key={a.id} data-testid="home-attachment" className="flex max-w-56 items-center gap-1 rounded-md bg-muted px-2 py-1 text-xs">
-          <button type="button" data-testid="home-attachment-open" title={a.name} onClick={() => setPreviewing(chipPreview(a))} className="flex min-w-0 items-center gap-1">
+          <button type="button" data-testid="home-attachment-open" title={a.name} onClick={() => open(a)} className="flex min-w-0 items-center gap-1">
             {a.data_url ? <img src={a.data_url} alt="" className="h-6 w-6 rounded object-cover" /> : <span className="rounded bg-background px-1 text-[10px] text-muted-foreground">{chipTag(a)}</span>}
             <span className="truncate">{a.name}</span>
           </button>
@@ -48,16 +47,32 @@ function AttachmentChips({ attachments, remove }: { attachments: Attachment[]; r
         </li>
       )}
     </ul>
-    <FilePreviewDialog file={previewing} open={previewing !== null} onClose={() => setPreviewing(null)} />
-    </>
   );
 }
+
+/** The composer's inner width, for the gallery to spread over. */
+function useWidth(element: RefObject<HTMLElement | null>): number {
+  const [width, setWidth] = useState(0);
+  useLayoutEffect(() => {
+    const target = element.current;
+    if (!target) return;
+    setWidth(target.clientWidth);
+    const observer = new ResizeObserver(() => setWidth(target.clientWidth));
+    observer.observe(target);
+    return () => observer.disconnect();
+  }, [element]);
+  return width;
+}
+
+// the text moves aside for the studio gallery; the mirror moves with it
+const CARD_MIN = 80;
+const TEXT_INSET = { paddingLeft: 'var(--home-gallery-input-offset, 0.75rem)' };
 
 function MentionMirror({ text, mention }: { text: string; mention: Mention | undefined }) {
   const at = mention ? text.indexOf(mention.text) : -1;
   if (!mention || at < 0) return null;
   return (
-    <div aria-hidden className="pointer-events-none absolute inset-0 whitespace-pre-wrap break-words p-3 text-base text-transparent">
+    <div aria-hidden style={TEXT_INSET} className="pointer-events-none absolute inset-0 whitespace-pre-wrap break-words p-3 text-base text-transparent">
       {text.slice(0, at)}
       <mark data-testid="home-mention" className="rounded bg-primary/20 text-transparent">
         {mention.text}
@@ -67,7 +82,7 @@ function MentionMirror({ text, mention }: { text: string; mention: Mention | und
   );
 }
 
-export function HomeComposer({ agents, masterId }: { agents: HomeAgent[]; masterId: string | undefined }) {
+export function HomeComposer({ agents, masterId, studio = false }: { agents: HomeAgent[]; masterId: string | undefined; studio?: boolean }) {
   const draft = useUiStore((s) => s.chatComposerDrafts[HOME_DRAFT_KEY]);
   const text = draft?.text ?? '';
   const attachments = (draft?.attachments ?? []) as Attachment[];
@@ -75,11 +90,19 @@ export function HomeComposer({ agents, masterId }: { agents: HomeAgent[]; master
   const [caret, setCaret] = useState(0);
   const [highlight, setHighlight] = useState(0);
   const [listClosed, setListClosed] = useState(false);
-  const [dragging, setDragging] = useState(false);
+  const zone = useRef<HTMLDivElement>(null);
+  const width = useWidth(zone);
+  const [galleryOffset, setGalleryOffset] = useState(0);
+  const [previewing, setPreviewing] = useState<PreviewFile | null>(null);
+  const [image, setImage] = useState<Attachment | null>(null);
+  // a picture opens the small image dialog, anything else the preview dialog
+  const open = (a: Attachment) => (a.data_url ? setImage(a) : setPreviewing(chipPreview(a)));
   const box = useRef<HTMLTextAreaElement>(null);
   const picker = useRef<HTMLInputElement>(null);
   const { add, remove, reading } = useAttachments(HOME_DRAFT_KEY, false, isHomeImage);
   const { send, busy } = useHomeSend(masterId, () => setMention(undefined));
+  // browser drops and the desktop client's path drops (read through the host, 50 MiB each)
+  const drops = useDrops(zone, false, add);
   const examples = useExamplePrompts(text !== '' || attachments.length > 0);
 
   const query = listClosed ? undefined : mentionQuery(text.slice(0, caret));
@@ -139,26 +162,22 @@ export function HomeComposer({ agents, masterId }: { agents: HomeAgent[]; master
     }
   };
 
-  const onDrop = (event: DragEvent) => {
-    event.preventDefault();
-    setDragging(false);
-    void add(Array.from(event.dataTransfer.files));
-  };
-
   return (
     <div
+      ref={zone}
       data-testid="home-composer"
+      {...drops.browserHandlers}
+      style={studio ? ({ '--home-gallery-input-offset': `${galleryOffset}px` } as CSSProperties) : undefined}
       className="relative w-full max-w-2xl rounded-2xl border border-border bg-background p-2 shadow-sm"
-      onDragOver={(e) => {
-        e.preventDefault();
-        setDragging(true);
-      }}
-      onDragLeave={() => setDragging(false)}
-      onDrop={onDrop}
     >
-      {dragging && <div className="absolute inset-0 z-10 flex items-center justify-center rounded-2xl bg-primary/10 text-sm text-primary">{DROP_HINT}</div>}
-      <AttachmentChips attachments={attachments} remove={remove} />
+      {drops.hover && <div className="pointer-events-none absolute inset-0 z-10 flex items-center justify-center rounded-2xl bg-primary/10 text-sm text-primary">{DROP_TEXT.zone}</div>}
+      {!studio && <AttachmentChips attachments={attachments} remove={remove} open={open} />}
       <div className="relative">
+        {studio && (
+          <div className="absolute left-1 top-1 z-10">
+            <StudioGallery attachments={attachments} onAdd={() => picker.current?.click()} onRemove={remove} onOpen={open} available={Math.max(CARD_MIN, width - 24)} onOffset={setGalleryOffset} />
+          </div>
+        )}
         <MentionMirror text={text} mention={mention} />
         <textarea
           ref={box}
@@ -169,7 +188,8 @@ export function HomeComposer({ agents, masterId }: { agents: HomeAgent[]; master
           onChange={(e) => setText(e.target.value, e.target.selectionStart)}
           onSelect={(e) => setCaret(e.currentTarget.selectionStart)}
           onKeyDown={onKeyDown}
-          className="relative w-full resize-none bg-transparent p-3 text-base text-foreground outline-none placeholder:text-muted-foreground"
+          style={TEXT_INSET}
+          className={`relative w-full resize-none ${studio ? 'min-h-28' : ''} bg-transparent p-3 text-base text-foreground outline-none placeholder:text-muted-foreground`}
         />
       </div>
       {candidates.length > 0 && (
@@ -213,6 +233,8 @@ export function HomeComposer({ agents, masterId }: { agents: HomeAgent[]; master
           <Send className="h-4 w-4" />
         </button>
       </div>
+      <FilePreviewDialog file={previewing} open={previewing !== null} onClose={() => setPreviewing(null)} />
+      <ImageDialog image={image} onClose={() => setImage(null)} />
     </div>
   );
 }

@@ -41,7 +41,7 @@ function Studio({ brand }: { brand: string }) {
             <img key={pose} src="/brand/mascot-hero.png" alt="" className={`h-16 w-16 object-contain ${pose}`} />
           ))}
         </div>
-        <HomeComposer agents={agents} masterId={masterId} />
+        <HomeComposer agents={agents} masterId={masterId} studio />
         <HomeTabs tabs={studioTabs(brand)} />
       </div>
     </div>

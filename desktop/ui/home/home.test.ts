@@ -4,6 +4,7 @@ import { admit } from '../chat';
 import { isHomeImage, planHomeSend, stageScale } from './homeSend';
 import { backspaceMention, mentionCandidates, mentionQuery, pickMention, resolveMention } from './mention';
 import { chipPreview, chipTag, NO_PREVIEW_TEXT } from './attachmentChips';
+import { canAddMedia, sizeOrType } from './studioGallery';
 
 const agents = [
   { id: 'boss', name: '老板', role: 'master' },
@@ -166,5 +167,28 @@ describe('home image rule', () => {
     const held = { image: 0, video: 0, document: 0 };
     expect(admit([file], held, isHomeImage).accepted).toHaveLength(1);
     expect(admit([file], held).accepted).toHaveLength(0);
+  });
+});
+
+describe('studio gallery rules', () => {
+  const image = (n: number) => ({ name: `p${n}.png`, mime: 'image/png' });
+  const video = { name: 'v.mp4', mime: 'video/mp4' };
+  it.each([
+    ['nothing yet', [], true],
+    ['eight pictures', Array.from({ length: 8 }, (_, n) => image(n)), true],
+    ['nine pictures, no video', Array.from({ length: 9 }, (_, n) => image(n)), true],
+    ['nine pictures and the video', [...Array.from({ length: 9 }, (_, n) => image(n)), video], false],
+    ['the video alone', [video], true],
+    ['a document counts for neither', [{ name: 'a.pdf', mime: 'application/pdf' }], true],
+  ])('the add card with %s: %s', (_, attachments, shown) => {
+    expect(canAddMedia(attachments)).toBe(shown);
+  });
+
+  it.each([
+    [{ size: 2048, mime: 'image/png' }, '2.0 KB'],
+    [{ size: 0, mime: 'image/png' }, 'image/png'],
+    [{}, ''],
+  ])('the dialog names %j as %s', (attachment, line) => {
+    expect(sizeOrType(attachment)).toBe(line);
   });
 });

@@ -15,12 +15,15 @@ function useGroup(h, moderator = { enabled: true }) {
   return groupDecide(h.fake.state);
 }
 
-async function openGroup(h, options) {
-  const opened = await h.open(options);
-  const { page } = opened;
+async function showGroup(page) {
   await page.locator('[data-testid="sidebar-search"]').click();
   await page.locator('[cmdk-item]:has-text("BOSS")').first().click();
   await page.locator('[data-testid="chat-screen"]').waitFor({ state: 'visible' });
+}
+
+async function openGroup(h, options) {
+  const opened = await h.open(options);
+  await showGroup(opened.page);
   return opened;
 }
 
@@ -160,6 +163,48 @@ export const tests = [
       await waitFor(() => chatFrames(h).length === 1, { what: 'the turn' });
       assert.equal(chatFrames(h)[0].conv_id, TOPIC.id);
       assert.equal(script.bodies.length, 0);
+    },
+  },
+  {
+    name: 'group: leaving the chat during a member turn and coming back shows what the member wrote meanwhile',
+    async run(h) {
+      const script = useGroup(h);
+      script.decisions = [{ action: 'speak', agentIds: ['writer'] }, { action: 'finish' }];
+      h.fake.chat.setScenario({ match: { conv_includes: '#act#' }, steps: [{ afterMs: 5, frame: { type: 'assistant.delta', text: '开头' } }] });
+      const { page } = await openGroup(h);
+      await send(page, '写个方案');
+      const member = await waitFor(() => chatFrames(h).find((f) => f.conv_id.includes('#act#')), { what: 'the member run' });
+      const reply = page.locator('[data-testid="chat-message"][data-role="assistant"]', { hasText: '开头' });
+      await reply.waitFor();
+      await page.locator('[data-nav="home"]').click();
+      await page.locator('[data-testid="chat-screen"]').waitFor({ state: 'detached' });
+      const delta = (text) => h.fake.live.push({ type: 'assistant.delta', conv_id: member.conv_id, topic_id: TOPIC.id, text });
+      delta('，接着写');
+      await showGroup(page);
+      await page.locator('[data-testid="chat-message"][data-role="assistant"]', { hasText: '开头，接着写' }).waitFor();
+      delta('，写完了');
+      await page.locator('[data-testid="chat-message"][data-role="assistant"]', { hasText: '开头，接着写，写完了' }).waitFor();
+      h.fake.live.push({ type: 'done', conv_id: member.conv_id, topic_id: TOPIC.id, finish: 'stop' });
+      const storedText = (m) => (Array.isArray(m.content) ? m.content.map((p) => p.text ?? '').join('') : m.content);
+      await waitFor(() => h.fake.state.messages.some((m) => m.role === 'assistant' && storedText(m) === '开头，接着写，写完了'), { what: 'the stored member reply' });
+      await page.getByRole('button', { name: '停止' }).waitFor({ state: 'detached' });
+      assert.equal(await page.locator('[data-testid="chat-message"][data-role="assistant"]', { hasText: '开头，接着写，写完了' }).count(), 1);
+    },
+  },
+  {
+    name: 'group: a long member reply keeps the thread at the bottom while it streams',
+    async run(h) {
+      const script = useGroup(h);
+      script.decisions = [{ action: 'speak', agentIds: ['writer'] }, { action: 'finish' }];
+      const lines = Array.from({ length: 80 }, (_, i) => ({ afterMs: 2, frame: { type: 'assistant.delta', text: `第${i + 1}行方案内容\n\n` } }));
+      h.fake.chat.setScenario({ match: { conv_includes: '#act#' }, steps: [...lines, { afterMs: 2, frame: { type: 'assistant.delta', text: '最后一行' } }] });
+      const { page } = await openGroup(h);
+      await send(page, '写个长方案');
+      await page.getByText('最后一行').waitFor();
+      const thread = page.locator('[data-testid="chat-thread"]');
+      const gap = () => thread.evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight);
+      await waitFor(async () => (await gap()) < 2, { what: 'the thread at the bottom' });
+      assert.ok(await thread.evaluate((el) => el.scrollHeight > el.clientHeight * 2), 'the reply is taller than the thread');
     },
   },
 ];

@@ -2,8 +2,9 @@
 // attachments title the session and open their preview, example prompts play in the empty box, and
 // the skill bar opens BOSS's skills.
 import assert from 'node:assert/strict';
-import { uiData } from '@quillmar/fake-device/services/ui.js';
+import { defaultUiData, uiData } from '@quillmar/fake-device/services/ui.js';
 import { waitFor } from '../harness.mjs';
+import { emitHostEvent, hostCalls, hostListening, installHostDouble } from '../host-double.mjs';
 
 const input = (page) => page.locator('[data-testid="home-input"]');
 const sessionPosts = (h) => h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/api/sessions').map((r) => JSON.parse(r.body));
@@ -140,6 +141,75 @@ export const tests = [
     async run(h) {
       const { page } = await openHome(h, { beforeLoad: ({ page }) => page.emulateMedia({ reducedMotion: 'reduce' }) });
       assert.equal(await input(page).getAttribute('placeholder'), '复刻这个视频，把人物换成男生  · Tab 填入');
+    },
+  },
+  {
+    name: 'home: files dropped on the desktop client are read through the host with the 50 MiB cap; a failing one is named',
+    async run(h) {
+      const { page } = await openHome(h, {
+        beforeLoad: ({ context }) =>
+          installHostDouble(context, { commands: { read_dropped_file: [104, 105] } }).then(() =>
+            context.addInitScript(() => {
+              window.__hostDoubleHandlers = {
+                read_dropped_file: (args) => {
+                  if (args.path.endsWith('big.pdf')) throw '文件超过 50MB 上限';
+                  return [104, 105];
+                },
+              };
+            }),
+          ),
+      });
+      await waitFor(() => hostListening(page, 'drag://drop'), { what: 'the drop listener' });
+      const box = await page.locator('[data-testid="home-composer"]').boundingBox();
+      const ratio = await page.evaluate(() => window.devicePixelRatio);
+      const position = { x: (box.x + box.width / 2) * ratio, y: (box.y + box.height / 2) * ratio };
+      await emitHostEvent(page, 'drag://over', { position });
+      await page.getByText('松开以添加文件').waitFor();
+      await emitHostEvent(page, 'drag://drop', { paths: ['/home/u/notes.txt', '/home/u/big.pdf'], position });
+      await page.locator('[data-testid="home-attachment"]:has-text("notes.txt")').waitFor();
+      await page.getByText('big.pdf：文件超过 50MB 上限').waitFor();
+      assert.equal(await page.locator('[data-testid="home-attachment"]').count(), 1);
+      const reads = await hostCalls(page, 'read_dropped_file');
+      assert.deepEqual(reads.map((c) => c.args.maxBytes), [52_428_800, 52_428_800]);
+      // a drop outside the box adds nothing
+      await emitHostEvent(page, 'drag://drop', { paths: ['/home/u/other.txt'], position: { x: 1, y: 1 } });
+      await input(page).fill('看看这个');
+      await input(page).press('Enter');
+      const frame = await waitFor(() => chatFrames(h)[0], { what: 'the first turn' });
+      assert.deepEqual(frame.file_contexts.map((c) => c.name), ['notes.txt']);
+    },
+  },
+  {
+    name: 'home: the studio composer fans its pictures, spreads them on hover, removes one and opens the small image dialog',
+    async run(h) {
+      const ui = defaultUiData();
+      h.fake.state.ui = { ...ui, brand: { ...ui.brand, layoutVariant: 'studio' } };
+      const { page } = await openHome(h);
+      const composer = page.locator('[data-testid="home-composer"]');
+      await composer.getByRole('button', { name: '添加图片或文件' }).waitFor();
+      const png = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64');
+      await page.locator('[data-testid="home-file-input"]').setInputFiles(['一', '二', '三'].map((n) => ({ name: `${n}.png`, mimeType: 'image/png', buffer: png })));
+      const gallery = page.locator('[data-testid="studio-gallery"]');
+      await page.locator('[data-testid="studio-gallery"][data-count="3"]').waitFor();
+      const turns = () => gallery.locator('[data-testid="gallery-card"]').evaluateAll((cards) => cards.map((c) => c.parentElement.style.transform));
+      assert.deepEqual(await turns(), ['rotate(-12deg)', 'rotate(-9deg)', 'rotate(-6deg)']);
+      const offset = () => composer.evaluate((el) => el.style.getPropertyValue('--home-gallery-input-offset'));
+      // three cards and the add card, 8 px apart, plus 28 px
+      assert.equal(await offset(), `${80 + 3 * 8 + 28}px`);
+      const textInset = await page.locator('[data-testid="home-input"]').evaluate((el) => getComputedStyle(el).paddingLeft);
+      assert.equal(textInset, `${80 + 3 * 8 + 28}px`);
+      await gallery.hover();
+      await page.locator('[data-testid="studio-gallery"][data-expanded="true"]').waitFor();
+      assert.deepEqual(await turns(), ['rotate(-10deg)', 'rotate(3deg)', 'rotate(-8deg)']);
+      assert.ok(parseInt(await offset(), 10) > 80 + 3 * 32 + 50 - 1);
+      await gallery.locator('[data-testid="gallery-card"]').nth(1).hover();
+      await gallery.getByRole('button', { name: '移除 二.png' }).click();
+      await page.locator('[data-testid="studio-gallery"][data-count="2"]').waitFor();
+      await gallery.locator('[data-testid="gallery-card"]').first().locator('button').first().click();
+      const dialog = page.locator('[data-testid="home-image-dialog"]');
+      await dialog.getByText('一.png').waitFor();
+      await dialog.getByRole('button', { name: '关闭预览' }).click();
+      await dialog.waitFor({ state: 'detached' });
     },
   },
 ];

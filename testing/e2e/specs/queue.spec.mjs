@@ -122,4 +122,50 @@ export const tests = [
       await page.getByText('来不及撤回，会照常带上').waitFor();
     },
   },
+  {
+    name: 'queue: "移到最前" puts an item first with a key below the first one',
+    async run(h) {
+      const store = useQueue(h);
+      const { page } = await openRunning(h);
+      for (const text of ['第二条', '第三条', '第四条']) await type(page, text);
+      await waitFor(() => stored(store).length === 3, { what: 'the stored items' });
+      await items(page).nth(0).getByRole('button', { name: '移到最前' }).waitFor();
+      assert.equal(await items(page).nth(0).getByRole('button', { name: '移到最前' }).isDisabled(), true);
+      await items(page).nth(2).getByRole('button', { name: '移到最前' }).click();
+      await waitFor(async () => (await items(page).nth(0).textContent()).includes('第四条'), { what: 'the new first row' });
+      const keyOf = (text) => store.items[TOPIC.id].find((r) => r.text === text).sort_key;
+      await waitFor(() => keyOf('第四条') < keyOf('第二条'), { what: 'the stored key' });
+      endReply(h);
+      await waitFor(() => chatFrames(h).length === 2, { what: 'the first drained item' });
+      assert.equal(chatFrames(h)[1].input, '第四条');
+    },
+  },
+  {
+    name: 'queue: a supplement while running is queued and steered with supplementOf; when idle it is sent at once',
+    async run(h) {
+      const store = useQueue(h);
+      const { page } = await openRunning(h);
+      const sentId = await page.locator('[data-testid="chat-message"][data-role="user"]').last().getAttribute('data-message-id');
+      const sent = page.locator(`[data-message-id="${sentId}"]`);
+      await sent.hover();
+      await sent.getByRole('button', { name: '补充', exact: true }).click();
+      await page.getByRole('textbox', { name: '补充内容' }).fill('顺便加上预算');
+      await page.getByRole('textbox', { name: '补充内容' }).press('Enter');
+      const steer = await waitFor(() => h.fake.live.received.find((f) => f.type === 'chat.steer'), { what: 'the steer' });
+      assert.equal(steer.input, '顺便加上预算');
+      const put = await waitFor(() => h.fake.requests().find((r) => r.method === 'PUT' && r.path.includes('/queue/')), { what: 'the queued copy' });
+      assert.equal(JSON.parse(put.body).payload.supplementOf, sentId);
+      await waitFor(async () => (await items(page).count()) === 0, { what: 'the applied item gone' });
+      await waitFor(() => stored(store).length === 0, { what: 'the device copy deleted' });
+      endReply(h);
+      await page.getByRole('button', { name: '停止' }).waitFor({ state: 'detached' });
+      const last = page.locator('[data-testid="chat-message"][data-role="user"]').last();
+      await last.hover();
+      await last.getByRole('button', { name: '补充', exact: true }).click();
+      await page.getByRole('textbox', { name: '补充内容' }).fill('再补一句');
+      await page.getByRole('textbox', { name: '补充内容' }).press('Enter');
+      await waitFor(() => chatFrames(h).some((f) => f.input === '再补一句'), { what: 'the supplement sent' });
+      await page.locator('[data-testid="chat-message"][data-role="user"]').last().locator('span:text-is("补充")').waitFor();
+    },
+  },
 ];

@@ -92,6 +92,66 @@ describe('removing and retrying', () => {
 });
 
 describe('a run that outlives the screen', () => {
+  const KEY = 'u1:d1:T:';
+  const contents = (c: ReturnType<Harness['engine']>) => c.view.getState().messages.map((m) => m.content);
+
+  it('a group turn left mid-run keeps writing into the mirror; the screen shown again follows it, then reloads once at the end', async () => {
+    const { addMemberRuns, endMirrorWhenIdle, patchRunSlot, startMirror } = await import('./stores');
+    const first = h.engine();
+    await vi.waitFor(() => expect(first.view.getState().historyLoading).toBe(false));
+    const ref = first.engine.ref!;
+    startMirror(KEY, first.engine.listed());
+    patchRunSlot(KEY, { running: true });
+    addMemberRuns(KEY, 1);
+    const reply = msg('r', 2, { role: 'assistant', content: '', pending: true });
+    first.engine.write(ref, reply);
+    first.dispose();
+    first.engine.write(ref, { ...reply, content: '一半' });
+    h.api.hold('listMessages');
+    const again = h.engine();
+    expect(contents(again)).toEqual(['一半']);
+    expect(again.view.getState().isRunning).toBe(true);
+    first.engine.write(ref, { ...reply, content: '一半又一半' });
+    expect(contents(again)).toEqual(['一半又一半']);
+    h.api.release('listMessages');
+    await vi.waitFor(() => expect(again.view.getState().historyLoading).toBe(false));
+    expect(contents(again)).toEqual(['一半又一半']);
+    h.api.records.push(toRecord({ ...reply, content: '完整', pending: false }, 'T', ''));
+    addMemberRuns(KEY, -1);
+    patchRunSlot(KEY, { running: undefined });
+    endMirrorWhenIdle(KEY);
+    await vi.waitFor(() => expect(contents(again)).toEqual(['完整']));
+    expect(again.view.getState().isRunning).toBe(false);
+  });
+
+  it('switching topics and back shows what the run wrote meanwhile', async () => {
+    const { startMirror } = await import('./stores');
+    const c = h.engine();
+    await vi.waitFor(() => expect(c.view.getState().historyLoading).toBe(false));
+    const ref = c.engine.ref!;
+    startMirror(KEY, c.engine.listed());
+    const reply = msg('r', 2, { role: 'assistant', content: '开头', pending: true });
+    c.engine.write(ref, reply);
+    c.setInputs({ topicId: 'O' });
+    c.engine.write(ref, { ...reply, content: '开头和后来' });
+    expect(ids(c)).toEqual([]);
+    h.api.hold('listMessages');
+    c.setInputs({ topicId: 'T' });
+    expect(contents(c)).toEqual(['开头和后来']);
+    h.api.release('listMessages');
+  });
+
+  it('the mirror stays while member runs remain', async () => {
+    const { addMemberRuns, endMirrorWhenIdle, sharedChat, startMirror } = await import('./stores');
+    startMirror(KEY, []);
+    addMemberRuns(KEY, 1);
+    endMirrorWhenIdle(KEY);
+    expect(sharedChat.getState().runs[KEY]?.runtimeMessages).toEqual([]);
+    addMemberRuns(KEY, -1);
+    endMirrorWhenIdle(KEY);
+    expect(sharedChat.getState().runs[KEY]).toBeUndefined();
+  });
+
   it('reloads the history once when a live reply present at opening ends', async () => {
     const { setLiveReply } = await import('./stores');
     setLiveReply('u1:d1:T:', msg('live', 2, { role: 'assistant', pending: true }));

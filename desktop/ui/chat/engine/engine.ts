@@ -15,7 +15,7 @@ import { fromRecords } from './record';
 import { registerRunHandle, registerSteerTarget, runHandles } from './registry';
 import { ReplyRun, type RunHost, type RunSpec } from './run';
 import { saveMessage, type SaveContext } from './save';
-import { patchRunSlot, recentList, rememberRecent, setLiveReply, sharedChat, type GroupApproval, type SharedChatState } from './stores';
+import { patchRunSlot, recentList, rememberRecent, setLiveReply, sharedChat, type GroupApproval, type RunSlot, type SharedChatState } from './stores';
 import { SteerTarget } from './steer';
 import { GROUP_TITLE_DEFAULT } from './texts';
 import type { AttachmentRef, ChatMessage, PersistStatus } from './types';
@@ -84,6 +84,10 @@ export function resetCalendarImports(): void {
   pageCalendar = createCalendarImporter();
 }
 const handledArtifacts = new WeakSet<object>();
+
+/** The parts of a run slot the view shows; the mirror alone follows the shown list and changes nothing. */
+const runStateChanged = (a: RunSlot | undefined, b: RunSlot | undefined) =>
+  a !== b && (a?.running !== b?.running || a?.memberRuns !== b?.memberRuns || a?.groupApproval !== b?.groupApproval || !a?.runtimeMessages !== !b?.runtimeMessages);
 
 export class ConversationEngine implements RunHost {
   readonly view: StoreApi<EngineView>;
@@ -185,8 +189,10 @@ export class ConversationEngine implements RunHost {
   }
 
   private open(ref: ConvRef): void {
-    this.list = openingList(recentList(ref.key, this.deps.now()), this.pending.forScope(ref.scope));
     const shared = sharedChat.getState();
+    // a run that went on meanwhile kept writing into the mirror: it is newer than the remembered list
+    const mirror = shared.runs[ref.key]?.runtimeMessages;
+    this.list = openingList(mirror ?? recentList(ref.key, this.deps.now()), this.pending.forScope(ref.scope));
     this.openedWith = { live: !!shared.liveReplies[ref.key], mirror: !!shared.runs[ref.key]?.runtimeMessages };
     this.view.setState({ historyFailed: false });
     this.publish();
@@ -211,7 +217,7 @@ export class ConversationEngine implements RunHost {
       if (seq !== this.loadSeq || ref.key !== this.current?.key || !this.stillCurrent(ref.identity)) return;
       const { messages, stored } = mergeHistory({ device: fromRecords(records), local: this.list, pending: this.pending.forScope(ref.scope), saving: this.savingIds });
       for (const id of stored) void this.pending.remove(id);
-      this.list = messages;
+      this.setCurrentList(ref, messages);
       this.view.setState({ historyFailed: false });
     } catch {
       if (seq === this.loadSeq && first && ref.key === this.current?.key) this.view.setState({ historyFailed: true });
@@ -227,14 +233,21 @@ export class ConversationEngine implements RunHost {
     return this.listOf(ref)?.find((m) => m.id === id) ?? sharedChat.getState().liveReplies[ref.key];
   }
 
-  private listOf(ref: ConvRef): ChatMessage[] | undefined {
+  /** The list a run of `ref` writes into: the shown one, else the conversation's mirror while it has one. */
+  listOf(ref: ConvRef): ChatMessage[] | undefined {
     if (ref.key === this.current?.key) return this.list;
     return sharedChat.getState().runs[ref.key]?.runtimeMessages;
   }
 
+  /** The shown list; its mirror follows so that leaving and coming back shows the latest. */
+  private setCurrentList(ref: ConvRef, next: ChatMessage[]): void {
+    this.list = next;
+    if (sharedChat.getState().runs[ref.key]?.runtimeMessages) patchRunSlot(ref.key, { runtimeMessages: next });
+  }
+
   private setListOf(ref: ConvRef, next: ChatMessage[]): void {
     if (ref.key === this.current?.key) {
-      this.list = next;
+      this.setCurrentList(ref, next);
       this.publish();
     } else if (sharedChat.getState().runs[ref.key]?.runtimeMessages) patchRunSlot(ref.key, { runtimeMessages: next });
   }
@@ -351,7 +364,11 @@ export class ConversationEngine implements RunHost {
       this.openedWith = { live: false, mirror: false };
       void this.reloadHistory();
     }
-    if (state.liveReplies[key] !== before.liveReplies[key] || state.runs[key] !== before.runs[key] || state.origins !== before.origins) this.publish();
+    // a run held by another engine of this page (the screen was left and came back) writes into the mirror
+    const mirror = state.runs[key]?.runtimeMessages;
+    const adopted = !!mirror && mirror !== this.list && mirror !== before.runs[key]?.runtimeMessages;
+    if (adopted) this.list = mirror;
+    if (adopted || state.liveReplies[key] !== before.liveReplies[key] || runStateChanged(state.runs[key], before.runs[key]) || state.origins !== before.origins) this.publish();
   }
 
   // ---- channel ----

@@ -47,6 +47,17 @@ export function patchRunSlot(key: string, patch: Partial<RunSlot>): void {
   });
 }
 
+/** Mirrors a conversation's list while a group turn or member runs go on, so a run keeps writing when the user switches away. */
+export function startMirror(key: string, list: ChatMessage[]): void {
+  if (!sharedChat.getState().runs[key]?.runtimeMessages) patchRunSlot(key, { runtimeMessages: list });
+}
+
+/** Drops the mirror once neither an orchestration nor a member run remains. */
+export function endMirrorWhenIdle(key: string): void {
+  const slot = sharedChat.getState().runs[key];
+  if (slot?.runtimeMessages && !slot.running && !slot.memberRuns) patchRunSlot(key, { runtimeMessages: undefined });
+}
+
 /** Member runs streaming for a conversation: never below 0, removed at 0. */
 export function addMemberRuns(key: string, delta: number): void {
   const next = Math.max(0, (sharedChat.getState().runs[key]?.memberRuns ?? 0) + delta);

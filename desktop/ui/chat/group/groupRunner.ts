@@ -6,7 +6,7 @@ import { sentAttachment } from '../engine/attachments';
 import type { ConversationEngine, MemberRoundRequest, MemberRoundRunner } from '../engine/engine';
 import type { ConvRef } from '../engine/conversation';
 import { waitForApproval } from '../engine/approval';
-import { addMemberRuns, patchRunSlot } from '../engine/stores';
+import { addMemberRuns, endMirrorWhenIdle, patchRunSlot, startMirror } from '../engine/stores';
 import { nowIso } from '../engine/time';
 import type { ChatMessage, ResumeMeta } from '../engine/types';
 import { runGroupTurn, type GroupMember, type MemberRunRequest, type RoundPorts, type WorkingEntry } from './roundLoop';
@@ -90,7 +90,7 @@ function enginePorts(engine: ConversationEngine, ref: ConvRef, request: MemberRo
       await run(reply, spec.convId, { input: spec.input, images: [], attachments: [], file_contexts: [], system: spec.system, model: spec.model, history: [], skills: [], workdir: ui().workdir, agent_id: 'default', connection_ids: ui().chosenAccounts }, {});
     },
     async activateBatch(batchId) {
-      const staged = engine.listed().filter((m) => m.round === batchId && m.interruptState === 'staged');
+      const staged = (engine.listOf(ref) ?? []).filter((m) => m.round === batchId && m.interruptState === 'staged');
       for (const message of staged) {
         const active = { ...message, interruptState: 'active' as const };
         engine.write(ref, active);
@@ -114,6 +114,7 @@ export function createGroupRunner(decide: DecideCall): MemberRoundRunner {
     const { settings } = engine;
     const controller = new AbortController();
     const off = engine.registerRun(ref, { abort: () => controller.abort() }, false);
+    startMirror(ref.key, engine.listed());
     patchRunSlot(ref.key, { running: true });
     try {
       const end = await runGroupTurn(
@@ -135,6 +136,7 @@ export function createGroupRunner(decide: DecideCall): MemberRoundRunner {
     } finally {
       off();
       patchRunSlot(ref.key, { running: undefined });
+      endMirrorWhenIdle(ref.key);
     }
   };
 }

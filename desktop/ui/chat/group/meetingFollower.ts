@@ -1,7 +1,8 @@
 // Member runs the device's supervisor starts in a meeting: the page follows each announced run
 // (without sending anything) and opens a batch's questions once its last run ended.
 import type { ConversationEngine } from '../engine/engine';
-import { addMemberRuns } from '../engine/stores';
+import type { ConvRef } from '../engine/conversation';
+import { addMemberRuns, endMirrorWhenIdle, startMirror } from '../engine/stores';
 import { nowIso } from '../engine/time';
 import type { ChatMessage, ResumeMeta, ToolStep } from '../engine/types';
 
@@ -25,20 +26,18 @@ function mergeSteps(old: ToolStep[] = [], incoming: unknown): ToolStep[] {
   return steps;
 }
 
-function speaker(engine: ConversationEngine, message: ChatMessage | undefined, agentId: string) {
+function speaker(engine: ConversationEngine, ref: ConvRef, message: ChatMessage | undefined, agentId: string) {
   if (message?.name) return { agentId: message.agentId ?? agentId, name: message.name, avatar: message.avatar };
   const member = engine.settings.members.find((m) => m.id === agentId);
   if (member) return { agentId, name: member.name, avatar: member.avatar };
   const looked = agentId ? engine.settings.lookupAgent?.(agentId) : undefined;
   if (looked?.name) return { agentId, name: looked.name, avatar: looked.avatar };
-  const latest = [...engine.listed()].reverse().find((m) => m.agentId === agentId && m.name);
+  const latest = [...(engine.listOf(ref) ?? [])].reverse().find((m) => m.agentId === agentId && m.name);
   return { agentId, name: latest?.name, avatar: latest?.avatar };
 }
 
-async function activateBatch(engine: ConversationEngine, replies: Set<string>): Promise<void> {
-  const ref = engine.ref;
-  if (!ref) return;
-  for (const message of engine.listed()) {
+async function activateBatch(engine: ConversationEngine, ref: ConvRef, replies: Set<string>): Promise<void> {
+  for (const message of engine.listOf(ref) ?? []) {
     if (!replies.has(message.id) || message.interruptState !== 'staged') continue;
     const active = { ...message, interruptState: 'active' as const };
     engine.write(ref, active);
@@ -67,13 +66,14 @@ export function followMeetingRuns(engine: ConversationEngine): () => void {
       const startedAt = text(frame.started_at);
       const reply: ChatMessage = {
         ...(before ?? { id: replyId, role: 'assistant', content: '', createdAt: startedAt || nowIso(engine.deps.now()) }),
-        ...speaker(engine, before, agentId),
+        ...speaker(engine, ref, before, agentId),
         content: (before?.content ?? '') + text(frame.text),
         reasoning: (before?.reasoning ?? '') + text(frame.reasoning) || undefined,
         tools: mergeSteps(before?.tools, frame.tools),
         pending: true,
         runStartedAt: startedAt || undefined,
       };
+      startMirror(ref.key, engine.listOf(ref) ?? []);
       engine.write(ref, reply);
       if (batchKey) {
         const batch = batches.get(batchKey) ?? { open: 0, replies: new Set<string>() };
@@ -96,9 +96,10 @@ export function followMeetingRuns(engine: ConversationEngine): () => void {
         batch.open = Math.max(0, batch.open - 1);
         if (batch.open === 0) {
           batches.delete(batchKey);
-          await activateBatch(engine, batch.replies);
+          await activateBatch(engine, ref, batch.replies);
         }
       }
+      endMirrorWhenIdle(ref.key);
       await engine.reloadHistory(ref);
     }
   };

@@ -81,6 +81,9 @@ export function QueueList({ queue, running }: { queue: SendQueueControls; runnin
                       <button type="button" onClick={() => queue.moveDown(item.id)} disabled={index === queue.items.length - 1}>
                         {T.MOVE_DOWN}
                       </button>
+                      <button type="button" onClick={() => queue.moveToFront(item.id)} disabled={index === 0}>
+                        {T.MOVE_FRONT}
+                      </button>
                       <button type="button" onClick={() => queue.startEdit(item.id)}>
                         {T.EDIT}
                       </button>

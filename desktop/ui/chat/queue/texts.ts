@@ -2,6 +2,7 @@
 export const queueHeader = (n: number) => `排队中 · ${n} 条，当前回复结束后依次发送`;
 export const MOVE_UP = '上移';
 export const MOVE_DOWN = '下移';
+export const MOVE_FRONT = '移到最前';
 export const EDIT = '编辑';
 export const EDIT_LABEL = '编辑排队消息';
 export const EDITING = '编辑中';

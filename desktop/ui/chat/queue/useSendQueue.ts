@@ -107,6 +107,14 @@ export function useSendQueue({ target, conversation, running, disabled, messages
     }, WITHDRAW_GRACE_MS);
   };
 
+  // adding to a sent message: at once when idle, else queued and steered into the running reply
+  const supplement = async (message: ChatMessage, text: string) => {
+    const trimmed = text.trim();
+    if (!trimmed || !conversation) return;
+    if (!running) return void (await conversation.send(trimmed, { supplementOf: message.id }));
+    await sendNow(pageQueues.add(target, trimmed, { supplementOf: message.id }));
+  };
+
   const reorder = (move: (list: readonly QueueItem[], id: string) => QueueItem[], id: string) => pageQueues.reorder(target, move(pageQueues.items(target), id), id);
 
   return {
@@ -123,6 +131,7 @@ export function useSendQueue({ target, conversation, running, disabled, messages
     remove: (id: string) => void pageQueues.remove(target, id),
     sendNow: (item: QueueItem) => void sendNow(item),
     withdraw,
+    supplement: (message: ChatMessage, text: string) => void supplement(message, text),
   };
 }
 

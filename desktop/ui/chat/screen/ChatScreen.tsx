@@ -7,6 +7,7 @@ import { agentDisplayName, useUiStore } from '../../shell/state';
 import { QUILLMAR_CODE } from '../../shell/layout/tabs';
 import { ArtifactPanel, artifactPanelOpen, findArtifact, useClosedArtifacts } from '../artifacts';
 import { MaterialsDock } from '../materials/MaterialsDock';
+import type { ChatMessage } from '../engine';
 import { useConversation } from '../useConversation';
 import { Composer } from '../composer/Composer';
 import { StatusBar } from '../composer/StatusBar';
@@ -105,6 +106,9 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
     sendingFromComposer(text);
     return conversation.send(text);
   };
+  const supplementIdle = (message: ChatMessage, text: string) => {
+    if (text.trim()) void conversation?.send(text.trim(), { supplementOf: message.id });
+  };
   const viewOnly = isChannelSession(session) ? (isWeChatSession(session) ? WECHAT_VIEW_ONLY : CHANNEL_VIEW_ONLY) : '';
   const dockedQuestion = useDockedQuestion(view.messages);
   const artifact = useMemo(() => findArtifact(view.messages), [view.messages]);
@@ -150,6 +154,7 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
         agentName={multi ? '' : agentName}
         viewOnly={!!viewOnly}
         bottomRequest={bottomRequest}
+        onSupplement={viewOnly ? undefined : queueOn ? queue.supplement : view.isRunning ? undefined : supplementIdle}
       />
       </div>
       {showsRunningIndicator(view.isRunning, view.messages) && <RunningIndicator name={multi ? '' : agentName} messages={view.messages} />}

@@ -2,8 +2,8 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { ArrowDown } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import type { Conversation, EngineView } from '..';
-import { groupKey, groupMessages, latestReplyId, ThreadRow } from '../view';
+import type { ChatMessage, Conversation, EngineView } from '..';
+import { groupKey, groupMessages, latestReplyId, latestUserMessageId, ThreadRow, type MessageGroup } from '../view';
 import { initialStick, onScroll, type StickState } from './stickToBottom';
 
 export interface ChatThreadProps {
@@ -15,9 +15,16 @@ export interface ChatThreadProps {
   viewOnly: boolean;
   /** Bumped by the screen whenever the user sends or answers: the thread goes to the bottom first. */
   bottomRequest: number;
+  /** Adds to the user's latest message; absent when that cannot be offered. */
+  onSupplement?: (message: ChatMessage, text: string) => void;
 }
 
 const ESTIMATED_ROW = 96;
+
+// only the row of the message that can be supplemented gets the (per render) callback, so the
+// other rows stay memoised
+const supplementProps = (group: MessageGroup, supplementId: string | undefined, onSupplement: ChatThreadProps['onSupplement']) =>
+  group.type === 'single' && supplementId && group.message.id === supplementId ? { supplementId, onSupplement } : {};
 
 function HistoryState({ view, agentName, conversation }: Pick<ChatThreadProps, 'view' | 'agentName' | 'conversation'>) {
   if (view.historyLoading && view.messages.length === 0) return <p className="p-6 text-center text-sm text-muted-foreground">正在加载历史消息…</p>;
@@ -35,13 +42,14 @@ function HistoryState({ view, agentName, conversation }: Pick<ChatThreadProps, '
   );
 }
 
-export function ChatThread({ conversationKey, view, conversation, agentName, viewOnly, bottomRequest }: ChatThreadProps) {
+export function ChatThread({ conversationKey, view, conversation, agentName, viewOnly, bottomRequest, onSupplement }: ChatThreadProps) {
   const scroller = useRef<HTMLDivElement>(null);
   const stick = useRef<StickState>(initialStick());
   const [atBottom, setAtBottom] = useState(true);
   const messages = view.messages;
   const groups = useMemo(() => groupMessages(messages), [messages]);
   const latestId = latestReplyId(groups);
+  const supplementId = onSupplement && latestUserMessageId(messages);
   const virtualizer = useVirtualizer({
     count: groups.length,
     getScrollElement: () => scroller.current,
@@ -70,14 +78,36 @@ export function ChatThread({ conversationKey, view, conversation, agentName, vie
     toBottom();
   }, [bottomRequest, toBottom]);
 
-  // new content (or a re-measured row) follows only while stuck; the last row is measured by then,
-  // so one write to the scroll position does it (the index scroll re-reads layout several times)
+  // new content (a new row, a row that grew) follows only while stuck. The write happens when the
+  // browser reports the size change, after its own layout: reading the height then costs nothing,
+  // where doing it right after each streamed commit forced a second layout every frame.
   const totalSize = virtualizer.getTotalSize();
-  const lastContent = messages.at(-1)?.content;
+  const follower = useRef<ResizeObserver | null>(null);
+  const sizer = useRef<HTMLDivElement>(null);
+  // made on first use: rows attach their refs before this component's effects run
+  const follow = useCallback(
+    () =>
+      (follower.current ??= new ResizeObserver(() => {
+        const element = scroller.current;
+        if (stick.current.stuck && element) element.scrollTop = element.scrollHeight;
+      })),
+    [],
+  );
   useLayoutEffect(() => {
-    const element = scroller.current;
-    if (stick.current.stuck && element) element.scrollTop = element.scrollHeight;
-  }, [totalSize, groups.length, lastContent]);
+    if (sizer.current) follow().observe(sizer.current);
+    return () => {
+      follower.current?.disconnect();
+      follower.current = null;
+    };
+  }, [follow]);
+  const rowRef = useCallback(
+    (node: HTMLDivElement) => {
+      virtualizer.measureElement(node);
+      follow().observe(node);
+      return () => follower.current?.unobserve(node);
+    },
+    [virtualizer, follow],
+  );
 
   const handleScroll = () => {
     const element = scroller.current;
@@ -92,16 +122,16 @@ export function ChatThread({ conversationKey, view, conversation, agentName, vie
     <div className="relative min-h-0 flex-1">
       <div ref={scroller} data-testid="chat-thread" onScroll={handleScroll} className="h-full overflow-y-auto px-4">
         <HistoryState view={view} agentName={agentName} conversation={conversation} />
-        <div className="relative w-full" style={{ height: totalSize }}>
+        <div ref={sizer} className="relative w-full" style={{ height: totalSize }}>
           {virtualizer.getVirtualItems().map((row) => (
             <div
               key={row.key}
               data-index={row.index}
-              ref={virtualizer.measureElement}
+              ref={rowRef}
               className="absolute left-0 top-0 w-full py-2"
               style={{ transform: `translateY(${row.start}px)` }}
             >
-              <ThreadRow group={groups[row.index]} conversation={conversation} agentName={agentName} latestId={latestId} viewOnly={viewOnly} />
+              <ThreadRow group={groups[row.index]} conversation={conversation} agentName={agentName} latestId={latestId} viewOnly={viewOnly} {...supplementProps(groups[row.index], supplementId, onSupplement)} />
             </div>
           ))}
         </div>
