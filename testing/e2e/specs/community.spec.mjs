@@ -4,8 +4,7 @@ import assert from 'node:assert/strict';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { defaultAppsData } from '@quillmar/fake-device/services/apps.js';
 import { waitFor } from '../harness.mjs';
-
-const visible = (locator) => locator.first().waitFor({ state: 'visible', timeout: 10000 });
+import { assertSquareJpeg, bodies, drawnPng, openCommunity, openNav, requests, visible } from '../marketKit.mjs';
 
 const SKILLS = [
   { id: 'meeting-orchestration', title: '会议编排', category: 'ecosystem' },
@@ -19,25 +18,20 @@ function useMarket(h, ui = {}) {
   h.fake.state.appsArea = { ...defaultAppsData(), skills: SKILLS.map((skill) => ({ ...skill })) };
 }
 
-const posts = (h, path) => h.fake.requests().filter((r) => r.method === 'POST' && r.path === path);
+const posts = (h, path) => requests(h, 'POST', path);
 
-async function openTab(page, tab) {
-  await visible(page.locator('[data-testid="main-layout"]'));
-  await page.locator(`[data-nav="${tab}"]`).click();
-}
-
-async function openSkillManager(page, agentId) {
-  await openTab(page, 'agents');
+/** Picks `item` in the "更多" menu of the team page's card for `agentId`. */
+async function openEmployeeMenu(page, agentId, item) {
+  await openNav(page, 'agents');
   const card = page.locator(`[data-testid="employee-card"][data-id="${agentId}"]`);
   await visible(card);
   await card.getByRole('button', { name: '更多' }).click();
-  await page.getByRole('menuitem', { name: '助理管理' }).click();
-  await visible(page.locator('[data-testid="skill-manager"]'));
+  await page.getByRole('menuitem', { name: item }).click();
 }
 
-async function openCommunity(page, view) {
-  await openTab(page, 'community');
-  if (view) await page.locator(`[data-community-view="${view}"]`).click();
+async function openSkillManager(page, agentId) {
+  await openEmployeeMenu(page, agentId, '助理管理');
+  await visible(page.locator('[data-testid="skill-manager"]'));
 }
 
 const openItem = async (page, identifier) => {
@@ -58,9 +52,8 @@ export const tests = [
       await waitFor(async () => (await rows.count()) === 1, { what: 'one skill row' });
       await visible(rows.getByText('会议编排'));
       await page.getByRole('switch', { name: '停用 会议编排' }).click();
-      await waitFor(() => h.fake.requests().some((r) => r.method === 'PUT' && r.path === '/api/agents/boss'), { what: 'agent update' });
-      const put = h.fake.requests().find((r) => r.method === 'PUT' && r.path === '/api/agents/boss');
-      assert.deepEqual(JSON.parse(put.body), { skills: ['web-search'] });
+      const put = await waitFor(() => bodies(h, 'PUT', '/api/agents/boss')[0], { what: 'agent update' });
+      assert.deepEqual(put, { skills: ['web-search'] });
       await visible(page.getByRole('switch', { name: '启用 会议编排' }));
     },
   },
@@ -212,18 +205,14 @@ export const tests = [
       useMarket(h);
       h.fake.state.ui.agents[1].model = 'voice-enrollment';
       const { page } = await h.open();
-      await openTab(page, 'agents');
-      const card = page.locator('[data-testid="employee-card"][data-id="image-designer"]');
-      await card.getByRole('button', { name: '更多' }).click();
-      await page.getByRole('menuitem', { name: '员工设置' }).click();
+      await openEmployeeMenu(page, 'image-designer', '员工设置');
       const editor = page.locator('[data-testid="agent-editor"]');
       await visible(editor);
       await editor.getByRole('button', { name: '添加问题' }).click();
       await editor.getByRole('button', { name: '添加问题' }).click();
       await editor.locator('textarea[placeholder="写作，办公，编程"]').first().fill('帮我做海报');
       await page.getByRole('button', { name: '保存', exact: true }).click();
-      await waitFor(() => h.fake.requests().some((r) => r.method === 'PUT' && r.path === '/api/agents/image-designer'), { what: 'save' });
-      const body = JSON.parse(h.fake.requests().find((r) => r.method === 'PUT' && r.path === '/api/agents/image-designer').body);
+      const body = await waitFor(() => bodies(h, 'PUT', '/api/agents/image-designer')[0], { what: 'save' });
       assert.equal(body.model, '');
       assert.deepEqual(body.opening.questions, ['帮我做海报']);
       assert.equal(body.tags.category, undefined);
@@ -238,39 +227,15 @@ tests.push({
   async run(h) {
     useMarket(h);
     const { page } = await h.open();
-    await openTab(page, 'agents');
-    const card = page.locator('[data-testid="employee-card"][data-id="image-designer"]');
-    await card.getByRole('button', { name: '更多' }).click();
-    await page.getByRole('menuitem', { name: '员工设置' }).click();
+    await openEmployeeMenu(page, 'image-designer', '员工设置');
     const editor = page.locator('[data-testid="agent-editor"]');
     await visible(editor);
-    // a 300 × 150 PNG drawn in the page
-    const png = await page.evaluate(() => {
-      const canvas = document.createElement('canvas');
-      canvas.width = 300;
-      canvas.height = 150;
-      const context = canvas.getContext('2d');
-      context.fillStyle = '#c00';
-      context.fillRect(0, 0, 300, 150);
-      return canvas.toDataURL('image/png').split(',')[1];
-    });
-    await editor.getByTestId('avatar-file').setInputFiles({ name: 'a.png', mimeType: 'image/png', buffer: Buffer.from(png, 'base64') });
+    await editor.getByTestId('avatar-file').setInputFiles({ name: 'a.png', mimeType: 'image/png', buffer: Buffer.from(await drawnPng(page), 'base64') });
     const cropper = page.locator('[data-testid="avatar-cropper"]');
     await visible(cropper.getByText('拖动图片调整位置，使用滑块缩放。'));
     await cropper.getByRole('button', { name: '使用裁剪结果' }).click();
     await page.getByRole('button', { name: '保存', exact: true }).click();
-    await waitFor(() => h.fake.requests().some((r) => r.method === 'PUT' && r.path === '/api/agents/image-designer'), { what: 'save' });
-    const avatar = JSON.parse(h.fake.requests().find((r) => r.method === 'PUT' && r.path === '/api/agents/image-designer').body).avatar;
-    assert.match(avatar, /^data:image\/jpeg;base64,/);
-    const size = await page.evaluate(
-      (src) =>
-        new Promise((resolve) => {
-          const image = new Image();
-          image.onload = () => resolve([image.naturalWidth, image.naturalHeight]);
-          image.src = src;
-        }),
-      avatar,
-    );
-    assert.deepEqual(size, [128, 128]);
+    const saved = await waitFor(() => bodies(h, 'PUT', '/api/agents/image-designer')[0], { what: 'save' });
+    await assertSquareJpeg(page, saved.avatar);
   },
 });

@@ -1,24 +1,8 @@
 // The developer centre in Chromium against the fake Home market: its gate, the application, the
 // project list's rules, messages and payouts.
 import assert from 'node:assert/strict';
-import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
-import { defaultDevData, marketApps } from '@quillmar/fake-device/services/home-market.js';
 import { waitFor } from '../harness.mjs';
-
-const visible = (locator) => locator.first().waitFor({ state: 'visible', timeout: 10000 });
-
-function useDev(h, dev = {}) {
-  h.fake.state.ui = defaultUiData();
-  h.fake.state.homeMarket = { apps: marketApps(3), installs: [], dev: { ...defaultDevData(), ...dev } };
-}
-
-async function openCentre(page) {
-  await visible(page.locator('[data-testid="main-layout"]'));
-  await page.locator('[data-nav="community"]').click();
-  await page.locator('[data-community-view="developer"]').click();
-}
-
-const devCalls = (h, method, path) => h.fake.requests().filter((r) => r.method === method && r.path === path);
+import { openCentre, requests as devCalls, useDev, visible } from '../marketKit.mjs';
 
 export const tests = [
   {

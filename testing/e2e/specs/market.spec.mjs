@@ -3,8 +3,7 @@ import assert from 'node:assert/strict';
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { defaultAppsData, scenarioApps } from '@quillmar/fake-device/services/apps.js';
 import { waitFor } from '../harness.mjs';
-
-const visible = (locator) => locator.first().waitFor({ state: 'visible', timeout: 10000 });
+import { openCommunity, visible } from '../marketKit.mjs';
 
 function useApps(h, apps = {}) {
   h.fake.state.ui = { ...defaultUiData(), installedApps: scenarioApps().filter((a) => a.id === 'testapp' || a.id === 'directapp') };
@@ -15,9 +14,7 @@ const marketLists = (h) => h.fake.requests().filter((r) => r.path === '/api/v1/m
 const card = (page, name) => page.locator('[data-testid="market-app"]', { hasText: name });
 
 async function openMarket(page) {
-  await visible(page.locator('[data-testid="main-layout"]'));
-  await page.locator('[data-nav="community"]').click();
-  await page.locator('[data-community-view="app"]').click();
+  await openCommunity(page, 'app');
   await visible(page.locator('[data-testid="app-market"]'));
 }
 

@@ -4,26 +4,14 @@ import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { gzipSync } from 'node:zlib';
 import { strToU8, unzipSync, zipSync } from 'fflate';
-import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
-import { defaultDevData, marketApps } from '@quillmar/fake-device/services/home-market.js';
 import { waitFor } from '../harness.mjs';
 import { hostCalls, installHostDouble } from '../host-double.mjs';
+import { openCentre, openProjectEditor, openWizard, requests, useDev, visible } from '../marketKit.mjs';
 
-const visible = (locator) => locator.first().waitFor({ state: 'visible', timeout: 10000 });
 const PACKAGE = gzipSync(Buffer.from('app.json and a server, packed'));
 
-function useDev(h, state = {}) {
-  h.fake.state.ui = defaultUiData();
-  h.fake.state.homeMarket = { apps: marketApps(3), installs: [], dev: defaultDevData() };
-  Object.assign(h.fake.state, state);
-}
-
 async function openAppEditor(page) {
-  await visible(page.locator('[data-testid="main-layout"]'));
-  await page.locator('[data-nav="community"]').click();
-  await page.locator('[data-community-view="developer"]').click();
-  await page.getByRole('tab', { name: '我的项目' }).click();
-  await page.locator('[data-testid="dev-project"][data-id="2"]').getByRole('button', { name: '编辑' }).click();
+  await openProjectEditor(page, 2);
   return page.locator('[data-testid="package-uploader"]');
 }
 
@@ -32,7 +20,7 @@ async function choosePackage(uploader) {
   await uploader.getByLabel('版本号').fill('0.1.0');
 }
 
-const versionPosts = (h) => h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/api/v1/market/dev/items/2/app/versions');
+const versionPosts = (h) => requests(h, 'POST', '/api/v1/market/dev/items/2/app/versions');
 
 export const tests = [
   {
@@ -72,7 +60,8 @@ export const tests = [
         [{ ossForbidden: true }, '上传 OSS 失败：HTTP 403'],
         [{ ossWithoutCors: true }, '上传 OSS 失败：网络错误（检查桶 CORS）'],
       ]) {
-        useDev(h, { ossForbidden: false, ossWithoutCors: false, ...state });
+        useDev(h);
+        Object.assign(h.fake.state, { ossForbidden: false, ossWithoutCors: false, ...state });
         const { page } = await h.open();
         const uploader = await openAppEditor(page);
         await choosePackage(uploader);
@@ -111,11 +100,7 @@ export const tests = [
 const expertZip = (files) => zipSync(Object.fromEntries(Object.entries(files).map(([name, text]) => [name, strToU8(text)])));
 
 async function openAssistantEditor(page) {
-  await visible(page.locator('[data-testid="main-layout"]'));
-  await page.locator('[data-nav="community"]').click();
-  await page.locator('[data-community-view="developer"]').click();
-  await page.getByRole('tab', { name: '我的项目' }).click();
-  await page.locator('[data-testid="dev-project"][data-id="3"]').getByRole('button', { name: '编辑' }).click();
+  await openProjectEditor(page, 3);
   return page.locator('[data-testid="expert-reimport"]');
 }
 
@@ -180,20 +165,13 @@ tests.push(
   },
 );
 
-async function openProjects(page) {
-  await visible(page.locator('[data-testid="main-layout"]'));
-  await page.locator('[data-nav="community"]').click();
-  await page.locator('[data-community-view="developer"]').click();
-  await page.getByRole('tab', { name: '我的项目' }).click();
-}
-
 tests.push(
   {
     name: 'projects: a maintainer sees no delete, offline or member controls',
     async run(h) {
       useDev(h);
       const { page } = await h.open();
-      await openProjects(page);
+      await openCentre(page, '我的项目');
       const shared = page.locator('[data-testid="dev-project"][data-id="4"]');
       await visible(shared.getByText('协作成员 1 人'));
       assert.equal(await shared.getByRole('button', { name: '删除' }).count(), 0);
@@ -217,7 +195,7 @@ tests.push(
       shared.my_role = 'owner';
       delete shared.permissions;
       const { page } = await h.open();
-      await openProjects(page);
+      await openCentre(page, '我的项目');
       await page.locator('[data-testid="dev-project"][data-id="4"]').getByRole('button', { name: '详情' }).click();
       const detail = page.locator('[data-testid="project-detail"]');
       await visible(detail.getByRole('button', { name: '下架' }));
@@ -230,7 +208,7 @@ tests.push(
       await detail.getByLabel('角色', { exact: true }).selectOption('observer');
       await detail.getByRole('button', { name: '添加', exact: true }).click();
       await visible(detail.getByText('@newbie'));
-      const post = h.fake.requests().find((r) => r.method === 'POST' && r.path === '/api/v1/market/dev/items/4/members');
+      const post = requests(h, 'POST', '/api/v1/market/dev/items/4/members')[0];
       assert.deepEqual(JSON.parse(post.body), { namespace: 'newbie', role: 'observer', revision: 10 });
 
       await detail.getByRole('button', { name: '← 我的项目' }).click();
@@ -248,10 +226,7 @@ tests.push(
     async run(h) {
       useDev(h);
       const { page } = await h.open();
-      await openProjects(page);
-      await page.getByRole('button', { name: '新建项目' }).click();
-      const wizard = page.locator('[data-testid="project-wizard"]');
-      await wizard.getByRole('button', { name: /^Skill/ }).click();
+      const wizard = await openWizard(page, /^Skill/);
       const fields = wizard.locator('[data-testid="wizard-fields"]');
       await fields.locator('input').first().fill('My Notes_Tool');
       assert.equal(await fields.locator('input').first().inputValue(), 'my-notes-tool');
@@ -264,7 +239,7 @@ tests.push(
       await fields.locator('input[placeholder="https://github.com/acme/tools"]').fill('git@gitee.com:acme/notes.git');
       await wizard.getByRole('button', { name: '下一步：提交 →' }).click();
       await visible(wizard.getByText('确定提交吗？'));
-      const created = h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/api/v1/market/dev/items');
+      const created = requests(h, 'POST', '/api/v1/market/dev/items');
       assert.equal(created.length, 1);
       assert.deepEqual(JSON.parse(created[0].body), {
         kind: 'skill',
@@ -280,8 +255,8 @@ tests.push(
       await wizard.getByRole('button', { name: '返回修改' }).click();
       await wizard.getByRole('button', { name: '下一步：提交 →' }).click();
       await visible(wizard.getByText('确定提交吗？'));
-      assert.equal(h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/api/v1/market/dev/items').length, 1);
-      assert.equal(h.fake.requests().filter((r) => r.method === 'PUT' && r.path === '/api/v1/market/dev/items/5').length, 1);
+      assert.equal(requests(h, 'POST', '/api/v1/market/dev/items').length, 1);
+      assert.equal(requests(h, 'PUT', '/api/v1/market/dev/items/5').length, 1);
       await wizard.getByRole('button', { name: '确认提交审核' }).click();
       await visible(page.locator('[data-testid="dev-project"][data-id="5"]').getByText('审核中'));
     },
@@ -291,10 +266,7 @@ tests.push(
     async run(h) {
       useDev(h);
       const { page } = await h.open();
-      await openProjects(page);
-      await page.getByRole('button', { name: '新建项目' }).click();
-      const wizard = page.locator('[data-testid="project-wizard"]');
-      await wizard.getByRole('button', { name: /^应用/ }).click();
+      const wizard = await openWizard(page, /^应用/);
       const fields = wizard.locator('[data-testid="wizard-fields"]');
       await fields.locator('input').first().fill('demo');
       await fields.locator('input').nth(1).fill('演示');
@@ -320,10 +292,7 @@ tests.push({
   async run(h) {
     useDev(h);
     const { page } = await h.open();
-    await openProjects(page);
-    await page.getByRole('button', { name: '新建项目' }).click();
-    const wizard = page.locator('[data-testid="project-wizard"]');
-    await wizard.getByRole('button', { name: /^助理/ }).click();
+    const wizard = await openWizard(page, /^助理/);
     await wizard.getByRole('button', { name: '导入专家包' }).click();
     const zip = expertZip({ 'Data Pro/agents/a.md': '---\nname: 数据专家\n---\n你是数据专家', 'Data Pro/skills/s/SKILL.md': '#', 'Data Pro/skills/t/SKILL.md': '#' });
     await wizard.getByTestId('wizard-expert').locator('input[type="file"]').setInputFiles({ name: 'x.zip', mimeType: 'application/zip', buffer: Buffer.from(zip) });

@@ -2,6 +2,7 @@
 import { useState } from 'react';
 import { ExternalLink, LazyMarketMarkdown } from '../../shared/markdown';
 import { fileSize, recordOf, skillSource, text, type MarketItem } from './items';
+import { TabBar } from '../ui/TabBar';
 
 const TABS = ['概览', 'SKILL.md', '资源', '版本历史', '安装方式'] as const;
 type Tab = (typeof TABS)[number];
@@ -30,20 +31,7 @@ export function SkillDetailBody({ item }: { item: MarketItem }) {
   const source = skillSource(item);
   return (
     <div className="flex min-h-0 flex-1 flex-col">
-      <div role="tablist" className="flex gap-1 border-b border-border">
-        {TABS.map((name) => (
-          <button
-            key={name}
-            type="button"
-            role="tab"
-            aria-selected={tab === name}
-            className={`px-3 py-1.5 text-sm ${tab === name ? 'border-b-2 border-primary font-medium text-foreground' : 'text-muted-foreground'}`}
-            onClick={() => setTab(name)}
-          >
-            {name}
-          </button>
-        ))}
-      </div>
+      <TabBar tabs={TABS} current={tab} onSelect={setTab} compact />
       <div className="min-h-0 flex-1 overflow-y-auto py-3" data-testid="skill-detail-body">
         {tab === '概览' && (
           <div className="flex flex-col gap-3">

@@ -13,6 +13,7 @@ import { ProjectDetail } from '../projects/ProjectDetail';
 import { NewProjectWizard } from '../projects/NewProjectWizard';
 import { ProjectEditor } from '../projects/ProjectEditor';
 import { ProjectList } from './ProjectList';
+import { TabBar } from '../ui/TabBar';
 
 type CentreTab = '概览' | '我的项目' | '本地开发' | '消息' | '收益与提现' | '档案设置';
 
@@ -53,21 +54,13 @@ export function Centre({ profile }: { profile: DevProfile }) {
     );
   return (
     <div className="flex min-h-0 flex-1 flex-col" data-testid="developer-centre">
-      <div role="tablist" className="flex gap-1 border-b border-border px-6">
-        {tabs.map((name) => (
-          <button
-            key={name}
-            type="button"
-            role="tab"
-            aria-selected={tab === name}
-            className={`px-3 py-2 text-sm ${tab === name ? 'border-b-2 border-primary font-medium text-foreground' : 'text-muted-foreground hover:text-foreground'}`}
-            onClick={() => setTab(name)}
-          >
-            {name}
-            {name === '消息' && unread > 0 && <span className="ml-1 rounded-full bg-red-500 px-1.5 text-xs text-white">{unread}</span>}
-          </button>
-        ))}
-      </div>
+      <TabBar
+        tabs={tabs}
+        current={tab}
+        onSelect={setTab}
+        className="px-6"
+        after={(name) => name === '消息' && unread > 0 && <span className="ml-1 rounded-full bg-red-500 px-1.5 text-xs text-white">{unread}</span>}
+      />
       <div className="flex min-h-0 flex-1 flex-col overflow-y-auto">
         {tab === '概览' && <Overview profile={profile} projects={list} showsEarnings={tabs.includes('收益与提现')} onTab={setTab} />}
         {tab === '我的项目' && <ProjectList projects={list} loading={projects.isPending} onEdit={setEditing} onOpen={(project) => setViewing(project.id)} onCreate={() => setCreating(true)} />}

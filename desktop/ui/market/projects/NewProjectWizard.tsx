@@ -1,17 +1,15 @@
 // " 新建项目": choose a kind, fill it in, (apps) upload a package, then submit for review.
-import { useRef, useState } from 'react';
+import { useState } from 'react';
 import { api, markStale } from '../../shell/api';
 import { dialogs, notices } from '../../shell/state';
-import { sha256Hex } from '../../shared/sha256';
 import type { DevProject } from '../developer/developerRules';
 import { errorText } from '../errorText';
 import { expertIcon } from '../publishing/expertIcon';
-import { uploadExpert } from '../publishing/expertUpload';
-import { hooksWarning, readExpertZip } from '../publishing/expertZip';
-import { putToStorage } from '../publishing/ossUpload';
+import { hooksWarning, type ExpertPackage } from '../publishing/expertZip';
 import { PackageUploader } from '../publishing/PackageUploader';
-import type { MarketAnswer } from '../publishing/packageUpload';
 import { plainButton, primaryButton } from '../ui/buttons';
+import { uploadExpertPackage } from './expertPackage';
+import { ExpertZipButton } from './ExpertZipButton';
 import { mayLeave, useUnsavedGuard } from './useUnsavedGuard';
 import { identifierError, nameError, normaliseIdentifier, repositoryError, mcpUrlError, headersError } from './validation';
 import { WizardFields } from './WizardFields';
@@ -24,48 +22,23 @@ interface Saved {
 }
 
 function ExpertImport({ onRead }: { onRead(files: Map<string, Uint8Array>, fill: Partial<WizardForm>, count: number): void }) {
-  const picker = useRef<HTMLInputElement>(null);
-  const [checking, setChecking] = useState(false);
   const [count, setCount] = useState(0);
-  const read = async (file: File) => {
-    setChecking(true);
-    try {
-      const result = readExpertZip(file.name, new Uint8Array(await file.arrayBuffer()));
-      if (!result.ok) return void (await dialogs.alert('导入失败', result.message));
-      const expert = result.value;
-      setCount(expert.slugCount);
-      onRead(
-        expert.files,
-        { identifier: normaliseIdentifier(expert.baseName), name: expert.name, description: expert.description, systemRole: expert.systemRole, icon: await expertIcon(expert.avatar, expert.emoji) },
-        expert.slugCount,
-      );
-      notices.success('已导入专家包', `校验通过,已填入角色设定与简介,收录 ${expert.slugCount} 个内置技能。选择分类后保存即打包上传完整专家包。${hooksWarning(expert.hooks)}`);
-    } catch (error) {
-      await dialogs.alert('导入失败', errorText(error));
-    } finally {
-      setChecking(false);
-    }
+  const read = async (expert: ExpertPackage) => {
+    setCount(expert.slugCount);
+    onRead(
+      expert.files,
+      { identifier: normaliseIdentifier(expert.baseName), name: expert.name, description: expert.description, systemRole: expert.systemRole, icon: await expertIcon(expert.avatar, expert.emoji) },
+      expert.slugCount,
+    );
+    notices.success('已导入专家包', `校验通过,已填入角色设定与简介,收录 ${expert.slugCount} 个内置技能。选择分类后保存即打包上传完整专家包。${hooksWarning(expert.hooks)}`);
   };
   return (
     <div className="flex flex-col gap-2 rounded-lg border border-dashed border-border p-3" data-testid="wizard-expert">
       <p className="text-xs text-muted-foreground">选择 .zip 专家包（含 agents/ skills/ avatars/ README.md）；解压校验通过后自动填入角色设定、头像、简介，完整专家包随发布上传 OSS。</p>
       <div className="flex items-center gap-3">
-        <button type="button" className={plainButton} disabled={checking} onClick={() => picker.current?.click()}>
-          {checking ? '校验中' : '选择专家包'}
-        </button>
+        <ExpertZipButton label="选择专家包" busyLabel="校验中" className={plainButton} onExpert={read} />
         {count > 0 && <span className="text-xs text-muted-foreground">{`已收录 ${count} 个内置技能`}</span>}
       </div>
-      <input
-        ref={picker}
-        type="file"
-        hidden
-        accept=".zip,application/zip"
-        onChange={(event) => {
-          const file = event.target.files?.[0];
-          event.target.value = '';
-          if (file) void read(file);
-        }}
-      />
     </div>
   );
 }
@@ -123,12 +96,7 @@ export function NewProjectWizard({ projects, onClose }: { projects: readonly Dev
       let current: Saved = data;
       if (expertFiles) {
         try {
-          const uploaded = await uploadExpert(expertFiles, current.revision, {
-            hash: sha256Hex,
-            uploadUrl: () => api.market.dev.expertUploadURL(current.id) as Promise<MarketAnswer>,
-            put: putToStorage,
-            register: (record, revision) => api.market.dev.setExpertSkillsPackage(current.id, record, revision) as Promise<MarketAnswer>,
-          });
+          const uploaded = await uploadExpertPackage(current.id, expertFiles, current.revision);
           current = { ...current, ...(uploaded.project as Saved) };
           setSkillsPackage({ ...uploaded.pack });
           setExpertFiles(null);

@@ -10,6 +10,7 @@ import { errorText } from '../errorText';
 import { plainButton } from '../ui/buttons';
 import { Collaboration } from './Collaboration';
 import { architectureCount, REVIEW_LABELS, shortHash, sizeInMb, versionRows } from './detailRules';
+import { TabBar } from '../ui/TabBar';
 
 type Answer = { success: boolean; message: string; data?: unknown };
 
@@ -167,20 +168,7 @@ export function ProjectDetail({ project, onEdit, onBack }: DetailProps) {
           ))}
         </div>
       )}
-      <div role="tablist" className="flex gap-1 border-b border-border">
-        {tabs.map((name) => (
-          <button
-            key={name}
-            type="button"
-            role="tab"
-            aria-selected={tab === name}
-            className={`px-3 py-2 text-sm ${tab === name ? 'border-b-2 border-primary font-medium text-foreground' : 'text-muted-foreground'}`}
-            onClick={() => setTab(name)}
-          >
-            {name}
-          </button>
-        ))}
-      </div>
+      <TabBar tabs={tabs} current={tab} onSelect={setTab} />
       {tab === '基本信息' && (
         <dl className="grid grid-cols-[8rem_1fr] gap-2 text-sm">
           {isApp ? (

@@ -23,6 +23,7 @@ import {
   type SkillTab,
 } from './skillRules';
 import { SkillsTab } from './SkillsTab';
+import { TabBar } from '../ui/TabBar';
 
 function useAgentSkillToggle(agent: SkillAgent | null) {
   const [saving, setSaving] = useState(false);
@@ -78,20 +79,7 @@ function ManagerBody({ mode }: { mode: ManagerMode }) {
           <X className="h-4 w-4" />
         </Dialog.Close>
       </div>
-      <div role="tablist" className="flex gap-1 border-b border-border px-5">
-        {dialogTabs(mode).map((name) => (
-          <button
-            key={name}
-            type="button"
-            role="tab"
-            aria-selected={tab === name}
-            className={`px-3 py-2 text-sm ${tab === name ? 'border-b-2 border-primary font-medium text-foreground' : 'text-muted-foreground hover:text-foreground'}`}
-            onClick={() => setTab(name)}
-          >
-            {name}
-          </button>
-        ))}
-      </div>
+      <TabBar tabs={dialogTabs(mode)} current={tab} onSelect={setTab} className="px-5" />
       <div className="flex min-h-0 flex-1 flex-col overflow-hidden p-5">
         {tab === '身份' && mode !== 'chat' ? (
           <IdentityTab

@@ -284,16 +284,24 @@ function appUploadUrl(ctx, id) {
   ok(ctx, { upload_url: url, content_type: 'application/x-gzip', object_url: url });
 }
 
-function addAppVersion(ctx, id) {
+// a project's payload is stored as JSON text; older seeds hold it as an object
+const payloadOf = (item) => (typeof item.payload === 'string' ? JSON.parse(item.payload || '{}') : (item.payload ?? {}));
+
+/** Applies the fields `change(payload, body)` gives when the body carries the project's current revision. */
+function changeAtRevision(ctx, id, change) {
   const item = devItem(ctx, id);
   if (!item) return refuse(ctx, '项目不存在');
-  const { revision, ...version } = ctx.json ?? {};
+  const { revision, ...body } = ctx.json ?? {};
   if (revision !== item.revision) return refuse(ctx, '项目已被他人修改，请刷新');
-  const payload = typeof item.payload === 'string' ? JSON.parse(item.payload || '{}') : (item.payload ?? {});
-  payload.versions = [...(payload.versions ?? []), version];
-  Object.assign(item, { payload: JSON.stringify(payload), latest_version: version.version, revision: item.revision + 1 });
+  Object.assign(item, change(payloadOf(item), body), { revision: item.revision + 1 });
   ok(ctx, item);
 }
+
+const addAppVersion = (ctx, id) =>
+  changeAtRevision(ctx, id, (payload, version) => ({
+    payload: JSON.stringify({ ...payload, versions: [...(payload.versions ?? []), version] }),
+    latest_version: version.version,
+  }));
 
 function expertUploadUrl(ctx, id) {
   const item = devItem(ctx, id);
@@ -302,15 +310,7 @@ function expertUploadUrl(ctx, id) {
   ok(ctx, { upload_url: url, content_type: 'application/zip', object_url: url });
 }
 
-function setSkillsPackage(ctx, id) {
-  const item = devItem(ctx, id);
-  if (!item) return refuse(ctx, '项目不存在');
-  const { revision, ...pack } = ctx.json ?? {};
-  if (revision !== item.revision) return refuse(ctx, '项目已被他人修改，请刷新');
-  const payload = typeof item.payload === 'string' ? JSON.parse(item.payload || '{}') : (item.payload ?? {});
-  Object.assign(item, { payload: JSON.stringify({ ...payload, skills_package: pack }), revision: item.revision + 1 });
-  ok(ctx, item);
-}
+const setSkillsPackage = (ctx, id) => changeAtRevision(ctx, id, (payload, pack) => ({ payload: JSON.stringify({ ...payload, skills_package: pack }) }));
 
 const collaboration = (ctx, id) => (dev(ctx).collaboration[id] ??= { members: [], revision: devItem(ctx, id)?.revision ?? 0, activities: [] });
 
@@ -343,7 +343,7 @@ function statusChange(status) {
 function deleteAppVersion(ctx, id) {
   const item = devItem(ctx, id);
   if (!item) return refuse(ctx, '项目不存在');
-  const payload = typeof item.payload === 'string' ? JSON.parse(item.payload || '{}') : (item.payload ?? {});
+  const payload = payloadOf(item);
   const version = ctx.query.get('version');
   const arch = ctx.query.get('arch');
   payload.versions = (payload.versions ?? []).filter((entry) => !(entry.version === version && entry.arch === arch));
