@@ -1,11 +1,12 @@
 import { notices } from '../../../shell/state';
 import { latestCanvas } from '../state/canvasEdits';
-import { runConfigImages } from './imageRun';
+import { runConfigImages, retryImage } from './imageRun';
+import { retryMedia, runMedia, type MediaMode } from './mediaRun';
 
-/**
- * Generates from a node in a mode. Config nodes' image batches run here; the other flows (video,
- * audio, streamed text, a node generating into itself) are not wired to the board yet.
- */
+const MEDIA_MODES = new Set<string>(['video', 'audio', 'text']);
+const isMediaMode = (mode: string): mode is MediaMode => MEDIA_MODES.has(mode);
+
+/** Generates from a node in a mode: a config node into its outputs, a media node into itself. */
 export function generateNode(canvasId: string, run: { nodeId: string; mode: string; prompt: string }): void {
   const node = latestCanvas(canvasId)?.nodes.find((n) => n.id === run.nodeId);
   if (!node) return;
@@ -13,5 +14,17 @@ export function generateNode(canvasId: string, run: { nodeId: string; mode: stri
     void runConfigImages(canvasId, node.id, run.prompt);
     return;
   }
+  if (isMediaMode(run.mode) && (node.type === 'config' || node.type === run.mode)) {
+    void runMedia(canvasId, node.id, run.mode, run.prompt);
+    return;
+  }
   notices.info('该生成方式暂未开放');
+}
+
+/** "重试" on a result node, in its own mode. */
+export function retryNode(canvasId: string, nodeId: string): void {
+  const node = latestCanvas(canvasId)?.nodes.find((n) => n.id === nodeId);
+  if (!node) return;
+  if (node.type === 'image') void retryImage(canvasId, nodeId);
+  else if (isMediaMode(node.type)) void retryMedia(canvasId, nodeId, node.type);
 }

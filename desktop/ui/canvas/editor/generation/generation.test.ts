@@ -5,9 +5,9 @@ import type { CanvasConnection, CanvasNode } from '../../documents/types';
 import { inputLabels, inputsOf, mentionInputs } from './inputs';
 import { batchChildPosition, placeholderSlot, textOutputPosition } from './layout';
 import { OPTIMISER_INSTRUCTION } from './optimiser';
-import { effectiveParams, normaliseCount, normaliseSeed } from './params';
+import { configWithParams, effectiveParams, normaliseCount, normaliseSeed } from './params';
 import { placeholderPlan } from './placeholders';
-import { assemblePrompt, mentionToken } from './promptAssembly';
+import { assemblePrompt, mentionToken, textEditPrompt } from './promptAssembly';
 
 const node = (id: string, type: string, x = 0, y = 0, metadata: Record<string, unknown> = {}): CanvasNode => makeNode(type, id, { x, y }, metadata);
 const link = (from: string, to: string): CanvasConnection => ({ id: `${from}-${to}`, fromNodeId: from, toNodeId: to });
@@ -104,6 +104,22 @@ describe('parameters', () => {
     expect(params).toMatchObject({ quality: 'high', size: '16:9', count: 3, seed: 42 });
     expect(effectiveParams('image', node('d', 'config'), { ...config, quality: '' }).quality).toBe('auto');
     expect(effectiveParams('image', node('e', 'config', 0, 0, { count: '1' }), config).count).toBe(1);
+  });
+
+  it('a request reads the effective values in the configuration fields that back them', () => {
+    const config = { ...defaultConfig(), videoModel: 'global-video', videoSeconds: '6', vquality: '720', audioVoice: 'alloy' };
+    const own = node('c', 'config', 0, 0, { generationMode: 'video', seconds: '10', vquality: '1080', generateAudio: 'false' });
+    const request = configWithParams(config, 'video', { ...effectiveParams('video', own, config), model: 'own-video' });
+    expect(request).toMatchObject({ videoModel: 'own-video', videoSeconds: '10', vquality: '1080', videoGenerateAudio: 'false', count: '1' });
+    expect(config.videoSeconds).toBe('6');
+    const speech = configWithParams(config, 'audio', effectiveParams('audio', node('a', 'audio', 0, 0, { audioVoice: 'nova' }), config));
+    expect(speech.audioVoice).toBe('nova');
+  });
+});
+
+describe('text edit prompt', () => {
+  it('puts the text under "原文：" and the request under "修改要求："', () => {
+    expect(textEditPrompt('旧文案', '更短一些')).toBe('请根据要求修改以下文本。\n\n原文：\n旧文案\n\n修改要求：\n更短一些');
   });
 });
 

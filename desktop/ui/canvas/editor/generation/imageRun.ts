@@ -1,5 +1,5 @@
 import { fileRawUrl, fetchDeviceBlob } from '../../../shell/api';
-import { dialogs, notices } from '../../../shell/state';
+import { notices } from '../../../shell/state';
 import { dataUrlBlob } from '../../../shared/dataUrl';
 import { readAiConfig } from '../../ai/configStore';
 import { maxReferenceImages, resolveRequestConfig } from '../../ai/models';
@@ -9,11 +9,12 @@ import { isAbort } from '../../generation/errors';
 import { deviceBackend } from '../../storage/backend';
 import { dedupUpload } from '../../storage/dedupUpload';
 import { editCanvas, latestCanvas, updateNode } from '../state/canvasEdits';
-import { batchOutcome, configImageTargets, fittedBox, referenceLimitText } from './imageTargets';
+import { batchOutcome, configTargets, fittedBox, referenceLimitText } from './imageTargets';
 import { inputsOf } from './inputs';
 import { effectiveParams } from './params';
 import { assemblePrompt } from './promptAssembly';
-import { cancelTasksFrom, finishTask, registerTask } from './taskRegistry';
+import { finishTask, registerTask } from './taskRegistry';
+import { upstreamConfig } from './upstream';
 
 const setStatus = (canvasId: string, id: string, metadata: Record<string, unknown>) =>
   updateNode(canvasId, id, (n) => ({ ...n, metadata: { ...n.metadata, ...metadata } }));
@@ -79,7 +80,7 @@ export async function runConfigImages(canvasId: string, configId: string, userPr
   const params = effectiveParams('image', config, ai, record.generationDefaults);
   const assembled = assemblePrompt(config, userPrompt, inputsOf(record, configId));
   const now = Date.now();
-  const plan = configImageTargets(config, record.nodes, record.connections, params.count, assembled.prompt, (i) => `image-${now}-${i}`);
+  const plan = configTargets(config, record.nodes, record.connections, 'image', params.count, assembled.prompt, (i) => `image-${now}-${i}`);
   editCanvas(canvasId, (latest) => ({
     nodes: [...latest.nodes.map((n) => (plan.reuse.includes(n.id) ? { ...n, metadata: { ...n.metadata, status: 'loading' as const } } : n)), ...plan.add],
     connections: [...latest.connections, ...plan.connections],
@@ -123,39 +124,6 @@ export async function runConfigImages(canvasId: string, configId: string, userPr
   setStatus(canvasId, configId, { status: 'idle' });
   const outcome = batchOutcome(done, failed);
   if (outcome) notices.error(outcome);
-}
-
-/** "停止": asks first; loading nodes go back to idle with no error, finished pictures stay. */
-export async function stopNode(canvasId: string, nodeId: string): Promise<void> {
-  const ok = await dialogs.confirm('停止生成？', { message: '当前生成请求会被中断，已经生成完成的内容会保留。', confirmLabel: '停止', cancelLabel: '继续生成' });
-  if (!ok) return;
-  cancelTasksFrom(nodeId);
-  editCanvas(canvasId, (latest) => {
-    const downstream = new Set(latest.connections.filter((c) => c.fromNodeId === nodeId).map((c) => c.toNodeId));
-    return {
-      nodes: latest.nodes.map((n) =>
-        (n.id === nodeId || downstream.has(n.id)) && n.metadata.status === 'loading' ? { ...n, metadata: { ...n.metadata, status: 'idle' as const } } : n,
-      ),
-    };
-  });
-}
-
-/** The first config node reached backwards along incoming connections. */
-function upstreamConfig(nodes: readonly CanvasNode[], connections: readonly { fromNodeId: string; toNodeId: string }[], nodeId: string): CanvasNode | undefined {
-  const byId = new Map(nodes.map((n) => [n.id, n]));
-  const seen = new Set<string>();
-  const queue = [nodeId];
-  while (queue.length > 0) {
-    const id = queue.shift()!;
-    for (const c of connections) {
-      if (c.toNodeId !== id || seen.has(c.fromNodeId)) continue;
-      seen.add(c.fromNodeId);
-      const from = byId.get(c.fromNodeId);
-      if (from?.type === 'config') return from;
-      queue.push(c.fromNodeId);
-    }
-  }
-  return undefined;
 }
 
 /** "重试" on a picture: one image regenerated in place from its record, else from its config node. */

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { makeNode } from '../../documents/nodeTypes';
-import { batchOutcome, configImageTargets, fittedBox, referenceLimitText } from './imageTargets';
+import { batchOutcome, configTargets, fittedBox, referenceLimitText } from './imageTargets';
 import { cancelTasksFrom, finishTask, registerTask, useRunningStore } from './taskRegistry';
 
 const node = (id: string, type: string, x = 0, y = 0, metadata: Record<string, unknown> = {}) => makeNode(type, id, { x, y }, metadata);
@@ -10,7 +10,7 @@ describe('config image targets', () => {
   it('reuses empty idle outputs by y then x and adds the rest under the last, 36 apart', () => {
     const outputs = [node('low', 'image', 436, 300), node('high', 'image', 436, 0), node('busy', 'image', 436, 600, { status: 'loading' }), node('full', 'image', 436, 900, { content: 'data:x' })];
     const links = outputs.map((n) => ({ id: n.id, fromNodeId: 'c', toNodeId: n.id }));
-    const plan = configImageTargets(config, [config, ...outputs], links, 3, '  一只非常非常非常非常非常非常非常非常非常非常长的猫咪在草地上  ', (i) => `new${i}`);
+    const plan = configTargets(config, [config, ...outputs], links, 'image', 3, '  一只非常非常非常非常非常非常非常非常非常非常长的猫咪在草地上  ', (i) => `new${i}`);
     expect(plan.reuse).toEqual(['high', 'low']);
     expect(plan.add.map((n) => [n.id, n.position, n.metadata.status])).toEqual([['new2', { x: 436, y: 576 }, 'loading']]);
     expect(plan.add[0].title).toBe('一只非常非常非常非常非常非常非常非常非常非常长的猫咪在草地上'.slice(0, 32));
@@ -18,11 +18,25 @@ describe('config image targets', () => {
   });
 
   it('without outputs, new pictures go right of the config node titled "Generated Image"', () => {
-    const plan = configImageTargets(config, [config], [], 2, '', (i) => `n${i}`);
+    const plan = configTargets(config, [config], [], 'image', 2, '', (i) => `n${i}`);
     expect(plan.add.map((n) => [n.position, n.title])).toEqual([
       [{ x: 436, y: 0 }, 'Generated Image'],
       [{ x: 436, y: 276 }, 'Generated Image'],
     ]);
+  });
+
+  it.each([
+    ['video', 'Generated Video', { x: 436, y: 0 }],
+    ['audio', 'Generated Audio', { x: 436, y: 0 }],
+    ['text', 'Generated Text', { x: 436, y: 0 }],
+  ])('a %s output is reused when empty, else made right of the config node as "%s"', (type, title, position) => {
+    const empty = node('out', type, 436, 300);
+    const full = node('done', type, 436, 0, { content: 'x' });
+    const links = [empty, full].map((n) => ({ id: n.id, fromNodeId: 'c', toNodeId: n.id }));
+    expect(configTargets(config, [config, empty, full], links, type, 1, '', (i) => `n${i}`).reuse).toEqual(['out']);
+    const made = configTargets(config, [config, full], links.slice(1), type, 1, '', (i) => `n${i}`);
+    expect(made.add.map((n) => [n.type, n.title, n.position, n.metadata.status])).toEqual([[type, title, position, 'loading']]);
+    expect(made.connections).toEqual([{ id: 'c-n0', fromNodeId: 'c', toNodeId: 'n0' }]);
   });
 
   it('fits a result into the default box around the old centre', () => {

@@ -1,8 +1,13 @@
 import { makeNode, nodeTypeDefinition } from '../../documents/nodeTypes';
 import type { CanvasConnection, CanvasNode } from '../../documents/types';
-import { NEW_ROOT_OFFSET } from './layout';
+import { NEW_ROOT_OFFSET, textOutputPosition } from './layout';
 
-export const GENERATED_IMAGE_TITLE = 'Generated Image';
+export const GENERATED_TITLES: Record<string, string> = {
+  image: 'Generated Image',
+  video: 'Generated Video',
+  audio: 'Generated Audio',
+  text: 'Generated Text',
+};
 const GAP = 36;
 
 export const resultTitle = (prompt: string, fallback: string): string => prompt.trim().slice(0, 32) || fallback;
@@ -17,25 +22,27 @@ export interface TargetPlan {
 const byPosition = (a: CanvasNode, b: CanvasNode) => a.position.y - b.position.y || a.position.x - b.position.x;
 
 /**
- * Where a config node's `count` pictures land: its empty, idle image outputs (by y then x), then new
- * nodes under the last one (36 apart), or right of the config node when it has none.
+ * Where a config node's `count` results of a type land: its empty, idle outputs of that type (by y
+ * then x), then new nodes under the last one (36 apart), or right of the config node when it has
+ * none. Text outputs without a reusable one are spread around the config node's height.
  */
-export function configImageTargets(config: CanvasNode, nodes: readonly CanvasNode[], connections: readonly CanvasConnection[], count: number, prompt: string, newId: (i: number) => string): TargetPlan {
+export function configTargets(config: CanvasNode, nodes: readonly CanvasNode[], connections: readonly CanvasConnection[], type: string, count: number, prompt: string, newId: (i: number) => string): TargetPlan {
   const downstream = new Set(connections.filter((c) => c.fromNodeId === config.id).map((c) => c.toNodeId));
   const reuse = nodes
-    .filter((n) => downstream.has(n.id) && n.type === 'image' && !n.metadata.content && n.metadata.status !== 'loading')
+    .filter((n) => downstream.has(n.id) && n.type === type && !n.metadata.content && n.metadata.status !== 'loading')
     .sort(byPosition)
     .slice(0, count);
-  const { width, height } = nodeTypeDefinition('image');
+  const { width, height } = nodeTypeDefinition(type);
   const last = reuse.at(-1);
   let next = last ? { x: last.position.x, y: last.position.y + last.height + GAP } : { x: config.position.x + NEW_ROOT_OFFSET, y: config.position.y };
   const add: CanvasNode[] = [];
   for (let i = reuse.length; i < count; i++) {
-    const node = makeNode('image', newId(i), next, { status: 'loading' });
-    node.title = resultTitle(prompt, GENERATED_IMAGE_TITLE);
+    const at = type === 'text' && !last ? textOutputPosition(config, i, count) : next;
+    const node = makeNode(type, newId(i), at, { status: 'loading' });
+    node.title = resultTitle(prompt, GENERATED_TITLES[type] ?? GENERATED_TITLES.image);
     [node.width, node.height] = [width, height];
     add.push(node);
-    next = { x: next.x, y: next.y + height + GAP };
+    next = { x: at.x, y: at.y + height + GAP };
   }
   return { reuse: reuse.map((n) => n.id), add, connections: add.map((n) => ({ id: `${config.id}-${n.id}`, fromNodeId: config.id, toNodeId: n.id })) };
 }

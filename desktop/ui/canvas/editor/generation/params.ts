@@ -96,3 +96,13 @@ export function effectiveParams(mode: GenerationMode, node: CanvasNode, config: 
   const globalModel = String(config[MODEL_FIELDS[mode]] ?? '');
   return { ...params, model: ownModel || globalModel || String(defaults.model ?? ''), count: normaliseCount(params.count), seed: normaliseSeed(params.seed) };
 }
+
+/** The configuration a request reads, with the effective parameters in the fields that back them. */
+export function configWithParams(config: AiConfig, mode: GenerationMode, params: EffectiveParams): AiConfig {
+  const next: Record<string, unknown> = { ...config, [MODEL_FIELDS[mode]]: params.model };
+  for (const [key, field] of Object.entries(GLOBAL_FIELDS)) {
+    const value = params[key];
+    if (value !== undefined) next[field] = String(value);
+  }
+  return next as unknown as AiConfig;
+}

@@ -148,7 +148,8 @@ export interface NodeBodyProps {
 export function NodeBody({ node, memberCount, showImageInfo, onRetry, onGenerate }: NodeBodyProps) {
   const { status, errorDetails, content } = node.metadata;
   if (node.type === 'group') return <GroupBody memberCount={memberCount} />;
-  if (status === 'loading') return <Placeholder label="生成中" />;
+  // Streamed text shows as it arrives; other results only when done.
+  if (status === 'loading' && !(node.type === 'text' && content)) return <Placeholder label="生成中" />;
   if (status === 'error' && !content) {
     return (
       <div className="flex h-full flex-col items-center justify-center gap-2 p-3 text-center text-sm text-red-500">

@@ -12,7 +12,7 @@ import { inputLabels, inputsOf, mentionInputs, resourceKind } from '../generatio
 import { inputText } from '../generation/promptAssembly';
 import { modeOf, type GenerationMode } from '../generation/params';
 import { syncPlaceholders } from '../generation/syncPlaceholders';
-import { stopNode } from '../generation/imageRun';
+import { stopNode } from '../generation/stop';
 import { useRunningStore } from '../generation/taskRegistry';
 import { updateNode } from '../state/canvasEdits';
 import { useEditorStore } from '../state/editorStore';

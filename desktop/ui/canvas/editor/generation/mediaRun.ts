@@ -1,0 +1,173 @@
+import { notices } from '../../../shell/state';
+import { readAiConfig } from '../../ai/configStore';
+import type { AiConfig } from '../../ai/types';
+import type { CanvasNode } from '../../documents/types';
+import { generateChatText } from '../../generation/chat/chatText';
+import type { ChatContentPart, ChatMessage } from '../../generation/chat/messages';
+import { referenceDataUrl } from '../../generation/deviceRefs';
+import { isAbort } from '../../generation/errors';
+import { speechFor } from '../../generation/speech';
+import { storeAudioResult, storeVideoResult } from '../../generation/storeResults';
+import { generateVideo, type MediaReference } from '../../generation/video/videoTasks';
+import type { StoredMedia } from '../../storage/media';
+import { editCanvas, latestCanvas, updateNode } from '../state/canvasEdits';
+import { configTargets } from './imageTargets';
+import { inputsOf } from './inputs';
+import { configWithParams, effectiveParams, type EffectiveParams } from './params';
+import { assemblePrompt, textEditPrompt, type AssembledPrompt } from './promptAssembly';
+import { finishTask, registerTask } from './taskRegistry';
+import { upstreamConfig } from './upstream';
+
+export type MediaMode = 'video' | 'audio' | 'text';
+
+const setMetadata = (canvasId: string, id: string, metadata: Record<string, unknown>) =>
+  updateNode(canvasId, id, (n) => ({ ...n, metadata: { ...n.metadata, ...metadata } }));
+
+const mediaSource = (node: CanvasNode): string => String(node.metadata.storageKey || node.metadata.content || '');
+
+const mediaReference = (node: CanvasNode): MediaReference => {
+  const m = node.metadata;
+  const number = (value: unknown) => (typeof value === 'number' ? value : undefined);
+  return {
+    url: String(m.content ?? ''),
+    storageKey: typeof m.storageKey === 'string' ? m.storageKey : undefined,
+    type: typeof m.mimeType === 'string' ? m.mimeType : undefined,
+    bytes: number(m.bytes),
+    width: number(m.naturalWidth),
+    height: number(m.naturalHeight),
+    durationMs: number(m.durationMs),
+  };
+};
+
+/** Stored media as a node's fields; the key persists, the address is rebuilt on open. */
+const storedFields = (stored: StoredMedia) => ({
+  content: stored.url,
+  storageKey: stored.storageKey,
+  mimeType: stored.mimeType,
+  bytes: stored.bytes,
+  ...(stored.durationMs !== undefined ? { durationMs: stored.durationMs } : {}),
+  ...(stored.width && stored.height ? { naturalWidth: stored.width, naturalHeight: stored.height } : {}),
+});
+
+/** Writes a streamed text at most once per animation frame; `flush` writes the last one now. */
+function perFrame(write: (text: string) => void) {
+  let pending: string | null = null;
+  let frame = 0;
+  const run = () => {
+    frame = 0;
+    if (pending !== null) write(pending);
+    pending = null;
+  };
+  return {
+    push(text: string) {
+      pending = text;
+      if (!frame) frame = requestAnimationFrame(run);
+    },
+    flush() {
+      cancelAnimationFrame(frame);
+      run();
+    },
+  };
+}
+
+async function chatMessage(prompt: string, images: readonly CanvasNode[], signal: AbortSignal): Promise<ChatMessage> {
+  if (images.length === 0) return { role: 'user', content: prompt };
+  const urls = await Promise.all(images.map((n) => referenceDataUrl(mediaSource(n), signal)));
+  const parts: ChatContentPart[] = [{ type: 'text', text: prompt }, ...urls.map((url) => ({ type: 'image_url' as const, image_url: { url } }))];
+  return { role: 'user', content: parts };
+}
+
+interface MediaJob {
+  canvasId: string;
+  /** The node whose button turns into "停止". */
+  origin: string;
+  target: string;
+  mode: MediaMode;
+  prompt: string;
+  params: EffectiveParams;
+  references: Pick<AssembledPrompt, 'images' | 'videos' | 'audio'>;
+}
+
+/** One result produced and merged into the latest version of its target. */
+async function produce(job: MediaJob, ai: AiConfig, signal: AbortSignal): Promise<Record<string, unknown>> {
+  const config = configWithParams(ai, job.mode, job.params);
+  const { images, videos, audio } = job.references;
+  if (job.mode === 'video') {
+    const refs = { images: images.map(mediaSource), videos: videos.map(mediaReference), audio: audio.map(mediaReference) };
+    return storedFields(await storeVideoResult(await generateVideo(config, job.params.model, job.prompt, refs, signal), signal));
+  }
+  if (job.mode === 'audio') {
+    const blob = await speechFor(config, job.params.model, job.prompt, signal);
+    return storedFields(await storeAudioResult(blob, String(job.params.audioFormat ?? 'mp3')));
+  }
+  const stream = perFrame((content) => setMetadata(job.canvasId, job.target, { content }));
+  try {
+    const content = await generateChatText(config, job.params.model, [await chatMessage(job.prompt, images, signal)], stream.push, signal);
+    stream.flush();
+    return { content };
+  } catch (error) {
+    stream.flush();
+    throw error;
+  }
+}
+
+async function runJob(job: MediaJob): Promise<void> {
+  const controller = registerTask(job.target, job.origin);
+  setMetadata(job.canvasId, job.target, { status: 'loading', errorDetails: undefined });
+  try {
+    if (!job.prompt.trim() && job.references.images.length + job.references.videos.length + job.references.audio.length === 0) throw new Error('请先输入提示词');
+    const fields = await produce(job, readAiConfig(), controller.signal);
+    const record = { generationType: job.mode, model: job.params.model, prompt: job.prompt };
+    setMetadata(job.canvasId, job.target, { ...fields, ...record, status: 'success', errorDetails: undefined });
+  } catch (error) {
+    if (controller.signal.aborted || isAbort(error)) return;
+    setMetadata(job.canvasId, job.target, { status: 'error', errorDetails: error instanceof Error && error.message ? error.message : '生成失败' });
+  } finally {
+    finishTask(job.target, controller);
+  }
+}
+
+/**
+ * Video, speech or streamed text from a node: a config node fills its output of the mode (made
+ * when missing); a video, audio or text node generates into itself. A text node with text
+ * rewrites it by the request.
+ */
+export async function runMedia(canvasId: string, sourceId: string, mode: MediaMode, userPrompt: string): Promise<void> {
+  const record = latestCanvas(canvasId);
+  const source = record?.nodes.find((n) => n.id === sourceId);
+  if (!record || !source) return;
+  const params = effectiveParams(mode, source, readAiConfig(), record.generationDefaults);
+  const assembled = assemblePrompt(source, userPrompt, inputsOf(record, sourceId));
+  const self = source.type === mode;
+  const original = typeof source.metadata.content === 'string' ? source.metadata.content : '';
+  const prompt = self && mode === 'text' && original.trim() && userPrompt.trim() ? textEditPrompt(original, assembled.prompt) : assembled.prompt;
+  let target = sourceId;
+  if (!self) {
+    const now = Date.now();
+    const plan = configTargets(source, record.nodes, record.connections, mode, 1, assembled.prompt, (i) => `${mode}-${now}-${i}`);
+    target = plan.reuse[0] ?? plan.add[0].id;
+    editCanvas(canvasId, (latest) => ({ nodes: [...latest.nodes, ...plan.add], connections: [...latest.connections, ...plan.connections] }));
+    setMetadata(canvasId, sourceId, { status: 'loading' });
+  }
+  await runJob({ canvasId, origin: sourceId, target, mode, prompt, params, references: assembled });
+  if (!self && latestCanvas(canvasId)?.nodes.find((n) => n.id === sourceId)?.metadata.status === 'loading') setMetadata(canvasId, sourceId, { status: 'idle' });
+}
+
+/** "重试" on a video, audio or text result: again from its record, references from its config node. */
+export async function retryMedia(canvasId: string, nodeId: string, mode: MediaMode): Promise<void> {
+  const record = latestCanvas(canvasId);
+  const node = record?.nodes.find((n) => n.id === nodeId);
+  if (!record || !node) return;
+  const config = upstreamConfig(record.nodes, record.connections, nodeId);
+  const owner = config ?? node;
+  const assembled = assemblePrompt(owner, String(owner.metadata.composerContent ?? ''), inputsOf(record, owner.id));
+  const saved = typeof node.metadata.prompt === 'string' ? node.metadata.prompt : '';
+  const prompt = saved.trim() ? saved : config ? assembled.prompt : '';
+  if (!prompt.trim()) {
+    notices.info('找不到提示词，无法重试');
+    return;
+  }
+  const params = effectiveParams(mode, owner, readAiConfig(), record.generationDefaults);
+  const model = typeof node.metadata.model === 'string' && node.metadata.model ? node.metadata.model : params.model;
+  await runJob({ canvasId, origin: nodeId, target: nodeId, mode, prompt, params: { ...params, model }, references: assembled });
+}
