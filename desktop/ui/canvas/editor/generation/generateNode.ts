@@ -1,4 +1,5 @@
 import { notices } from '../../../shell/state';
+import { runMerge } from '../merge/mergeRun';
 import { latestCanvas } from '../state/canvasEdits';
 import { runConfigImages, retryImage } from './imageRun';
 import { retryMedia, runMedia, type MediaMode } from './mediaRun';
@@ -6,10 +7,14 @@ import { retryMedia, runMedia, type MediaMode } from './mediaRun';
 const MEDIA_MODES = new Set<string>(['video', 'audio', 'text']);
 const isMediaMode = (mode: string): mode is MediaMode => MEDIA_MODES.has(mode);
 
-/** Generates from a node in a mode: a config node into its outputs, a media node into itself. */
+/** Generates from a node in a mode: a config node into its outputs, a media node into itself, a merge node joins its videos. */
 export function generateNode(canvasId: string, run: { nodeId: string; mode: string; prompt: string }): void {
   const node = latestCanvas(canvasId)?.nodes.find((n) => n.id === run.nodeId);
   if (!node) return;
+  if (node.type === 'merge' || (node.type === 'video' && node.metadata.videoFunction === 'merge')) {
+    void runMerge(canvasId, node.id);
+    return;
+  }
   if (node.type === 'config' && run.mode === 'image') {
     void runConfigImages(canvasId, node.id, run.prompt);
     return;

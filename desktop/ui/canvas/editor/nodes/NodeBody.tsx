@@ -2,6 +2,7 @@ import { useRef, useState } from 'react';
 import { LazyMarkdown } from '../../../shared/markdown';
 import { isKnownNodeType } from '../../documents/nodeTypes';
 import type { CanvasNode } from '../../documents/types';
+import { MergeBody } from '../merge/MergeBody';
 import { clockText, imageInfo, isMediaContent, referrerPolicyFor } from './mediaContent';
 
 const sizeText = (size: unknown): string => {
@@ -141,11 +142,12 @@ export interface NodeBodyProps {
   node: CanvasNode;
   memberCount: number;
   showImageInfo: boolean;
+  readOnly: boolean;
   onRetry?: () => void;
   onGenerate?: () => void;
 }
 
-export function NodeBody({ node, memberCount, showImageInfo, onRetry, onGenerate }: NodeBodyProps) {
+export function NodeBody({ node, memberCount, showImageInfo, readOnly, onRetry, onGenerate }: NodeBodyProps) {
   const { status, errorDetails, content } = node.metadata;
   if (node.type === 'group') return <GroupBody memberCount={memberCount} />;
   // Streamed text shows as it arrives; other results only when done.
@@ -171,6 +173,8 @@ export function NodeBody({ node, memberCount, showImageInfo, onRetry, onGenerate
       return <AudioBody node={node} />;
     case 'text':
       return <TextBody node={node} onGenerate={onGenerate} />;
+    case 'merge':
+      return <MergeBody node={node} readOnly={readOnly} />;
     default:
       if (!isKnownNodeType(node.type)) return <MissingPlugin type={node.type} />;
       return typeof content === 'string' && content ? <PlainText text={content} /> : <Placeholder label={node.title || node.type} />;

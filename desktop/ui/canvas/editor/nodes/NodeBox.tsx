@@ -122,6 +122,7 @@ export const NodeBox = memo(function NodeBox(props: NodeBoxProps) {
           node={node}
           memberCount={props.memberCount}
           showImageInfo={props.showImageInfo}
+          readOnly={readOnly}
           onRetry={props.onRetry && RETRYABLE.has(node.type) ? () => props.onRetry!(node.id) : undefined}
           onGenerate={props.onGenerate && (() => props.onGenerate!(node.id))}
         />
