@@ -1,7 +1,7 @@
 import { notices } from '../../../shell/state';
 import { runMerge } from '../merge/mergeRun';
 import { latestCanvas } from '../state/canvasEdits';
-import { runConfigImages, retryImage } from './imageRun';
+import { retryImage, runImages } from './imageRun';
 import { retryMedia, runMedia, type MediaMode } from './mediaRun';
 
 const MEDIA_MODES = new Set<string>(['video', 'audio', 'text']);
@@ -15,8 +15,8 @@ export function generateNode(canvasId: string, run: { nodeId: string; mode: stri
     void runMerge(canvasId, node.id);
     return;
   }
-  if (node.type === 'config' && run.mode === 'image') {
-    void runConfigImages(canvasId, node.id, run.prompt);
+  if (run.mode === 'image' && (node.type === 'config' || node.type === 'image')) {
+    void runImages(canvasId, node.id, run.prompt);
     return;
   }
   if (isMediaMode(run.mode) && (node.type === 'config' || node.type === run.mode)) {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { makeNode } from '../../documents/nodeTypes';
-import { batchOutcome, configTargets, fittedBox, referenceLimitText } from './imageTargets';
+import { batchOutcome, configTargets, fittedBox, imagePlan, referenceLimitText } from './imageTargets';
 import { cancelTasksFrom, finishTask, registerTask, useRunningStore } from './taskRegistry';
 
 const node = (id: string, type: string, x = 0, y = 0, metadata: Record<string, unknown> = {}) => makeNode(type, id, { x, y }, metadata);
@@ -46,10 +46,44 @@ describe('config image targets', () => {
   });
 
   it.each([
-    [3, 0, null],
-    [3, 1, '部分图片生成失败'],
-    [0, 4, '全部图片生成失败'],
-  ])('%d done and %d failed: %s', (done, failed, text) => expect(batchOutcome(done, failed)).toBe(text));
+    [3, 0, undefined, null],
+    [3, 1, 'quota', '部分图片生成失败'],
+    [0, 4, 'quota', 'quota'],
+    [0, 4, undefined, '生成失败'],
+  ])('%d done and %d failed (first error %s): %s', (done, failed, first, text) => expect(batchOutcome(done, failed, first)).toBe(text));
+});
+
+describe('image plan from a node other than a config node', () => {
+  const ids = (i: number) => `n${i}`;
+  it('one picture from an image goes into the image itself', () => {
+    const image = node('img', 'image', 0, 0, { content: 'data:x' });
+    expect(imagePlan(image, [image], [], 1, 'p', true, ids)).toEqual({ targets: ['img'], add: [], connections: [], patch: {} });
+  });
+
+  it('an image making 3 becomes a batch root with children in two columns', () => {
+    const image = { ...node('img', 'image', 100, 50, { content: 'data:x', batchChildIds: ['old'] }), width: 340, height: 240 };
+    const plan = imagePlan(image, [image], [], 3, '', true, ids);
+    expect(plan.targets).toEqual(['n0', 'n1', 'n2']);
+    expect(plan.rootId).toBe('img');
+    expect(plan.add.map((n) => [n.position, n.title, n.metadata.batchRootId, n.metadata.sourceNodeId])).toEqual([
+      [{ x: 560, y: 50 }, 'Generated Image', 'img', 'img'],
+      [{ x: 936, y: 50 }, 'Generated Image', 'img', 'img'],
+      [{ x: 560, y: 326 }, 'Generated Image', 'img', 'img'],
+    ]);
+    expect(plan.patch).toEqual({ img: { isBatchRoot: true, batchChildIds: ['old', 'n0', 'n1', 'n2'], imageBatchExpanded: true, batchUsesReferenceImages: true } });
+    expect(plan.connections.map((c) => `${c.fromNodeId}>${c.toNodeId}`)).toEqual(['img>n0', 'img>n1', 'img>n2']);
+  });
+
+  it('another source gets a new root at x + 436, connected from it', () => {
+    const text = node('t', 'text', 10, 20, { content: 'cat' });
+    const single = imagePlan(text, [text], [], 1, '一只猫', false, ids);
+    expect(single.add.map((n) => [n.id, n.position, n.title, n.metadata.status])).toEqual([['n1', { x: 446, y: 20 }, '一只猫', 'loading']]);
+    expect(single.connections).toEqual([{ id: 't-n1', fromNodeId: 't', toNodeId: 'n1' }]);
+    const batch = imagePlan(text, [text], [], 2, '', false, ids);
+    expect(batch.rootId).toBe('n2');
+    expect(batch.add[0].metadata).toMatchObject({ isBatchRoot: true, batchChildIds: ['n0', 'n1'], batchUsesReferenceImages: false });
+    expect(batch.add[1].metadata.sourceNodeId).toBeUndefined();
+  });
 });
 
 it('the reference limit text', () => {

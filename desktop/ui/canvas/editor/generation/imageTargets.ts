@@ -1,6 +1,6 @@
 import { makeNode, nodeTypeDefinition } from '../../documents/nodeTypes';
 import type { CanvasConnection, CanvasNode } from '../../documents/types';
-import { NEW_ROOT_OFFSET, textOutputPosition } from './layout';
+import { batchChildPosition, NEW_ROOT_OFFSET, textOutputPosition } from './layout';
 
 export const GENERATED_TITLES: Record<string, string> = {
   image: 'Generated Image',
@@ -59,10 +59,60 @@ export function fittedBox(target: CanvasNode, natural: { width: number; height: 
   return { position: { x: cx - width / 2, y: cy - height / 2 }, width, height };
 }
 
-/** The outcome notice of a batch: none when all went well. */
-export function batchOutcome(done: number, failed: number): string | null {
+export interface ImagePlan {
+  /** Nodes that each receive one picture, in order. */
+  targets: string[];
+  /** A batch root that is not itself a target: it takes the first picture unless it has one. */
+  rootId?: string;
+  add: CanvasNode[];
+  connections: CanvasConnection[];
+  /** Metadata merged into existing nodes (an image source becoming a batch root). */
+  patch: Record<string, Record<string, unknown>>;
+}
+
+/**
+ * Where `count` pictures from a source land. A config node fills its outputs; otherwise the root is
+ * the image source itself or a new picture right of the source, and more than one picture makes
+ * the root a batch root with its children in two columns. Ids: children `newId(i)`, a new root
+ * `newId(count)`.
+ */
+export function imagePlan(source: CanvasNode, nodes: readonly CanvasNode[], connections: readonly CanvasConnection[], count: number, prompt: string, withReferences: boolean, newId: (i: number) => string): ImagePlan {
+  if (source.type === 'config') {
+    const plan = configTargets(source, nodes, connections, 'image', count, prompt, newId);
+    return { targets: [...plan.reuse, ...plan.add.map((n) => n.id)], add: plan.add, connections: plan.connections, patch: {} };
+  }
+  const { width, height } = nodeTypeDefinition('image');
+  const title = resultTitle(prompt, GENERATED_TITLES.image);
+  const loadingImage = (id: string, at: { x: number; y: number }, metadata: Record<string, unknown> = {}) => {
+    const node = makeNode('image', id, at, { status: 'loading', ...metadata });
+    node.title = title;
+    [node.width, node.height] = [width, height];
+    return node;
+  };
+  const own = source.type === 'image';
+  const root = own ? source : loadingImage(newId(count), { x: source.position.x + NEW_ROOT_OFFSET, y: source.position.y });
+  const add = own ? [] : [root];
+  const links = own ? [] : [{ id: `${source.id}-${root.id}`, fromNodeId: source.id, toNodeId: root.id }];
+  if (count <= 1) return { targets: [root.id], add, connections: links, patch: {} };
+  const children = Array.from({ length: count }, (_, i) =>
+    loadingImage(newId(i), batchChildPosition(root, i, { width, height }), { batchRootId: root.id, ...(own ? { sourceNodeId: source.id } : {}) }),
+  );
+  const earlier = Array.isArray(root.metadata.batchChildIds) ? (root.metadata.batchChildIds as string[]) : [];
+  const batch = { isBatchRoot: true, batchChildIds: [...earlier, ...children.map((c) => c.id)], imageBatchExpanded: true, batchUsesReferenceImages: withReferences };
+  if (!own) root.metadata = { ...root.metadata, ...batch };
+  return {
+    targets: children.map((c) => c.id),
+    rootId: root.id,
+    add: [...add, ...children],
+    connections: [...links, ...children.map((c) => ({ id: `${root.id}-${c.id}`, fromNodeId: root.id, toNodeId: c.id }))],
+    patch: own ? { [root.id]: batch } : {},
+  };
+}
+
+/** The outcome notice of a batch: none when all went well, else partial or the first error. */
+export function batchOutcome(done: number, failed: number, firstError?: string): string | null {
   if (failed === 0) return null;
-  return done === 0 ? '全部图片生成失败' : '部分图片生成失败';
+  return done === 0 ? firstError || '生成失败' : '部分图片生成失败';
 }
 
 export const referenceLimitText = (total: number, max: number): string =>

@@ -81,14 +81,15 @@ interface MediaJob {
   canvasId: string;
   /** The node whose button turns into "停止". */
   origin: string;
-  target: string;
+  /** Nodes that receive the result; the first one shows streamed text live when it is the origin. */
+  targets: string[];
   mode: MediaMode;
   prompt: string;
   params: EffectiveParams;
   references: Pick<AssembledPrompt, 'images' | 'videos' | 'audio'>;
 }
 
-/** One result produced and merged into the latest version of its target. */
+/** One result produced; streamed text goes live into the origin when it receives its own text. */
 async function produce(job: MediaJob, ai: AiConfig, signal: AbortSignal): Promise<Record<string, unknown>> {
   const config = configWithParams(ai, job.mode, job.params);
   const { images, videos, audio } = job.references;
@@ -100,37 +101,57 @@ async function produce(job: MediaJob, ai: AiConfig, signal: AbortSignal): Promis
     const blob = await speechFor(config, job.params.model, job.prompt, signal);
     return storedFields(await storeAudioResult(blob, String(job.params.audioFormat ?? 'mp3')));
   }
-  const stream = perFrame((content) => setMetadata(job.canvasId, job.target, { content }));
+  const live = job.targets.includes(job.origin);
+  const stream = perFrame((content) => setMetadata(job.canvasId, job.origin, { content }));
   try {
-    const content = await generateChatText(config, job.params.model, [await chatMessage(job.prompt, images, signal)], stream.push, signal);
-    stream.flush();
+    const content = await generateChatText(config, job.params.model, [await chatMessage(job.prompt, images, signal)], live ? stream.push : () => {}, signal);
     return { content };
-  } catch (error) {
+  } finally {
     stream.flush();
-    throw error;
   }
 }
 
-async function runJob(job: MediaJob): Promise<void> {
-  const controller = registerTask(job.target, job.origin);
-  setMetadata(job.canvasId, job.target, { status: 'loading', errorDetails: undefined });
+const RECORDED: Record<MediaMode, string[]> = {
+  video: ['size', 'seconds', 'vquality', 'generateAudio', 'watermark'],
+  audio: ['audioVoice', 'audioFormat', 'audioSpeed', 'audioInstructions'],
+  text: ['reasoningEffort'],
+};
+
+/** The generation record a result keeps for "重试". */
+function generationRecord(job: MediaJob): Record<string, unknown> {
+  const values = Object.fromEntries(RECORDED[job.mode].flatMap((key) => (job.params[key] !== undefined ? [[key, job.params[key]]] : [])));
+  return { ...values, generationType: job.mode, model: job.params.model, prompt: job.prompt };
+}
+
+/** Runs a job; gives the error text of a failure, or null when it succeeded or was cancelled. */
+async function runJob(job: MediaJob): Promise<string | null> {
+  const controller = new AbortController();
+  const tasks = job.targets.map((target) => [target, registerTask(target, job.origin)] as const);
+  const cancelled = () => controller.signal.aborted || tasks.some(([, task]) => task.signal.aborted);
+  tasks.forEach(([, task]) => task.signal.addEventListener('abort', () => controller.abort(), { once: true }));
+  job.targets.forEach((t) => setMetadata(job.canvasId, t, { status: 'loading', errorDetails: undefined }));
   try {
     if (!job.prompt.trim() && job.references.images.length + job.references.videos.length + job.references.audio.length === 0) throw new Error('请先输入提示词');
     const fields = await produce(job, readAiConfig(), controller.signal);
-    const record = { generationType: job.mode, model: job.params.model, prompt: job.prompt };
-    setMetadata(job.canvasId, job.target, { ...fields, ...record, status: 'success', errorDetails: undefined });
+    const record = generationRecord(job);
+    job.targets.forEach((t) => setMetadata(job.canvasId, t, { ...fields, ...record, status: 'success', errorDetails: undefined }));
+    return null;
   } catch (error) {
-    if (controller.signal.aborted || isAbort(error)) return;
-    setMetadata(job.canvasId, job.target, { status: 'error', errorDetails: error instanceof Error && error.message ? error.message : '生成失败' });
+    if (cancelled() || isAbort(error)) return null;
+    const text = error instanceof Error && error.message ? error.message : '生成失败';
+    job.targets.forEach((t) => setMetadata(job.canvasId, t, { status: 'error', errorDetails: text }));
+    return text;
   } finally {
-    finishTask(job.target, controller);
+    tasks.forEach(([target, task]) => finishTask(target, task));
   }
 }
 
+const isLoading = (canvasId: string, id: string) => latestCanvas(canvasId)?.nodes.find((n) => n.id === id)?.metadata.status === 'loading';
+
 /**
- * Video, speech or streamed text from a node: a config node fills its output of the mode (made
- * when missing); a video, audio or text node generates into itself. A text node with text
- * rewrites it by the request.
+ * Video, speech or streamed text from a node. A config node fills its outputs of the mode (made
+ * when missing; text makes `count` of them); a video, audio or empty text node generates into
+ * itself; a text node with text is rewritten by the request into a new output (a text edit).
  */
 export async function runMedia(canvasId: string, sourceId: string, mode: MediaMode, userPrompt: string): Promise<void> {
   const record = latestCanvas(canvasId);
@@ -138,19 +159,23 @@ export async function runMedia(canvasId: string, sourceId: string, mode: MediaMo
   if (!record || !source) return;
   const params = effectiveParams(mode, source, readAiConfig(), record.generationDefaults);
   const assembled = assemblePrompt(source, userPrompt, inputsOf(record, sourceId));
-  const self = source.type === mode;
   const original = typeof source.metadata.content === 'string' ? source.metadata.content : '';
-  const prompt = self && mode === 'text' && original.trim() && userPrompt.trim() ? textEditPrompt(original, assembled.prompt) : assembled.prompt;
-  let target = sourceId;
+  const textEdit = mode === 'text' && source.type === 'text' && original.trim() !== '' && userPrompt.trim() !== '';
+  const self = source.type === mode && !textEdit;
+  const prompt = textEdit ? textEditPrompt(original, assembled.prompt) : assembled.prompt;
+  let targets = [sourceId];
   if (!self) {
     const now = Date.now();
-    const plan = configTargets(source, record.nodes, record.connections, mode, 1, assembled.prompt, (i) => `${mode}-${now}-${i}`);
-    target = plan.reuse[0] ?? plan.add[0].id;
+    const count = mode === 'text' && source.type === 'config' ? params.count : 1;
+    const reusable = source.type === 'config' ? record.connections : [];
+    const plan = configTargets(source, record.nodes, reusable, mode, count, assembled.prompt, (i) => `${mode}-${now}-${i}`);
+    targets = [...plan.reuse, ...plan.add.map((n) => n.id)];
     editCanvas(canvasId, (latest) => ({ nodes: [...latest.nodes, ...plan.add], connections: [...latest.connections, ...plan.connections] }));
-    setMetadata(canvasId, sourceId, { status: 'loading' });
+    if (!textEdit) setMetadata(canvasId, sourceId, { status: 'loading' });
   }
-  await runJob({ canvasId, origin: sourceId, target, mode, prompt, params, references: assembled });
-  if (!self && latestCanvas(canvasId)?.nodes.find((n) => n.id === sourceId)?.metadata.status === 'loading') setMetadata(canvasId, sourceId, { status: 'idle' });
+  const failure = await runJob({ canvasId, origin: sourceId, targets, mode, prompt, params, references: assembled });
+  if (self || textEdit || !isLoading(canvasId, sourceId)) return;
+  setMetadata(canvasId, sourceId, failure ? { status: 'error', errorDetails: failure } : { status: 'success' });
 }
 
 /** "重试" on a video, audio or text result: again from its record, references from its config node. */
@@ -169,5 +194,5 @@ export async function retryMedia(canvasId: string, nodeId: string, mode: MediaMo
   }
   const params = effectiveParams(mode, owner, readAiConfig(), record.generationDefaults);
   const model = typeof node.metadata.model === 'string' && node.metadata.model ? node.metadata.model : params.model;
-  await runJob({ canvasId, origin: nodeId, target: nodeId, mode, prompt, params: { ...params, model }, references: assembled });
+  await runJob({ canvasId, origin: nodeId, targets: [nodeId], mode, prompt, params: { ...params, model }, references: assembled });
 }
