@@ -4,7 +4,6 @@ import type { AiConfig } from '../../ai/types';
 import type { CanvasNode } from '../../documents/types';
 import { generateChatText } from '../../generation/chat/chatText';
 import type { ChatContentPart, ChatMessage } from '../../generation/chat/messages';
-import { referenceDataUrl } from '../../generation/deviceRefs';
 import { isAbort } from '../../generation/errors';
 import { speechFor } from '../../generation/speech';
 import { storeAudioResult, storeVideoResult } from '../../generation/storeResults';
@@ -70,10 +69,10 @@ function perFrame(write: (text: string) => void) {
   };
 }
 
-async function chatMessage(prompt: string, images: readonly CanvasNode[], signal: AbortSignal): Promise<ChatMessage> {
+/** The prompt with the reference pictures as image parts; the chat path sends their bytes, never device links. */
+function chatMessage(prompt: string, images: readonly CanvasNode[]): ChatMessage {
   if (images.length === 0) return { role: 'user', content: prompt };
-  const urls = await Promise.all(images.map((n) => referenceDataUrl(mediaSource(n), signal)));
-  const parts: ChatContentPart[] = [{ type: 'text', text: prompt }, ...urls.map((url) => ({ type: 'image_url' as const, image_url: { url } }))];
+  const parts: ChatContentPart[] = [{ type: 'text', text: prompt }, ...images.map((n) => ({ type: 'image_url' as const, image_url: { url: mediaSource(n) } }))];
   return { role: 'user', content: parts };
 }
 
@@ -104,7 +103,7 @@ async function produce(job: MediaJob, ai: AiConfig, signal: AbortSignal): Promis
   const live = job.targets.includes(job.origin);
   const stream = perFrame((content) => setMetadata(job.canvasId, job.origin, { content }));
   try {
-    const content = await generateChatText(config, job.params.model, [await chatMessage(job.prompt, images, signal)], live ? stream.push : () => {}, signal);
+    const content = await generateChatText(config, job.params.model, [chatMessage(job.prompt, images)], live ? stream.push : () => {}, signal);
     return { content };
   } finally {
     stream.flush();

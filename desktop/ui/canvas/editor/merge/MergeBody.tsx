@@ -53,7 +53,7 @@ export function MergeBody({ node, readOnly }: { node: CanvasNode; readOnly: bool
       <p className="text-xs text-[var(--ic-muted)]">≥2 段 · 上下箭头调整顺序 · 拼接后无音轨</p>
       <button
         type="button"
-        disabled={readOnly || merging || inputs.length < 2}
+        disabled={readOnly || merging}
         onPointerDown={stop}
         onClick={() => void merge()}
         className="rounded-md bg-[var(--ic-primary)] px-3 py-1.5 text-white disabled:opacity-50"
