@@ -218,4 +218,24 @@ export const tests = [
       assert.deepEqual(await h.endTest(), []);
     },
   },
+  {
+    name: 'canvas generation: retrying an edited picture reads its references back, and says so when they are gone',
+    async run(h) {
+      const png = addFile(h.fake.state, { name: 'ref.png', mime: 'image/png', content: Buffer.from(TINY_PNG.split(',')[1], 'base64') });
+      const edited = (id, references, y) =>
+        canvasNode(id, 'image', -500, y, 340, 240, id, { status: 'error', errorDetails: 'boom', generationType: 'edit', prompt: '换成夜景', references });
+      const record = canvasRecord('canvas-retry', '重试画布', [edited('lost', ['image:gone'], -300), edited('kept', [`file:${png.id}`], 100)]);
+      const { page } = await openCanvas(h, record, { providers: true });
+      await nodeBox(page, 'lost').getByRole('button', { name: '重试' }).click();
+      await waitFor(() => saved(h, 'canvas-retry', 'lost').metadata.errorDetails === '参考图片已丢失，无法继续重试', { what: 'references lost' });
+
+      h.fake.script({ method: 'POST', path: '/v1/images/edits', reply: picture });
+      await nodeBox(page, 'kept').getByRole('button', { name: '重试' }).click();
+      await waitFor(() => saved(h, 'canvas-retry', 'kept').metadata.status === 'success', { what: 'retried with its reference' });
+      assert.deepEqual(saved(h, 'canvas-retry', 'kept').metadata.references, [`file:${png.id}`]);
+      assert.equal(h.fake.requests().filter((r) => r.path === '/v1/images/edits').length, 1);
+      assert.equal(h.fake.requests().filter((r) => r.path === '/v1/images/generations').length, 0);
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
 ];

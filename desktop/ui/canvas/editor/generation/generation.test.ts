@@ -7,6 +7,7 @@ import { batchChildPosition, placeholderSlot, textOutputPosition } from './layou
 import { OPTIMISER_INSTRUCTION } from './optimiser';
 import { configWithParams, effectiveParams, normaliseCount, normaliseSeed } from './params';
 import { placeholderPlan } from './placeholders';
+import { profilePictures } from './profilePictures';
 import { assemblePrompt, mentionToken, textEditPrompt } from './promptAssembly';
 
 const node = (id: string, type: string, x = 0, y = 0, metadata: Record<string, unknown> = {}): CanvasNode => makeNode(type, id, { x, y }, metadata);
@@ -179,4 +180,19 @@ describe('output placeholders', () => {
 it('the optimiser instruction keeps the markers', () => {
   expect(OPTIMISER_INSTRUCTION.startsWith('你是提示词优化助手。')).toBe(true);
   expect(OPTIMISER_INSTRUCTION).toContain('@[node:...]');
+});
+
+describe('character, scene and prop pictures', () => {
+  it('connected straight in, each gives its picture then its further keys, once each, as <node>-ref-<i>', () => {
+    const hero = node('hero', 'character', 0, 0, { content: 'https://device/raw/1', storageKey: 'file:1', refImageKeys: ['file:1', 'file:2', 'image:old', 'https://cdn/x.png'] });
+    const hall = node('hall', 'scene', 0, 0, { refImageKeys: ['data:image/png;base64,AA'] });
+    const far = node('far', 'prop', 0, 0, { content: 'https://device/raw/9' });
+    const board = { nodes: [hero, hall, far, node('cfg', 'config'), node('mid', 'text')], connections: [link('hero', 'cfg'), link('hall', 'cfg'), link('far', 'mid'), link('mid', 'cfg')] };
+    expect(profilePictures(board, 'cfg').map((n) => [n.id, n.metadata.content, n.metadata.storageKey])).toEqual([
+      ['hero-ref-0', 'https://device/raw/1', 'file:1'],
+      ['hero-ref-1', 'file:2', 'file:2'],
+      ['hero-ref-2', 'https://cdn/x.png', undefined],
+      ['hall-ref-0', 'data:image/png;base64,AA', undefined],
+    ]);
+  });
 });

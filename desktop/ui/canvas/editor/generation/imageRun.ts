@@ -15,6 +15,7 @@ import { editCanvas, latestCanvas, updateNode } from '../state/canvasEdits';
 import { batchOutcome, fittedBox, imagePlan, referenceLimitText } from './imageTargets';
 import { inputsOf } from './inputs';
 import { configWithParams, effectiveParams, type EffectiveParams } from './params';
+import { withProfilePictures } from './profilePictures';
 import { assemblePrompt } from './promptAssembly';
 import { finishTask, registerTask } from './taskRegistry';
 import { upstreamConfig } from './upstream';
@@ -107,7 +108,7 @@ export async function runImages(canvasId: string, sourceId: string, userPrompt: 
   if (!record || !source) return;
   const ai = readAiConfig();
   const params = effectiveParams('image', source, ai, record.generationDefaults);
-  const assembled = assemblePrompt(source, userPrompt, inputsOf(record, sourceId));
+  const assembled = withProfilePictures(assemblePrompt(source, userPrompt, inputsOf(record, sourceId)), record, sourceId);
   const own = source.type === 'image' && typeof source.metadata.content === 'string' && source.metadata.content !== '';
   const kept = keptReferences(own ? [source] : assembled.images, maxReferenceImages(ai, params.model));
   const now = Date.now();
@@ -197,7 +198,7 @@ export async function retryImage(canvasId: string, nodeId: string): Promise<void
   const config = upstreamConfig(record.nodes, record.connections, nodeId);
   const ai = readAiConfig();
   const params = effectiveParams('image', config ?? node, ai, record.generationDefaults);
-  const assembled = config ? assemblePrompt(config, String(config.metadata.composerContent ?? ''), inputsOf(record, config.id)) : null;
+  const assembled = config ? withProfilePictures(assemblePrompt(config, String(config.metadata.composerContent ?? ''), inputsOf(record, config.id)), record, config.id) : null;
   const prompt = typeof saved.prompt === 'string' && saved.prompt ? saved.prompt : assembled?.prompt ?? '';
   if (!prompt.trim()) {
     notices.info('找不到提示词，无法重试');

@@ -13,6 +13,7 @@ import { editCanvas, latestCanvas, updateNode } from '../state/canvasEdits';
 import { configTargets } from './imageTargets';
 import { inputsOf } from './inputs';
 import { configWithParams, effectiveParams, type EffectiveParams } from './params';
+import { withProfilePictures } from './profilePictures';
 import { assemblePrompt, textEditPrompt, type AssembledPrompt } from './promptAssembly';
 import { finishTask, registerTask } from './taskRegistry';
 import { upstreamConfig } from './upstream';
@@ -157,7 +158,7 @@ export async function runMedia(canvasId: string, sourceId: string, mode: MediaMo
   const source = record?.nodes.find((n) => n.id === sourceId);
   if (!record || !source) return;
   const params = effectiveParams(mode, source, readAiConfig(), record.generationDefaults);
-  const assembled = assemblePrompt(source, userPrompt, inputsOf(record, sourceId));
+  const assembled = withProfilePictures(assemblePrompt(source, userPrompt, inputsOf(record, sourceId)), record, sourceId);
   const original = typeof source.metadata.content === 'string' ? source.metadata.content : '';
   const textEdit = mode === 'text' && source.type === 'text' && original.trim() !== '' && userPrompt.trim() !== '';
   const self = source.type === mode && !textEdit;
@@ -184,7 +185,7 @@ export async function retryMedia(canvasId: string, nodeId: string, mode: MediaMo
   if (!record || !node) return;
   const config = upstreamConfig(record.nodes, record.connections, nodeId);
   const owner = config ?? node;
-  const assembled = assemblePrompt(owner, String(owner.metadata.composerContent ?? ''), inputsOf(record, owner.id));
+  const assembled = withProfilePictures(assemblePrompt(owner, String(owner.metadata.composerContent ?? ''), inputsOf(record, owner.id)), record, owner.id);
   const saved = typeof node.metadata.prompt === 'string' ? node.metadata.prompt : '';
   const prompt = saved.trim() ? saved : config ? assembled.prompt : '';
   if (!prompt.trim()) {
