@@ -238,4 +238,54 @@ export const tests = [
       assert.deepEqual(await h.endTest(), []);
     },
   },
+  {
+    name: 'canvas generation: "一键优化" streams into the composer, and closing the panel cancels it silently',
+    async run(h) {
+      const record = canvasRecord('canvas-opt', '优化画布', [canvasNode('cfg', 'config', -500, -150, 340, 240, '生成配置', { generationMode: 'image', composerContent: '猫' })]);
+      const { page } = await openCanvas(h, record, { providers: true });
+      const sse = ['一只橘猫', '，坐在窗台'].map((delta) => `data: ${JSON.stringify({ type: 'response.output_text.delta', delta })}\n\n`).join('') + 'data: [DONE]\n\n';
+      h.fake.script({ method: 'POST', path: '/v1/responses', reply: { headers: { 'Content-Type': 'text/event-stream' }, body: sse } });
+      const panel = await openPanel(page, 'cfg');
+      await panel.getByRole('button', { name: '一键优化' }).click();
+      await waitFor(() => saved(h, 'canvas-opt', 'cfg').metadata.composerContent === '一只橘猫，坐在窗台', { what: 'the optimised prompt stored' });
+      assert.equal(await panel.locator('[data-testid="composer-field"]').innerText(), '一只橘猫，坐在窗台');
+      const sent = h.fake.requests().find((r) => r.path === '/v1/responses').body;
+      assert.ok(sent.includes('你是提示词优化助手。'), 'the instruction goes along');
+
+      const slow = held({ headers: { 'Content-Type': 'text/event-stream' }, body: sse.replace('一只橘猫', '不该出现') });
+      h.fake.script({ method: 'POST', path: '/v1/responses', reply: slow.reply });
+      await panel.getByRole('button', { name: '一键优化' }).click();
+      await waitFor(() => h.fake.requests().filter((r) => r.path === '/v1/responses').length === 2, { what: 'the second request' });
+      const board = await page.locator('[data-testid="canvas-board"]').boundingBox();
+      await page.mouse.click(board.x + 20, board.y + board.height - 20);
+      await panel.waitFor({ state: 'detached' });
+      slow.release();
+      await openPanel(page, 'cfg');
+      assert.equal(saved(h, 'canvas-opt', 'cfg').metadata.composerContent, '一只橘猫，坐在窗台');
+      assert.equal(await page.getByText('优化失败，请稍后重试').count(), 0);
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas generation: a config node in video mode fills its video output from the video task',
+    async run(h) {
+      const record = canvasRecord('canvas-vid', '视频画布', [canvasNode('cfg', 'config', -500, -150, 340, 240, '生成配置', { generationMode: 'video', composerContent: '海浪', seconds: '4' })]);
+      const { page } = await openCanvas(h, record, { providers: true });
+      h.fake.script({ method: 'POST', path: '/v1/videos', reply: { json: { id: 'vid-1', status: 'queued' } } });
+      h.fake.script({ method: 'GET', path: '/v1/videos/vid-1', reply: { json: { id: 'vid-1', status: 'completed' } } });
+      h.fake.script({ method: 'GET', path: '/v1/videos/vid-1/content', reply: { headers: { 'Content-Type': 'video/mp4' }, bodyBase64: Buffer.from('fake-mp4').toString('base64') } });
+      const panel = await openPanel(page, 'cfg');
+      await panel.getByRole('button', { name: '开始生成' }).click();
+      await waitFor(() => outputsOf(h, 'canvas-vid', 'cfg').some((n) => n.metadata.status === 'success' || n.metadata.status === 'error'), { what: 'the video output' });
+      const video = outputsOf(h, 'canvas-vid', 'cfg')[0];
+      assert.equal(video.metadata.status, 'success', String(video.metadata.errorDetails));
+      assert.equal(video.type, 'video');
+      assert.match(video.metadata.storageKey, /^file:/);
+      assert.deepEqual([video.metadata.generationType, video.metadata.prompt, video.metadata.seconds], ['video', '海浪', '4']);
+      assert.equal(saved(h, 'canvas-vid', 'cfg').metadata.status, 'success');
+      const form = h.fake.requests().find((r) => r.path === '/v1/videos' && r.method === 'POST');
+      assert.ok(form, 'the task was created');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
 ];
