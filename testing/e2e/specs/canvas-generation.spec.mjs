@@ -288,4 +288,34 @@ export const tests = [
       assert.deepEqual(await h.endTest(), []);
     },
   },
+  {
+    name: 'canvas generation: an image node generates into itself from its bar, and two pictures make it a batch root',
+    async run(h) {
+      const record = canvasRecord('canvas-self', '自生成画布', [canvasNode('img', 'image', -500, -150, 340, 240, '图')]);
+      const { page } = await openCanvas(h, record, { providers: true });
+      h.fake.script({ method: 'POST', path: '/v1/images/generations', reply: picture });
+      h.fake.script({ method: 'POST', path: '/v1/images/edits', reply: picture, times: 2 });
+      const box = await nodeBox(page, 'img').boundingBox();
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      const bar = page.locator('[data-testid="execution-bar"]');
+      await bar.waitFor();
+      assert.ok(await bar.getByText('参数继承画布默认(顶栏「生成默认」可改)').isVisible());
+      await bar.locator('[data-testid="composer-field"]').click();
+      await page.keyboard.type('一只狗');
+      await bar.getByRole('button', { name: '生成', exact: true }).click();
+      await waitFor(() => saved(h, 'canvas-self', 'img').metadata.status === 'success', { what: 'the picture in the node itself' });
+      assert.match(saved(h, 'canvas-self', 'img').metadata.storageKey, /^file:/);
+      assert.equal(saved(h, 'canvas-self', 'img').metadata.prompt, '一只狗');
+
+      await bar.locator('[data-testid="image-count-pills"] button', { hasText: '2 张' }).click();
+      await bar.getByText('已覆盖 1 项画布默认').waitFor();
+      await bar.getByRole('button', { name: '生成', exact: true }).click();
+      await waitFor(() => (saved(h, 'canvas-self', 'img').metadata.batchChildIds ?? []).length === 2, { what: 'a batch root' });
+      const children = () => savedDoc(h, 'canvas-self').nodes.filter((n) => n.metadata.batchRootId === 'img');
+      await waitFor(() => children().length === 2 && children().every((n) => n.metadata.status === 'success'), { what: 'two children' });
+      assert.ok(children().every((n) => n.metadata.sourceNodeId === 'img'));
+      assert.equal(h.fake.requests().filter((r) => r.path === '/v1/images/edits').length, 2, 'its own picture is the reference');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
 ];
