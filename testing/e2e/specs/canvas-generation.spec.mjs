@@ -318,4 +318,37 @@ export const tests = [
       assert.deepEqual(await h.endTest(), []);
     },
   },
+  {
+    name: 'canvas generation: a text node with text is rewritten by a request into a new output; an empty one streams into itself',
+    async run(h) {
+      const record = canvasRecord('canvas-edit-text', '改写画布', [
+        canvasNode('t', 'text', -500, -150, 340, 240, '原文', { content: '海风很大，浪也很高', status: 'success' }),
+        canvasNode('e', 'text', -500, 250, 340, 240, '空白', { content: '' }),
+      ]);
+      const { page } = await openCanvas(h, record, { providers: true });
+      const answer = (text) => ({ headers: { 'Content-Type': 'text/event-stream' }, body: `data: ${JSON.stringify({ type: 'response.output_text.delta', delta: text })}\n\ndata: [DONE]\n\n` });
+      h.fake.script({ method: 'POST', path: '/v1/responses', reply: answer('海风大，浪高') });
+      h.fake.script({ method: 'POST', path: '/v1/responses', reply: answer('一首短诗') });
+      const run = async (id, request) => {
+        const box = await nodeBox(page, id).boundingBox();
+        await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        const bar = page.locator('[data-testid="execution-bar"]');
+        await bar.locator('[data-testid="composer-field"]').click();
+        await page.keyboard.type(request);
+        await bar.getByRole('button', { name: '生成', exact: true }).click();
+      };
+      await run('t', '更短');
+      await waitFor(() => outputsOf(h, 'canvas-edit-text', 't').some((n) => n.metadata.status === 'success'), { what: 'the rewritten text' });
+      const sent = JSON.parse(h.fake.requests().find((r) => r.path === '/v1/responses').body);
+      assert.ok(JSON.stringify(sent.input).includes('请根据要求修改以下文本。\\n\\n原文：\\n海风很大，浪也很高\\n\\n修改要求：\\n更短'));
+      assert.equal(outputsOf(h, 'canvas-edit-text', 't')[0].metadata.content, '海风大，浪高');
+      assert.equal(saved(h, 'canvas-edit-text', 't').metadata.content, '海风很大，浪也很高', 'the original stays');
+
+      await run('e', '写一首短诗');
+      await waitFor(() => saved(h, 'canvas-edit-text', 'e').metadata.status === 'success', { what: 'text into itself' });
+      assert.equal(saved(h, 'canvas-edit-text', 'e').metadata.content, '一首短诗');
+      await visible(page, '[data-node-id="e"] >> text=一首短诗');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
 ];

@@ -12,6 +12,7 @@ import { editImages, generateImages, type ImageReference } from '../../generatio
 import { deviceBackend } from '../../storage/backend';
 import { dedupUpload } from '../../storage/dedupUpload';
 import { editCanvas, latestCanvas, updateNode } from '../state/canvasEdits';
+import { useEditorStore } from '../state/editorStore';
 import { batchOutcome, fittedBox, imagePlan, referenceLimitText } from './imageTargets';
 import { inputsOf } from './inputs';
 import { configWithParams, effectiveParams, type EffectiveParams } from './params';
@@ -169,6 +170,7 @@ export async function runImages(canvasId: string, sourceId: string, userPrompt: 
   if (source.type === 'config' || (source.type === 'image' && !loading.has(sourceId))) {
     setStatus(canvasId, sourceId, done > 0 ? { status: 'success', errorDetails: undefined } : { status: 'error', errorDetails: '生成失败' });
   }
+  if (source.type === 'config' && done > 0) useEditorStore.getState().afterConfigRun?.(canvasId, sourceId);
   if (plan.rootId && plan.rootId !== sourceId && !nodeIn(canvasId, plan.rootId)?.metadata.content) {
     setStatus(canvasId, plan.rootId, { status: 'error', errorDetails: '全部图片生成失败' });
   }

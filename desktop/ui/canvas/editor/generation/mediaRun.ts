@@ -10,6 +10,7 @@ import { storeAudioResult, storeVideoResult } from '../../generation/storeResult
 import { generateVideo, type MediaReference } from '../../generation/video/videoTasks';
 import type { StoredMedia } from '../../storage/media';
 import { editCanvas, latestCanvas, updateNode } from '../state/canvasEdits';
+import { useEditorStore } from '../state/editorStore';
 import { configTargets } from './imageTargets';
 import { inputsOf } from './inputs';
 import { configWithParams, effectiveParams, type EffectiveParams } from './params';
@@ -176,6 +177,7 @@ export async function runMedia(canvasId: string, sourceId: string, mode: MediaMo
   const failure = await runJob({ canvasId, origin: sourceId, targets, mode, prompt, params, references: assembled });
   if (self || textEdit || !isLoading(canvasId, sourceId)) return;
   setMetadata(canvasId, sourceId, failure ? { status: 'error', errorDetails: failure } : { status: 'success' });
+  if (!failure && source.type === 'config') useEditorStore.getState().afterConfigRun?.(canvasId, sourceId);
 }
 
 /** "重试" on a video, audio or text result: again from its record, references from its config node. */

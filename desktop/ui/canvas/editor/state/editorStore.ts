@@ -47,9 +47,11 @@ export interface EditorState {
   readViewport: (() => Viewport) | null;
   /** Runs generation for a node; the generation slice fills it. */
   runGeneration: ((canvasId: string, run: { nodeId: string; mode: string; prompt: string }) => void) | null;
+  /** Called after a config node's run produced something (the workflow slice keeps its fingerprint). */
+  afterConfigRun: ((canvasId: string, configId: string) => void) | null;
 }
 
-export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runGeneration' | 'readViewport'> => ({
+export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runGeneration' | 'readViewport' | 'afterConfigRun'> => ({
   canvasId: null,
   selectedNodeIds: [],
   selectedConnectionId: null,
@@ -63,7 +65,7 @@ export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runG
   canvasContext: null,
 });
 
-export const useEditorStore = create<EditorState>()(() => ({ ...initialEditorState(), onNodesRemoved: null, runGeneration: null, readViewport: null }));
+export const useEditorStore = create<EditorState>()(() => ({ ...initialEditorState(), onNodesRemoved: null, runGeneration: null, readViewport: null, afterConfigRun: null }));
 
 /** Escape: selection, menus, panels and the pending connection go. */
 export const clearTransient = () =>
