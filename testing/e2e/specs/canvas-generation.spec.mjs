@@ -351,4 +351,26 @@ export const tests = [
       assert.deepEqual(await h.endTest(), []);
     },
   },
+  {
+    name: 'canvas generation: a video through the platform path waits on the device, looking every 2.5 s by the page clock',
+    async run(h) {
+      const record = canvasRecord('canvas-platform', '平台视频画布', [canvasNode('cfg', 'config', -500, -150, 340, 240, '生成配置', { generationMode: 'video', composerContent: '海浪', seconds: '5' })]);
+      const { page } = await openCanvas(h, record, { clock: true });
+      const panel = await openPanel(page, 'cfg');
+      await panel.getByRole('button', { name: '开始生成' }).click();
+      const created = await waitFor(() => h.fake.state.models.generations?.list[0], { what: 'the platform task' });
+      assert.deepEqual([created.type, created.model, created.prompt], ['video', 'kling-1', '海浪']);
+      const video = () => outputsOf(h, 'canvas-platform', 'cfg').find((n) => n.type === 'video');
+      await waitFor(
+        async () => {
+          await page.clock.runFor(2500);
+          return video()?.metadata.status === 'success';
+        },
+        { what: 'the video landed' },
+      );
+      assert.match(video().metadata.storageKey, /^file:/);
+      assert.ok(h.fake.requests().filter((r) => r.method === 'GET' && r.path === '/api/generations').length >= 2);
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
 ];

@@ -72,3 +72,24 @@ test('video concat joins stored clips in order into a new file and records the c
     [{ file_ids: [a.id, 'file-404'], name: 'x.mp4' }, 404],
   ]) assert.equal((await concat(body)).status, status);
 });
+
+test('platform generations run for a few looks, then give a stored video or the failure text', async () => {
+  const call = async (method, path, body) => {
+    const reply = await fetch(`${fake.url}${path}`, { method, headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' }, body: body && JSON.stringify(body) });
+    return reply.json();
+  };
+  const { id } = await call('POST', '/api/generations', { type: 'video', model: 'kling-1', prompt: '海浪', params: { seconds: 5 } });
+  const look = async () => (await call('GET', '/api/generations?type=video')).items.find((r) => r.id === id);
+  assert.equal((await look()).status, 'running');
+  const done = await look();
+  assert.equal(done.status, 'success');
+  const raw = await fetch(`${fake.url}/api/files/${done.result.video_url.slice('file:'.length)}/raw`, { headers: { Authorization: `Bearer ${token}` } });
+  assert.equal(raw.headers.get('content-type'), 'video/mp4');
+  fake.state.models.generations.failWith = '额度不足';
+  const second = await call('POST', '/api/generations', { type: 'video', model: 'kling-1', prompt: 'x' });
+  await call('GET', '/api/generations?type=video');
+  const failed = (await call('GET', '/api/generations?type=video')).items.find((r) => r.id === second.id);
+  assert.deepEqual([failed.status, failed.error_msg], ['failed', '额度不足']);
+  assert.equal((await call('GET', '/api/generations?type=image')).items.length, 0);
+  assert.equal((await call('POST', '/api/generations', {})).error, 'type and model are required');
+});
