@@ -5,9 +5,14 @@ import { retryImage, runImages } from './imageRun';
 import { retryMedia, runMedia, type MediaMode } from './mediaRun';
 
 const MEDIA_MODES = new Set<string>(['video', 'audio', 'text']);
+/** Node types that generate here; shots and plug-in types answer through their own slices. */
+const SOURCES = new Set(['config', 'image', 'video', 'audio', 'text']);
 const isMediaMode = (mode: string): mode is MediaMode => MEDIA_MODES.has(mode);
 
-/** Generates from a node in a mode: a config node into its outputs, a media node into itself, a merge node joins its videos. */
+/**
+ * Generates from a node in a mode: a config node into its outputs, a node of the mode into itself,
+ * another node into a new one right of it; a merge node joins its videos.
+ */
 export function generateNode(canvasId: string, run: { nodeId: string; mode: string; prompt: string }): void {
   const node = latestCanvas(canvasId)?.nodes.find((n) => n.id === run.nodeId);
   if (!node) return;
@@ -15,11 +20,15 @@ export function generateNode(canvasId: string, run: { nodeId: string; mode: stri
     void runMerge(canvasId, node.id);
     return;
   }
-  if (run.mode === 'image' && (node.type === 'config' || node.type === 'image')) {
+  if (node.type === 'video' && node.metadata.videoFunction === 'tailframe') {
+    notices.info('取上游视频尾帧续镜(即将支持)');
+    return;
+  }
+  if (SOURCES.has(node.type) && run.mode === 'image') {
     void runImages(canvasId, node.id, run.prompt);
     return;
   }
-  if (isMediaMode(run.mode) && (node.type === 'config' || node.type === run.mode)) {
+  if (SOURCES.has(node.type) && isMediaMode(run.mode)) {
     void runMedia(canvasId, node.id, run.mode, run.prompt);
     return;
   }

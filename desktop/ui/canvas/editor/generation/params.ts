@@ -65,10 +65,18 @@ const MODEL_FIELDS: Record<GenerationMode, keyof AiConfig> = { image: 'imageMode
 
 const present = (value: unknown): value is string | number | boolean => value !== undefined && value !== null && value !== '';
 
+export interface NodeGeneration {
+  prompt?: string;
+  paramsOverride?: Record<string, unknown>;
+}
+
+/** A media or text node's own generation settings (its prompt and the values it overrides). */
+export const generationOf = (metadata: Record<string, unknown>): NodeGeneration =>
+  metadata.generation && typeof metadata.generation === 'object' ? (metadata.generation as NodeGeneration) : {};
+
 /** The node's own values: its metadata with the `generation.paramsOverride` keys on top. */
 export function ownValues(node: CanvasNode): Record<string, unknown> {
-  const generation = node.metadata.generation as { paramsOverride?: Record<string, unknown> } | undefined;
-  return { ...node.metadata, ...(generation?.paramsOverride ?? {}) };
+  return { ...node.metadata, ...(generationOf(node.metadata).paramsOverride ?? {}) };
 }
 
 export interface EffectiveParams {

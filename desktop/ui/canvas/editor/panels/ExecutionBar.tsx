@@ -7,13 +7,13 @@ import { VideoSettingsPanel } from '../../settings/VideoSettingsPanel';
 import { panelGuard, Pills } from '../../settings/SettingsControls';
 import { Composer } from '../composer/Composer';
 import { inputsOf } from '../generation/inputs';
-import { effectiveParams, modeOf, ownValues } from '../generation/params';
+import { effectiveParams, generationOf, modeOf, ownValues, type NodeGeneration } from '../generation/params';
 import { stopNode } from '../generation/stop';
 import { useRunningStore } from '../generation/taskRegistry';
 import { MergeBody } from '../merge/MergeBody';
 import { updateNode } from '../state/canvasEdits';
 import { useEditorStore } from '../state/editorStore';
-import { generationOf, mentionEntries, overrideCount, withOverride, type NodeGeneration } from './panelValues';
+import { mentionEntries, overrideCount, withOverride } from './panelValues';
 import { nodeVideoField, videoValues } from './videoFields';
 
 const VIDEO_FUNCTIONS = [

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { generationOf, overrideCount, withOverride } from './panelValues';
+import { generationOf } from '../generation/params';
+import { overrideCount, withOverride } from './panelValues';
 
 describe('execution bar overrides', () => {
   it.each([

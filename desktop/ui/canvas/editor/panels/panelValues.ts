@@ -1,6 +1,7 @@
 import type { CanvasRecord } from '../../documents/types';
 import type { MentionEntry } from '../composer/tokens';
 import { inputLabels, mentionInputs, resourceKind } from '../generation/inputs';
+import type { NodeGeneration } from '../generation/params';
 import { inputText } from '../generation/promptAssembly';
 
 /** The configuration field of each mode's default model. */
@@ -18,15 +19,6 @@ export function mentionEntries(record: CanvasRecord, nodeId: string): MentionEnt
     previewUrl: resourceKind(n) === 'image' ? String(n.metadata.content ?? '') : undefined,
   }));
 }
-
-export interface NodeGeneration {
-  prompt?: string;
-  paramsOverride?: Record<string, unknown>;
-}
-
-/** A media or text node's own generation settings (its prompt and the values it overrides). */
-export const generationOf = (metadata: Record<string, unknown>): NodeGeneration =>
-  metadata.generation && typeof metadata.generation === 'object' ? (metadata.generation as NodeGeneration) : {};
 
 /** The generation with one value overridden; an empty value goes back to the inherited one. */
 export function withOverride(generation: NodeGeneration, field: string, value: string): NodeGeneration {
