@@ -27,7 +27,7 @@ describe('config image targets', () => {
 
   it.each([
     ['video', 'Generated Video', { x: 436, y: 0 }],
-    ['audio', 'Generated Audio', { x: 436, y: 0 }],
+    ['audio', 'Generated Audio', { x: 436, y: 60 }],
     ['text', 'Generated Text', { x: 436, y: 0 }],
   ])('a %s output is reused when empty, else made right of the config node as "%s"', (type, title, position) => {
     const empty = node('out', type, 436, 300);
@@ -37,6 +37,11 @@ describe('config image targets', () => {
     const made = configTargets(config, [config, full], links.slice(1), type, 1, '', (i) => `n${i}`);
     expect(made.add.map((n) => [n.type, n.title, n.position, n.metadata.status])).toEqual([[type, title, position, 'loading']]);
     expect(made.connections).toEqual([{ id: 'c-n0', fromNodeId: 'c', toNodeId: 'n0' }]);
+  });
+
+  it('a video result fits inside 420 × 420 around its centre', () => {
+    const target = { ...node('v', 'video', 0, 0), width: 420, height: 236 };
+    expect(fittedBox(target, { width: 720, height: 1280 }, { width: 420, height: 420 })).toEqual({ position: { x: 92, y: -92 }, width: 236, height: 420 });
   });
 
   it('fits a result into the default box around the old centre', () => {

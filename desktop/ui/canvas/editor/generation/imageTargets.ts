@@ -21,6 +21,13 @@ export interface TargetPlan {
 
 const byPosition = (a: CanvasNode, b: CanvasNode) => a.position.y - b.position.y || a.position.x - b.position.x;
 
+/** A new output with nothing reused above it: texts spread around the source, audio centred on it. */
+function newOutputSlot(source: CanvasNode, type: string, i: number, count: number, height: number, next: { x: number; y: number }) {
+  if (type === 'text') return textOutputPosition(source, i, count);
+  if (type === 'audio') return { x: next.x, y: source.position.y + (source.height - height) / 2 };
+  return next;
+}
+
 /**
  * Where a config node's `count` results of a type land: its empty, idle outputs of that type (by y
  * then x), then new nodes under the last one (36 apart), or right of the config node when it has
@@ -37,7 +44,7 @@ export function configTargets(config: CanvasNode, nodes: readonly CanvasNode[], 
   let next = last ? { x: last.position.x, y: last.position.y + last.height + GAP } : { x: config.position.x + NEW_ROOT_OFFSET, y: config.position.y };
   const add: CanvasNode[] = [];
   for (let i = reuse.length; i < count; i++) {
-    const at = type === 'text' && !last ? textOutputPosition(config, i, count) : next;
+    const at = last ? next : newOutputSlot(config, type, i, count, height, next);
     const node = makeNode(type, newId(i), at, { status: 'loading' });
     node.title = resultTitle(prompt, GENERATED_TITLES[type] ?? GENERATED_TITLES.image);
     [node.width, node.height] = [width, height];
@@ -47,10 +54,10 @@ export function configTargets(config: CanvasNode, nodes: readonly CanvasNode[], 
   return { reuse: reuse.map((n) => n.id), add, connections: add.map((n) => ({ id: `${config.id}-${n.id}`, fromNodeId: config.id, toNodeId: n.id })) };
 }
 
-/** A picture fitted into the default image box, centred where the target was. */
-export function fittedBox(target: CanvasNode, natural: { width: number; height: number } | null) {
-  const { width: boxWidth, height: boxHeight } = nodeTypeDefinition('image');
-  if (!natural || natural.width <= 0 || natural.height <= 0) return { position: target.position, width: target.width, height: target.height };
+/** A picture fitted into the default image box (or `bounds`), centred where the target was. */
+export function fittedBox(target: CanvasNode, natural: { width?: number; height?: number } | null, bounds: { width: number; height: number } = nodeTypeDefinition('image')) {
+  const { width: boxWidth, height: boxHeight } = bounds;
+  if (!natural?.width || !natural.height || natural.width <= 0 || natural.height <= 0) return { position: target.position, width: target.width, height: target.height };
   const scale = Math.min(boxWidth / natural.width, boxHeight / natural.height);
   const width = Math.round(natural.width * scale);
   const height = Math.round(natural.height * scale);

@@ -11,7 +11,7 @@ import { generateVideo, type MediaReference } from '../../generation/video/video
 import type { StoredMedia } from '../../storage/media';
 import { editCanvas, latestCanvas, updateNode } from '../state/canvasEdits';
 import { useEditorStore } from '../state/editorStore';
-import { configTargets } from './imageTargets';
+import { configTargets, fittedBox } from './imageTargets';
 import { inputsOf } from './inputs';
 import { configWithParams, effectiveParams, type EffectiveParams } from './params';
 import { withProfilePictures } from './profilePictures';
@@ -20,6 +20,8 @@ import { finishTask, registerTask } from './taskRegistry';
 import { upstreamConfig } from './upstream';
 
 export type MediaMode = 'video' | 'audio' | 'text';
+
+const VIDEO_BOUNDS = { width: 420, height: 420 };
 
 const setMetadata = (canvasId: string, id: string, metadata: Record<string, unknown>) =>
   updateNode(canvasId, id, (n) => ({ ...n, metadata: { ...n.metadata, ...metadata } }));
@@ -135,7 +137,14 @@ async function runJob(job: MediaJob): Promise<string | null> {
     if (!job.prompt.trim() && job.references.images.length + job.references.videos.length + job.references.audio.length === 0) throw new Error('请先输入提示词');
     const fields = await produce(job, readAiConfig(), controller.signal);
     const record = generationRecord(job);
-    job.targets.forEach((t) => setMetadata(job.canvasId, t, { ...fields, ...record, status: 'success', errorDetails: undefined }));
+    for (const target of job.targets) {
+      updateNode(job.canvasId, target, (n) => ({
+        ...n,
+        // a finished video is fitted inside 420 × 420 around the node's centre
+        ...(job.mode === 'video' ? fittedBox(n, { width: Number(fields.naturalWidth), height: Number(fields.naturalHeight) }, VIDEO_BOUNDS) : {}),
+        metadata: { ...n.metadata, ...fields, ...record, status: 'success', errorDetails: undefined },
+      }));
+    }
     return null;
   } catch (error) {
     if (cancelled() || isAbort(error)) return null;
