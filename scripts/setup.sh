@@ -10,7 +10,7 @@ APT_PACKAGES=(
   libbrotli-dev libsodium-dev zlib1g-dev libarchive-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri webkit2gtk-driver
-  xvfb xauth dbus dbus-x11 imagemagick minisign iproute2 ca-certificates openssl xdotool x11-utils
+  xvfb xauth dbus dbus-x11 imagemagick minisign iproute2 ca-certificates openssl xdotool xclip x11-utils
   chromium fonts-wqy-microhei nodejs npm
 )
 

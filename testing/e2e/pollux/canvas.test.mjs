@@ -1,14 +1,17 @@
 // The content-creation tab in the real pollux under Xvfb: "/config" shows the device's platform
-// models, and "导出配置" writes the configuration file through the host's save dialog.
+// models, "导出配置" writes the configuration file through the host's save dialog, and text put on
+// the X clipboard (by xclip) pastes into a canvas through the host's clipboard read.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { canvasNode, canvasRecord, putCanvases } from '@quillmar/fake-device/demo/canvas.js';
 import { answerDialog } from '../../../desktop/tests/webhost_e2e/nativeDialog.mjs';
 import { signIn, startStage, until, untilInPage } from '../../../desktop/tests/webhost_e2e/stage.mjs';
 
 const binary = process.env.POLLUX_BINARY;
-let stage, driver, fake;
+let stage, driver, fake, clipboardOwner;
 const inPage = (script, what, args = []) => untilInPage(driver, script, what, { args });
 
 // Clicks the button named `label` (its text or its accessible label); false while there is none.
@@ -30,7 +33,10 @@ before(async () => {
   await signIn(driver, fake);
 });
 
-after(() => stage?.stop());
+after(async () => {
+  clipboardOwner?.kill();
+  await stage?.stop();
+});
 
 test('"/config" shows the platform models of the device', { timeout: 60000 }, async () => {
   await driver.execute('document.querySelector("[data-nav=image]").click();');
@@ -54,4 +60,39 @@ test('"导出配置" writes the configuration file through the save dialog', { t
   assert.equal(written.version, 1);
   assert.ok(Array.isArray(written.config.channels) && written.config.channels.length > 0);
   assert.ok(file.includes('\n  "app"'), 'two-space indentation');
+});
+
+// Reloads, then opens the canvas titled `title` from the content-creation tab and waits for its first node.
+async function openCanvas(title) {
+  await driver.execute('window.__staleCanvasPage = true; setTimeout(function () { location.reload(); }, 0);');
+  await untilInPage(driver, 'return !window.__staleCanvasPage && !!document.querySelector("[data-testid=main-layout] [data-nav=image]");', 'the reloaded main layout', { timeout: 30000 });
+  await driver.execute('document.querySelector("[data-nav=image]").click();');
+  await until(
+    () =>
+      driver.execute(
+        `var title = arguments[0];
+         var b = Array.prototype.find.call(document.querySelectorAll('[data-testid=canvas-links] button'), function (x) {
+           return x.textContent.indexOf(title) >= 0;
+         });
+         if (!b) return false; b.click(); return true;`,
+        [title],
+      ),
+    'the canvas link',
+  );
+  await inPage('return !!document.querySelector("[data-testid=canvas-board] [data-node-id]");', 'the canvas board');
+}
+
+test('clipboard text set outside the app pastes as a text node that survives a reload', { timeout: 90000 }, async () => {
+  const text = '来自系统剪切板的文字';
+  putCanvases(fake.state, [canvasRecord('canvas-clip', '剪切板画布', [canvasNode('a', 'text', -500, -150, 340, 240, 'A', { content: 'a', status: 'success' })])]);
+  // xclip stays in the foreground (-quiet) and owns the selection until the test ends
+  clipboardOwner = spawn('xclip', ['-quiet', '-selection', 'clipboard'], { stdio: ['pipe', 'ignore', 'ignore'] });
+  clipboardOwner.stdin.end(text);
+  await openCanvas('剪切板画布');
+  await driver.execute('window.dispatchEvent(new KeyboardEvent("keydown", { key: "v", ctrlKey: true, bubbles: true }));');
+  await inPage('return document.body.innerText.indexOf("已从剪切板添加文本") >= 0;', 'the paste notice');
+  const pasted = await until(() => fake.state.canvas.docs['canvas-clip'].nodes.find((n) => n.metadata.content === text), 'the saved text node');
+  assert.equal(pasted.type, 'text');
+  await openCanvas('剪切板画布');
+  await inPage(`return !!document.querySelector('[data-node-id="${pasted.id}"]');`, 'the pasted node after a reload');
 });

@@ -300,7 +300,7 @@ export const tests = [
         assert.equal(node.metadata.prompt, '一只猫');
         assert.equal(node.metadata.count, '1');
       }
-      await waitFor(() => savedDoc(h, 'canvas-gen').nodes.find((n) => n.id === 'cfg').metadata.status === 'idle', { what: 'config idle again' });
+      await waitFor(() => savedDoc(h, 'canvas-gen').nodes.find((n) => n.id === 'cfg').metadata.status === 'success', { what: 'config done' });
 
       await panel.locator('[data-testid="image-count-pills"] button', { hasText: '4 张' }).click();
       h.fake.script({ method: 'POST', path: '/v1/images/generations', reply: picture, times: 3 });

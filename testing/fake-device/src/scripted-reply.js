@@ -1,7 +1,9 @@
 // Writes a reply that a test queued: status, headers and a body given as JSON,
-// text, base64 bytes or a repeated text (for oversized replies).
+// text, base64 bytes or a repeated text (for oversized replies). A reply with a `gate` (a promise)
+// waits for it, so a test can hold a request open while it acts and then let it finish.
 
-export function sendScripted(res, reply) {
+export async function sendScripted(res, reply) {
+  if (reply.gate) await reply.gate;
   const status = reply.status ?? 200;
   const headers = { ...(reply.headers ?? {}) };
   let body;

@@ -107,7 +107,7 @@ export function createServer(state) {
       if (ctx.path.startsWith('/__control/')) return handleControl(ctx);
       state.requests.push(logEntry(req, url, body, viaProxy, multipart));
       const scripted = takeScript(state, req.method, url.pathname, req.url);
-      if (scripted) return sendScripted(res, scripted);
+      if (scripted) return await sendScripted(res, scripted);
       return route(ctx);
     } catch (err) {
       sendJson(res, 500, { error: String(err?.message ?? err) });

@@ -52,3 +52,44 @@ test('canvas documents list, write, read and delete; a failing id answers 500', 
   await call('DELETE', '/api/canvas/c1');
   assert.deepEqual((await call('GET', '/api/canvas')).json, []);
 });
+
+test('video concat joins stored clips in order into a new file and records the call', async () => {
+  const { addFile } = await import('../src/services/files.js');
+  const a = addFile(fake.state, { name: 'a.mp4', mime: 'video/mp4', content: Buffer.from('AA') });
+  const b = addFile(fake.state, { name: 'b.mp4', mime: 'video/mp4', content: Buffer.from('BB') });
+  const concat = (body) =>
+    fetch(`${fake.url}/api/video/concat`, { method: 'POST', headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
+  const reply = await concat({ file_ids: [b.id, a.id], name: '合并视频.mp4' });
+  assert.equal(reply.status, 200);
+  const { file, subtitled } = await reply.json();
+  assert.equal(subtitled, false);
+  const bytes = await fetch(`${fake.url}/api/files/${file.slice('file:'.length)}/raw`, { headers: { Authorization: `Bearer ${token}` } });
+  assert.equal(bytes.headers.get('content-type'), 'video/mp4');
+  assert.equal(await bytes.text(), 'BBAA');
+  assert.deepEqual(fake.state.files.concats, [{ file_ids: [b.id, a.id], name: '合并视频.mp4', subtitle_srt: undefined }]);
+  for (const [body, status] of [
+    [{ file_ids: [a.id], name: 'x.mp4' }, 400],
+    [{ file_ids: [a.id, 'file-404'], name: 'x.mp4' }, 404],
+  ]) assert.equal((await concat(body)).status, status);
+});
+
+test('platform generations run for a few looks, then give a stored video or the failure text', async () => {
+  const call = async (method, path, body) => {
+    const reply = await fetch(`${fake.url}${path}`, { method, headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' }, body: body && JSON.stringify(body) });
+    return reply.json();
+  };
+  const { id } = await call('POST', '/api/generations', { type: 'video', model: 'kling-1', prompt: '海浪', params: { seconds: 5 } });
+  const look = async () => (await call('GET', '/api/generations?type=video')).items.find((r) => r.id === id);
+  assert.equal((await look()).status, 'running');
+  const done = await look();
+  assert.equal(done.status, 'success');
+  const raw = await fetch(`${fake.url}/api/files/${done.result.video_url.slice('file:'.length)}/raw`, { headers: { Authorization: `Bearer ${token}` } });
+  assert.equal(raw.headers.get('content-type'), 'video/mp4');
+  fake.state.models.generations.failWith = '额度不足';
+  const second = await call('POST', '/api/generations', { type: 'video', model: 'kling-1', prompt: 'x' });
+  await call('GET', '/api/generations?type=video');
+  const failed = (await call('GET', '/api/generations?type=video')).items.find((r) => r.id === second.id);
+  assert.deepEqual([failed.status, failed.error_msg], ['failed', '额度不足']);
+  assert.equal((await call('GET', '/api/generations?type=image')).items.length, 0);
+  assert.equal((await call('POST', '/api/generations', {})).error, 'type and model are required');
+});

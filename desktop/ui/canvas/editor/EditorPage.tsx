@@ -8,6 +8,7 @@ import { requestRun } from '../workflow/runController';
 import { RunButton } from '../workflow/RunControls';
 import { Board } from './board/Board';
 import { ConfigNodePanel } from './panels/ConfigNodePanel';
+import { ExecutionBar } from './panels/ExecutionBar';
 import { generateNode } from './generation/generateNode';
 import { attachHistory, type CanvasHistory } from './history/canvasHistory';
 import { editNodes } from './state/canvasEdits';
@@ -15,12 +16,15 @@ import { createCanvasContext } from './state/canvasContext';
 import { initialEditorState, useEditorStore } from './state/editorStore';
 import './editor.css';
 
-/** The open node's panel; config nodes have theirs here, other types get theirs with their bars. */
+const BAR_TYPES = new Set(['image', 'video', 'audio', 'text']);
+
+/** The open node's panel: config nodes have theirs, media and text nodes the execution bar. */
 function NodePanel({ record, readOnly }: { record: CanvasRecord; readOnly: boolean }) {
   const dialogNodeId = useEditorStore((s) => s.dialogNodeId);
   const node = dialogNodeId ? record.nodes.find((n) => n.id === dialogNodeId) : undefined;
-  if (!node || node.type !== 'config') return null;
-  return <ConfigNodePanel key={node.id} record={record} node={node} readOnly={readOnly} />;
+  if (node?.type === 'config') return <ConfigNodePanel key={node.id} record={record} node={node} readOnly={readOnly} />;
+  if (node && BAR_TYPES.has(node.type)) return <ExecutionBar key={node.id} record={record} node={node} readOnly={readOnly} />;
+  return null;
 }
 
 const AGENT_MODES = new Set(['new', 'recent', 'choose']);

@@ -6,7 +6,8 @@ import { readAiConfig } from '../ai/configStore';
 import { savedCanvas } from '../documents/canvasStore';
 import type { CanvasNode, NodeMetadata } from '../documents/types';
 import { fitInside } from '../editor/board/drop';
-import { retryImage, runConfigImages } from '../editor/generation/imageRun';
+import { retryImage, runImages } from '../editor/generation/imageRun';
+import { isMediaMode, retryMedia, runMedia } from '../editor/generation/mediaRun';
 import { editCanvas, editNodes, latestCanvas, updateNode } from '../editor/state/canvasEdits';
 import { buildNode } from '../imageTools/place';
 import { pictureBlob } from '../imageTools/picture';
@@ -72,9 +73,12 @@ async function executeUnit(canvasId: string, unit: Unit): Promise<void> {
   if (!node) throw new Error('missing');
   const mode = String(node.metadata.generationMode || (unit.kind === 'exec' ? node.type : 'image'));
   if (unit.kind === 'tailframe') return fillTailFrame(canvasId, node);
-  if (unit.kind === 'config' && mode === 'image') return runConfigImages(canvasId, node.id, String(node.metadata.composerContent ?? ''));
+  const prompt = String(node.metadata.composerContent ?? '');
+  if (unit.kind === 'config' && mode === 'image') return runImages(canvasId, node.id, prompt);
+  if (unit.kind === 'config' && isMediaMode(mode)) return runMedia(canvasId, node.id, mode, prompt);
   if (unit.kind === 'exec' && node.type === 'image') return retryImage(canvasId, node.id);
-  // video, audio, text and merges run on the device only
+  if (unit.kind === 'exec' && isMediaMode(node.type)) return retryMedia(canvasId, node.id, node.type);
+  // merges run on the device only
   throw new Error('该生成方式暂未开放');
 }
 

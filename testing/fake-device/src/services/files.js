@@ -160,7 +160,25 @@ const attach = withLibrary((ctx, library) => {
   sendJson(ctx.res, 200, { ok: true });
 });
 
+// The device joins stored clips in order into a new file. Here the new file's bytes are the inputs'
+// bytes one after another; each call is recorded in `concats` for tests to read.
+function concatVideos(ctx) {
+  const data = filesData(ctx.state);
+  const { file_ids: ids, name, subtitle_srt: subtitles } = ctx.json ?? {};
+  if (!Array.isArray(ids) || ids.length < 2 || typeof name !== 'string' || !name) {
+    return sendJson(ctx.res, 400, { error: 'file_ids (at least 2) and name are required' });
+  }
+  const inputs = ids.map((id) => data.list.find((f) => f.id === id));
+  if (inputs.some((f) => !f)) return sendJson(ctx.res, 404, { error: 'file not found' });
+  (data.concats ??= []).push({ file_ids: ids, name, subtitle_srt: subtitles });
+  if (data.failConcat) return sendJson(ctx.res, 500, { error: data.failConcat });
+  const content = Buffer.concat(inputs.map((f) => (Buffer.isBuffer(f.content) ? f.content : Buffer.from(f.content ?? ''))));
+  const file = addFile(ctx.state, { name, mime: 'video/mp4', size: content.length, content });
+  sendJson(ctx.res, 200, { file: `file:${file.id}`, subtitled: typeof subtitles === 'string' && subtitles !== '' });
+}
+
 export const fileRoutes = [
+  { method: 'POST', path: '/api/video/concat', handler: concatVideos },
   { method: 'GET', path: '/api/knowledge-bases', handler: (ctx) => sendJson(ctx.res, 200, filesData(ctx.state).libraries ?? []) },
   { method: 'POST', path: '/api/knowledge-bases', handler: createLibrary },
   { method: 'PUT', path: /^\/api\/knowledge-bases\/([^/]+)$/, handler: renameLibrary },

@@ -1,6 +1,7 @@
 // The account's chat models, the generation models and the device's default model settings.
 // Tests seed `state.models` (see modelsData).
 import { sendJson } from '../http-util.js';
+import { addFile } from './files.js';
 
 export function modelsData(state) {
   return (state.models ??= {
@@ -25,7 +26,42 @@ function putProviderSettings(ctx) {
   sendJson(ctx.res, 200, ctx.json);
 }
 
+// Platform generations: each listing moves running ones one step; after `steps` looks a video ends
+// as a stored file (or fails with `failWith`). Tests read and tune `state.models.generations`.
+export function generationsData(state) {
+  return (modelsData(state).generations ??= { list: [], steps: 2, failWith: '' });
+}
+
+function createGeneration(ctx) {
+  const { type, model, prompt, params } = ctx.json ?? {};
+  if (typeof type !== 'string' || typeof model !== 'string') return sendJson(ctx.res, 400, { error: 'type and model are required' });
+  const data = generationsData(ctx.state);
+  const record = { id: `gen-${data.list.length + 1}`, type, model, prompt, params, status: 'running', looks: 0 };
+  data.list.push(record);
+  sendJson(ctx.res, 200, { id: record.id, status: record.status });
+}
+
+function advance(state, record) {
+  const data = generationsData(state);
+  if (record.status !== 'running' || ++record.looks < data.steps) return;
+  if (data.failWith) {
+    Object.assign(record, { status: 'failed', error_msg: data.failWith });
+    return;
+  }
+  const file = addFile(state, { name: `${record.id}.mp4`, mime: 'video/mp4', content: Buffer.from(`video of ${record.prompt ?? ''}`) });
+  Object.assign(record, { status: 'success', result: { video_url: `file:${file.id}` } });
+}
+
+function listGenerations(ctx) {
+  const type = ctx.query.get('type');
+  const list = generationsData(ctx.state).list.filter((r) => !type || r.type === type);
+  list.forEach((record) => advance(ctx.state, record));
+  sendJson(ctx.res, 200, { items: list.map(({ looks, ...record }) => record) });
+}
+
 export const modelRoutes = [
+  { method: 'POST', path: '/api/generations', handler: createGeneration },
+  { method: 'GET', path: '/api/generations', handler: listGenerations },
   { method: 'GET', path: '/api/models', handler: (ctx) => sendJson(ctx.res, 200, { models: modelsData(ctx.state).chat, model_labels: modelsData(ctx.state).labels }) },
   { method: 'GET', path: '/api/gen-models', handler: (ctx) => sendJson(ctx.res, 200, modelsData(ctx.state).gen) },
   { method: 'GET', path: '/api/model-provider-settings', handler: (ctx) => sendJson(ctx.res, 200, modelsData(ctx.state).providerSettings) },

@@ -4,7 +4,7 @@ import { nodeTypeDefinition } from '../../documents/nodeTypes';
 import type { CanvasNode, CanvasRecord } from '../../documents/types';
 import { connectionFor, connectionPath, dropTarget, handlePoint, REJECTED_CONFIG_PAIR, REJECTED_PAIR, type HandleType } from '../connections/rules';
 import { generateFromText } from '../generation/generateFromText';
-import { retryImage } from '../generation/imageRun';
+import { retryNode } from '../generation/generateNode';
 import { NodeBox } from '../nodes/NodeBox';
 import { nodeCentredAt, opensDialog } from '../state/addNode';
 import { addConnection, editCanvas, editNodes, updateNode } from '../state/canvasEdits';
@@ -396,7 +396,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
 
   const onRename = useCallback((id: string, title: string) => updateNode(canvasId, id, (n) => (n.title === title ? n : { ...n, title })), [canvasId]);
   const onGenerate = useCallback((id: string) => generateFromText(canvasId, id), [canvasId]);
-  const onRetry = useCallback((id: string) => void retryImage(canvasId, id), [canvasId]);
+  const onRetry = useCallback((id: string) => retryNode(canvasId, id), [canvasId]);
   const onSelectEdge = useCallback((id: string, menu: Point | null) => {
     useEditorStore.setState({ selectedConnectionId: id, selectedNodeIds: [] });
     setEdgeMenu(menu && container.current ? { x: menu.x - container.current.getBoundingClientRect().left, y: menu.y - container.current.getBoundingClientRect().top } : null);

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
+import { optimisePrompt } from '../generation/optimiser';
 import { filterMentions, mentionQuery, parseTokens, type MentionEntry } from './tokens';
 
 const LIST_CLOSE_MS = 120;
@@ -70,6 +71,36 @@ export function Composer({ value, entries, onChange }: ComposerProps) {
   };
   useEffect(() => () => flush(), []); // eslint-disable-line react-hooks/exhaustive-deps
 
+  // Closing the composer cancels an optimisation silently.
+  const optimising = useRef<AbortController | null>(null);
+  const [busy, setBusy] = useState(false);
+  useEffect(() => () => optimising.current?.abort(), []);
+
+  /** The field follows the stream, one redraw and one write per frame. */
+  const showStreamed = (text: string) => {
+    pending.current = text;
+    cancelAnimationFrame(frame.current);
+    frame.current = requestAnimationFrame(() => {
+      if (field.current && pending.current !== null) fill(field.current, pending.current, latestEntries.current);
+      flush();
+    });
+  };
+  const latestEntries = useRef(entries);
+  latestEntries.current = entries;
+
+  const optimise = async () => {
+    if (busy) return;
+    const controller = new AbortController();
+    optimising.current = controller;
+    setBusy(true);
+    const text = field.current ? serialise(field.current) : '';
+    await optimisePrompt(text.trim() ? text : value, showStreamed, controller.signal);
+    if (optimising.current === controller) {
+      optimising.current = null;
+      setBusy(false);
+    }
+  };
+
   /** One write per frame while typing. */
   const changed = () => {
     if (!field.current) return;
@@ -102,7 +133,12 @@ export function Composer({ value, entries, onChange }: ComposerProps) {
 
   return (
     <div className="relative flex flex-col gap-1" data-canvas-no-zoom="" data-canvas-shortcuts-ignore="">
-      <div className="text-xs font-medium">组装提示词</div>
+      <div className="flex items-center justify-between">
+        <span className="text-xs font-medium">组装提示词</span>
+        <button type="button" data-testid="composer-optimise" disabled={busy} onClick={() => void optimise()} className="rounded px-1.5 text-xs text-[var(--ic-primary)] hover:bg-[var(--ic-hover)] disabled:opacity-50">
+          一键优化
+        </button>
+      </div>
       <div className="text-[11px] text-[var(--ic-muted)]">@ 引用已连接资产，发送前按当前连接重新编号</div>
       <div
         ref={field}

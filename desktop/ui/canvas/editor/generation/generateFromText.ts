@@ -2,6 +2,7 @@ import { notices } from '../../../shell/state';
 import { nodeTypeDefinition } from '../../documents/nodeTypes';
 import { nodeCentredAt } from '../state/addNode';
 import { editCanvas, latestCanvas } from '../state/canvasEdits';
+import { generationOf } from './params';
 import { useEditorStore } from '../state/editorStore';
 
 export const TEXT_GENERATE_TITLE = '生成下游产出(图/视频/音频由下游节点决定)';
@@ -20,7 +21,7 @@ export function generateFromText(canvasId: string, textId: string): void {
   const media = record.nodes.filter((n) => downstream.has(n.id) && MEDIA.has(n.type));
   const run = useEditorStore.getState().runGeneration;
   if (media.length > 0) {
-    for (const node of media) run?.(canvasId, { nodeId: node.id, mode: node.type, prompt: '' });
+    for (const node of media) run?.(canvasId, { nodeId: node.id, mode: node.type, prompt: generationOf(node.metadata).prompt ?? '' });
     return;
   }
   const content = typeof text.metadata.content === 'string' ? text.metadata.content : '';

@@ -1,17 +1,42 @@
 import { notices } from '../../../shell/state';
+import { runMerge } from '../merge/mergeRun';
 import { latestCanvas } from '../state/canvasEdits';
-import { runConfigImages } from './imageRun';
+import { retryImage, runImages } from './imageRun';
+import { isMediaMode, retryMedia, runMedia } from './mediaRun';
+
+/** Node types that generate here; shots and plug-in types answer through their own slices. */
+const SOURCES = new Set(['config', 'image', 'video', 'audio', 'text']);
 
 /**
- * Generates from a node in a mode. Config nodes' image batches run here; the other flows (video,
- * audio, streamed text, a node generating into itself) are not wired to the board yet.
+ * Generates from a node in a mode: a config node into its outputs, a node of the mode into itself,
+ * another node into a new one right of it; a merge node joins its videos.
  */
 export function generateNode(canvasId: string, run: { nodeId: string; mode: string; prompt: string }): void {
   const node = latestCanvas(canvasId)?.nodes.find((n) => n.id === run.nodeId);
   if (!node) return;
-  if (node.type === 'config' && run.mode === 'image') {
-    void runConfigImages(canvasId, node.id, run.prompt);
+  if (node.type === 'merge' || (node.type === 'video' && node.metadata.videoFunction === 'merge')) {
+    void runMerge(canvasId, node.id);
+    return;
+  }
+  if (node.type === 'video' && node.metadata.videoFunction === 'tailframe') {
+    notices.info('取上游视频尾帧续镜(即将支持)');
+    return;
+  }
+  if (SOURCES.has(node.type) && run.mode === 'image') {
+    void runImages(canvasId, node.id, run.prompt);
+    return;
+  }
+  if (SOURCES.has(node.type) && isMediaMode(run.mode)) {
+    void runMedia(canvasId, node.id, run.mode, run.prompt);
     return;
   }
   notices.info('该生成方式暂未开放');
+}
+
+/** "重试" on a result node, in its own mode. */
+export function retryNode(canvasId: string, nodeId: string): void {
+  const node = latestCanvas(canvasId)?.nodes.find((n) => n.id === nodeId);
+  if (!node) return;
+  if (node.type === 'image') void retryImage(canvasId, nodeId);
+  else if (isMediaMode(node.type)) void retryMedia(canvasId, nodeId, node.type);
 }

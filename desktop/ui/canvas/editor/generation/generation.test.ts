@@ -5,9 +5,10 @@ import type { CanvasConnection, CanvasNode } from '../../documents/types';
 import { inputLabels, inputsOf, mentionInputs } from './inputs';
 import { batchChildPosition, placeholderSlot, textOutputPosition } from './layout';
 import { OPTIMISER_INSTRUCTION } from './optimiser';
-import { effectiveParams, normaliseCount, normaliseSeed } from './params';
+import { configWithParams, effectiveParams, normaliseCount, normaliseSeed } from './params';
 import { placeholderPlan } from './placeholders';
-import { assemblePrompt, mentionToken } from './promptAssembly';
+import { profilePictures } from './profilePictures';
+import { assemblePrompt, mentionToken, textEditPrompt } from './promptAssembly';
 
 const node = (id: string, type: string, x = 0, y = 0, metadata: Record<string, unknown> = {}): CanvasNode => makeNode(type, id, { x, y }, metadata);
 const link = (from: string, to: string): CanvasConnection => ({ id: `${from}-${to}`, fromNodeId: from, toNodeId: to });
@@ -105,6 +106,22 @@ describe('parameters', () => {
     expect(effectiveParams('image', node('d', 'config'), { ...config, quality: '' }).quality).toBe('auto');
     expect(effectiveParams('image', node('e', 'config', 0, 0, { count: '1' }), config).count).toBe(1);
   });
+
+  it('a request reads the effective values in the configuration fields that back them', () => {
+    const config = { ...defaultConfig(), videoModel: 'global-video', videoSeconds: '6', vquality: '720', audioVoice: 'alloy' };
+    const own = node('c', 'config', 0, 0, { generationMode: 'video', seconds: '10', vquality: '1080', generateAudio: 'false' });
+    const request = configWithParams(config, 'video', { ...effectiveParams('video', own, config), model: 'own-video' });
+    expect(request).toMatchObject({ videoModel: 'own-video', videoSeconds: '10', vquality: '1080', videoGenerateAudio: 'false', count: '1' });
+    expect(config.videoSeconds).toBe('6');
+    const speech = configWithParams(config, 'audio', effectiveParams('audio', node('a', 'audio', 0, 0, { audioVoice: 'nova' }), config));
+    expect(speech.audioVoice).toBe('nova');
+  });
+});
+
+describe('text edit prompt', () => {
+  it('puts the text under "原文：" and the request under "修改要求："', () => {
+    expect(textEditPrompt('旧文案', '更短一些')).toBe('请根据要求修改以下文本。\n\n原文：\n旧文案\n\n修改要求：\n更短一些');
+  });
 });
 
 describe('layout', () => {
@@ -163,4 +180,19 @@ describe('output placeholders', () => {
 it('the optimiser instruction keeps the markers', () => {
   expect(OPTIMISER_INSTRUCTION.startsWith('你是提示词优化助手。')).toBe(true);
   expect(OPTIMISER_INSTRUCTION).toContain('@[node:...]');
+});
+
+describe('character, scene and prop pictures', () => {
+  it('connected straight in, each gives its picture then its further keys, once each, as <node>-ref-<i>', () => {
+    const hero = node('hero', 'character', 0, 0, { content: 'https://device/raw/1', storageKey: 'file:1', refImageKeys: ['file:1', 'file:2', 'image:old', 'https://cdn/x.png'] });
+    const hall = node('hall', 'scene', 0, 0, { refImageKeys: ['data:image/png;base64,AA'] });
+    const far = node('far', 'prop', 0, 0, { content: 'https://device/raw/9' });
+    const board = { nodes: [hero, hall, far, node('cfg', 'config'), node('mid', 'text')], connections: [link('hero', 'cfg'), link('hall', 'cfg'), link('far', 'mid'), link('mid', 'cfg')] };
+    expect(profilePictures(board, 'cfg').map((n) => [n.id, n.metadata.content, n.metadata.storageKey])).toEqual([
+      ['hero-ref-0', 'https://device/raw/1', 'file:1'],
+      ['hero-ref-1', 'file:2', 'file:2'],
+      ['hero-ref-2', 'https://cdn/x.png', undefined],
+      ['hall-ref-0', 'data:image/png;base64,AA', undefined],
+    ]);
+  });
 });

@@ -1,19 +1,27 @@
-import { fileRawUrl, fetchDeviceBlob } from '../../../shell/api';
-import { dialogs, notices } from '../../../shell/state';
-import { dataUrlBlob } from '../../../shared/dataUrl';
+import { fileRawUrl } from '../../../shell/api';
+import { notices } from '../../../shell/state';
+import { blobDataUrl, dataUrlBlob } from '../../../shared/dataUrl';
 import { readAiConfig } from '../../ai/configStore';
-import { maxReferenceImages, resolveRequestConfig } from '../../ai/models';
+import { isPlatformChannel, maxReferenceImages, resolveRequestConfig } from '../../ai/models';
+import type { AiConfig } from '../../ai/types';
+import { deviceArchiveSource } from '../../documents/archiveActions';
 import type { CanvasNode } from '../../documents/types';
-import { editProviderImages, generateProviderImages } from '../../generation/imageGeneration';
+import { referenceDataUrl } from '../../generation/deviceRefs';
 import { isAbort } from '../../generation/errors';
+import { editImages, generateImages, type ImageReference } from '../../generation/images';
 import { deviceBackend } from '../../storage/backend';
 import { dedupUpload } from '../../storage/dedupUpload';
 import { editCanvas, latestCanvas, updateNode } from '../state/canvasEdits';
-import { batchOutcome, configImageTargets, fittedBox, referenceLimitText } from './imageTargets';
+import { useEditorStore } from '../state/editorStore';
+import { batchOutcome, fittedBox, imagePlan, referenceLimitText } from './imageTargets';
 import { inputsOf } from './inputs';
-import { effectiveParams } from './params';
+import { configWithParams, effectiveParams, type EffectiveParams } from './params';
+import { withProfilePictures } from './profilePictures';
 import { assemblePrompt } from './promptAssembly';
-import { cancelTasksFrom, finishTask, registerTask } from './taskRegistry';
+import { finishTask, registerTask } from './taskRegistry';
+import { upstreamConfig } from './upstream';
+
+export const REFERENCES_LOST_TEXT = '参考图片已丢失，无法继续重试';
 
 const setStatus = (canvasId: string, id: string, metadata: Record<string, unknown>) =>
   updateNode(canvasId, id, (n) => ({ ...n, metadata: { ...n.metadata, ...metadata } }));
@@ -27,12 +35,21 @@ export function blobToDataUrl(blob: Blob): Promise<string> {
   });
 }
 
-/** Device pictures go to providers as data: addresses, never as device links. */
-async function referenceData(node: CanvasNode, signal: AbortSignal) {
-  const content = String(node.metadata.content ?? '');
-  const dataUrl = content.startsWith('data:') ? content : await blobToDataUrl(await fetchDeviceBlob(content, signal));
-  return { name: `${node.title || node.id}.png`, type: String(node.metadata.mimeType || 'image/png'), dataUrl };
-}
+const errorText = (error: unknown) => (error instanceof Error && error.message ? error.message : '生成失败');
+
+/** A picture node as a reference: its device address (sent on as bytes, never as a link) or its key. */
+const referenceOf = (node: CanvasNode): ImageReference => ({
+  url: String(node.metadata.content || node.metadata.storageKey || ''),
+  name: `${node.title || node.id}.png`,
+  type: String(node.metadata.mimeType || 'image/png'),
+});
+
+/** How a reference is recorded on a result: its storage key, else an address that is not data. */
+const recordedReference = (node: CanvasNode): string | null => {
+  const { storageKey, content } = node.metadata;
+  if (typeof storageKey === 'string' && storageKey) return storageKey;
+  return typeof content === 'string' && content && !content.startsWith('data:') ? content : null;
+};
 
 async function naturalSize(blob: Blob) {
   const bitmap = await createImageBitmap(blob).catch(() => null);
@@ -70,95 +87,119 @@ export function keptReferences<T>(images: T[], max: number | undefined): T[] {
   return images.slice(0, max);
 }
 
-/** A config node's image batch: one request per picture, in parallel, under one cancel handle. */
-export async function runConfigImages(canvasId: string, configId: string, userPrompt: string): Promise<void> {
+/** One picture: an edit with references, else a generation; platform channels and call scripts included. */
+async function onePicture(ai: AiConfig, params: EffectiveParams, prompt: string, references: ImageReference[], signal: AbortSignal): Promise<string> {
+  const config = configWithParams(ai, 'image', { ...params, count: 1 });
+  const [image] = references.length > 0 ? await editImages(config, params.model, prompt, references, undefined, signal) : await generateImages(config, params.model, prompt, signal);
+  if (!image) throw new Error('生成失败');
+  return image.dataUrl;
+}
+
+/**
+ * References read once for the whole batch as data (providers never get device links); the
+ * platform channel takes device files, so its references stay as they are.
+ */
+async function preparedReferences(ai: AiConfig, model: string, nodes: readonly CanvasNode[], signal: AbortSignal): Promise<ImageReference[]> {
+  const references = nodes.map(referenceOf);
+  if (isPlatformChannel(resolveRequestConfig(ai, model))) return references;
+  return Promise.all(references.map(async (r) => ({ ...r, url: await referenceDataUrl(r.url, signal) })));
+}
+
+const nodeIn = (canvasId: string, id: string) => latestCanvas(canvasId)?.nodes.find((n) => n.id === id);
+
+/**
+ * Pictures from a node, one request per picture in parallel under one cancel handle: a config
+ * node fills its outputs; an image generates into itself (a batch when the count is above one,
+ * its own picture the reference); another node gets a new picture (or batch) right of it.
+ */
+export async function runImages(canvasId: string, sourceId: string, userPrompt: string): Promise<void> {
   const record = latestCanvas(canvasId);
-  const config = record?.nodes.find((n) => n.id === configId);
-  if (!record || !config) return;
+  const source = record?.nodes.find((n) => n.id === sourceId);
+  if (!record || !source) return;
   const ai = readAiConfig();
-  const params = effectiveParams('image', config, ai, record.generationDefaults);
-  const assembled = assemblePrompt(config, userPrompt, inputsOf(record, configId));
+  const params = effectiveParams('image', source, ai, record.generationDefaults);
+  const assembled = withProfilePictures(assemblePrompt(source, userPrompt, inputsOf(record, sourceId)), record, sourceId);
+  const own = source.type === 'image' && typeof source.metadata.content === 'string' && source.metadata.content !== '';
+  const kept = keptReferences(own ? [source] : assembled.images, maxReferenceImages(ai, params.model));
   const now = Date.now();
-  const plan = configImageTargets(config, record.nodes, record.connections, params.count, assembled.prompt, (i) => `image-${now}-${i}`);
+  const plan = imagePlan(source, record.nodes, record.connections, params.count, assembled.prompt, kept.length > 0, (i) => `image-${now}-${i}`);
+  const loading = new Set(plan.targets);
   editCanvas(canvasId, (latest) => ({
-    nodes: [...latest.nodes.map((n) => (plan.reuse.includes(n.id) ? { ...n, metadata: { ...n.metadata, status: 'loading' as const } } : n)), ...plan.add],
+    nodes: [
+      ...latest.nodes.map((n) => {
+        const patch = { ...plan.patch[n.id], ...(loading.has(n.id) ? { status: 'loading' as const, errorDetails: undefined } : {}) };
+        return Object.keys(patch).length > 0 ? { ...n, metadata: { ...n.metadata, ...patch } } : n;
+      }),
+      ...plan.add,
+    ],
     connections: [...latest.connections, ...plan.connections],
   }));
-  setStatus(canvasId, configId, { status: 'loading' });
-  const targets = [...plan.reuse, ...plan.add.map((n) => n.id)];
-  const controller = registerTask(configId, configId);
-  const request = resolveRequestConfig(ai, params.model);
-  const generation = { generationType: assembled.images.length > 0 ? 'edit' : 'generation', model: params.model, size: params.size, quality: params.quality, background: params.background, count: '1', prompt: assembled.prompt };
-  let done = 0;
-  let failed = 0;
-  const kept = keptReferences(assembled.images, maxReferenceImages(ai, params.model));
+  if (source.type === 'config') setStatus(canvasId, sourceId, { status: 'loading' });
+  const controller = registerTask(sourceId, sourceId);
+  const generation = {
+    generationType: kept.length > 0 ? 'edit' : 'generation',
+    model: params.model,
+    size: params.size,
+    quality: params.quality,
+    ...(params.background ? { background: params.background } : {}),
+    count: '1',
+    prompt: assembled.prompt,
+    references: kept.map(recordedReference).filter((r): r is string => r !== null),
+  };
+  let references: ImageReference[];
   try {
-    const references = await Promise.all(kept.map((n) => referenceData(n, controller.signal)));
-    const one = { ...request, count: '1', size: String(params.size ?? ''), quality: String(params.quality ?? ''), background: String(params.background ?? '') };
-    await Promise.all(
-      targets.map(async (target) => {
-        try {
-          const [image] = references.length > 0
-            ? await editProviderImages(ai, one, assembled.prompt, params.model, references, undefined, controller.signal)
-            : await generateProviderImages(ai, one, assembled.prompt, params.model, controller.signal);
-          if (!image) throw new Error('生成失败');
-          await landPicture(canvasId, target, image.dataUrl, generation);
-          done += 1;
-        } catch (error) {
-          if (controller.signal.aborted || isAbort(error)) return;
-          failed += 1;
-          setStatus(canvasId, target, { status: 'error', errorDetails: error instanceof Error && error.message ? error.message : '生成失败' });
-        }
-      }),
-    );
+    references = await preparedReferences(ai, params.model, kept, controller.signal);
   } catch (error) {
-    if (!controller.signal.aborted) {
-      notices.error('准备参考素材失败', error instanceof Error ? error.message : undefined);
-      targets.forEach((t) => setStatus(canvasId, t, { status: 'idle' }));
-    }
-  } finally {
-    finishTask(configId, controller);
+    finishTask(sourceId, controller);
+    if (controller.signal.aborted || isAbort(error)) return;
+    notices.error('准备参考素材失败', error instanceof Error ? error.message : undefined);
+    for (const id of [sourceId, ...plan.targets]) if (nodeIn(canvasId, id)?.metadata.status === 'loading') setStatus(canvasId, id, { status: 'idle' });
+    return;
   }
+  let done = 0;
+  const errors: string[] = [];
+  await Promise.all(
+    plan.targets.map(async (target) => {
+      try {
+        const picture = await onePicture(ai, params, assembled.prompt, references, controller.signal);
+        await landPicture(canvasId, target, picture, generation);
+        done += 1;
+        if (plan.rootId && !nodeIn(canvasId, plan.rootId)?.metadata.content) await landPicture(canvasId, plan.rootId, picture, generation);
+      } catch (error) {
+        if (controller.signal.aborted || isAbort(error)) return;
+        errors.push(errorText(error));
+        setStatus(canvasId, target, { status: 'error', errorDetails: errorText(error) });
+      }
+    }),
+  );
+  finishTask(sourceId, controller);
   if (controller.signal.aborted) return;
-  setStatus(canvasId, configId, { status: 'idle' });
-  const outcome = batchOutcome(done, failed);
+  const outcome = batchOutcome(done, errors.length, errors[0]);
   if (outcome) notices.error(outcome);
-}
-
-/** "停止": asks first; loading nodes go back to idle with no error, finished pictures stay. */
-export async function stopNode(canvasId: string, nodeId: string): Promise<void> {
-  const ok = await dialogs.confirm('停止生成？', { message: '当前生成请求会被中断，已经生成完成的内容会保留。', confirmLabel: '停止', cancelLabel: '继续生成' });
-  if (!ok) return;
-  cancelTasksFrom(nodeId);
-  editCanvas(canvasId, (latest) => {
-    const downstream = new Set(latest.connections.filter((c) => c.fromNodeId === nodeId).map((c) => c.toNodeId));
-    return {
-      nodes: latest.nodes.map((n) =>
-        (n.id === nodeId || downstream.has(n.id)) && n.metadata.status === 'loading' ? { ...n, metadata: { ...n.metadata, status: 'idle' as const } } : n,
-      ),
-    };
-  });
-}
-
-/** The first config node reached backwards along incoming connections. */
-function upstreamConfig(nodes: readonly CanvasNode[], connections: readonly { fromNodeId: string; toNodeId: string }[], nodeId: string): CanvasNode | undefined {
-  const byId = new Map(nodes.map((n) => [n.id, n]));
-  const seen = new Set<string>();
-  const queue = [nodeId];
-  while (queue.length > 0) {
-    const id = queue.shift()!;
-    for (const c of connections) {
-      if (c.toNodeId !== id || seen.has(c.fromNodeId)) continue;
-      seen.add(c.fromNodeId);
-      const from = byId.get(c.fromNodeId);
-      if (from?.type === 'config') return from;
-      queue.push(c.fromNodeId);
-    }
+  if (source.type === 'config' || (source.type === 'image' && !loading.has(sourceId))) {
+    setStatus(canvasId, sourceId, done > 0 ? { status: 'success', errorDetails: undefined } : { status: 'error', errorDetails: '生成失败' });
   }
-  return undefined;
+  if (source.type === 'config' && done > 0) useEditorStore.getState().afterConfigRun?.(canvasId, sourceId);
+  if (plan.rootId && plan.rootId !== sourceId && !nodeIn(canvasId, plan.rootId)?.metadata.content) {
+    setStatus(canvasId, plan.rootId, { status: 'error', errorDetails: '全部图片生成失败' });
+  }
 }
 
-/** "重试" on a picture: one image regenerated in place from its record, else from its config node. */
+/** The references an "edit" record names, read back as data; null when any of them is gone. */
+async function recordedReferences(keys: unknown, signal: AbortSignal): Promise<ImageReference[] | null> {
+  if (!Array.isArray(keys)) return [];
+  const read = await Promise.all(
+    keys.map(async (key): Promise<ImageReference | null> => {
+      if (typeof key !== 'string' || !key) return null;
+      if (!key.startsWith('image:')) return { url: key };
+      const blob = await deviceArchiveSource.read(key, signal);
+      return blob ? { url: await blobDataUrl(blob), type: blob.type || 'image/png' } : null;
+    }),
+  );
+  return read.every((r): r is ImageReference => r !== null) ? read : null;
+}
+
+/** "重试" on a picture: regenerated in place from its record (merged with its batch root's), else from its config node. */
 export async function retryImage(canvasId: string, nodeId: string): Promise<void> {
   const record = latestCanvas(canvasId);
   const node = record?.nodes.find((n) => n.id === nodeId);
@@ -168,26 +209,36 @@ export async function retryImage(canvasId: string, nodeId: string): Promise<void
   const config = upstreamConfig(record.nodes, record.connections, nodeId);
   const ai = readAiConfig();
   const params = effectiveParams('image', config ?? node, ai, record.generationDefaults);
-  const assembled = config ? assemblePrompt(config, String(config.metadata.composerContent ?? ''), inputsOf(record, config.id)) : null;
+  const assembled = config ? withProfilePictures(assemblePrompt(config, String(config.metadata.composerContent ?? ''), inputsOf(record, config.id)), record, config.id) : null;
   const prompt = typeof saved.prompt === 'string' && saved.prompt ? saved.prompt : assembled?.prompt ?? '';
   if (!prompt.trim()) {
     notices.info('找不到提示词，无法重试');
     return;
   }
+  const pick = (key: string) => (saved[key] !== undefined && saved[key] !== '' ? String(saved[key]) : params[key]);
   const model = typeof saved.model === 'string' && saved.model ? saved.model : params.model;
-  const values = { size: String(saved.size ?? params.size ?? ''), quality: String(saved.quality ?? params.quality ?? ''), background: String(saved.background ?? params.background ?? '') };
+  const used = { ...params, model, size: pick('size'), quality: pick('quality'), background: pick('background'), count: 1 };
   const controller = registerTask(nodeId, nodeId);
   setStatus(canvasId, nodeId, { status: 'loading', errorDetails: undefined });
   try {
-    const references = await Promise.all((assembled?.images ?? []).map((n) => referenceData(n, controller.signal)));
-    const one = { ...resolveRequestConfig(ai, model), count: '1', ...values };
-    const [image] = references.length > 0
-      ? await editProviderImages(ai, one, prompt, model, references, undefined, controller.signal)
-      : await generateProviderImages(ai, one, prompt, model, controller.signal);
-    if (!image) throw new Error('生成失败');
-    await landPicture(canvasId, nodeId, image.dataUrl, { generationType: references.length > 0 ? 'edit' : 'generation', model, ...values, count: '1', prompt });
+    const edit = saved.generationType === 'edit' && Array.isArray(saved.references) && saved.references.length > 0;
+    const references = edit ? await recordedReferences(saved.references, controller.signal) : (assembled?.images ?? []).map(referenceOf);
+    if (!references) {
+      setStatus(canvasId, nodeId, { status: 'error', errorDetails: REFERENCES_LOST_TEXT });
+      return;
+    }
+    const picture = await onePicture(ai, used, prompt, references, controller.signal);
+    await landPicture(canvasId, nodeId, picture, {
+      generationType: references.length > 0 ? 'edit' : 'generation',
+      model,
+      size: used.size,
+      quality: used.quality,
+      count: '1',
+      prompt,
+      ...(edit ? { references: saved.references } : {}),
+    });
   } catch (error) {
-    if (!controller.signal.aborted && !isAbort(error)) setStatus(canvasId, nodeId, { status: 'error', errorDetails: error instanceof Error && error.message ? error.message : '生成失败' });
+    if (!controller.signal.aborted && !isAbort(error)) setStatus(canvasId, nodeId, { status: 'error', errorDetails: errorText(error) });
   } finally {
     finishTask(nodeId, controller);
   }

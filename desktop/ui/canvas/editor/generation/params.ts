@@ -65,10 +65,18 @@ const MODEL_FIELDS: Record<GenerationMode, keyof AiConfig> = { image: 'imageMode
 
 const present = (value: unknown): value is string | number | boolean => value !== undefined && value !== null && value !== '';
 
+export interface NodeGeneration {
+  prompt?: string;
+  paramsOverride?: Record<string, unknown>;
+}
+
+/** A media or text node's own generation settings (its prompt and the values it overrides). */
+export const generationOf = (metadata: Record<string, unknown>): NodeGeneration =>
+  metadata.generation && typeof metadata.generation === 'object' ? (metadata.generation as NodeGeneration) : {};
+
 /** The node's own values: its metadata with the `generation.paramsOverride` keys on top. */
 export function ownValues(node: CanvasNode): Record<string, unknown> {
-  const generation = node.metadata.generation as { paramsOverride?: Record<string, unknown> } | undefined;
-  return { ...node.metadata, ...(generation?.paramsOverride ?? {}) };
+  return { ...node.metadata, ...(generationOf(node.metadata).paramsOverride ?? {}) };
 }
 
 export interface EffectiveParams {
@@ -95,4 +103,14 @@ export function effectiveParams(mode: GenerationMode, node: CanvasNode, config: 
   const ownModel = typeof own.model === 'string' && own.model && modelCapability(config, own.model) === capability ? own.model : '';
   const globalModel = String(config[MODEL_FIELDS[mode]] ?? '');
   return { ...params, model: ownModel || globalModel || String(defaults.model ?? ''), count: normaliseCount(params.count), seed: normaliseSeed(params.seed) };
+}
+
+/** The configuration a request reads, with the effective parameters in the fields that back them. */
+export function configWithParams(config: AiConfig, mode: GenerationMode, params: EffectiveParams): AiConfig {
+  const next: Record<string, unknown> = { ...config, [MODEL_FIELDS[mode]]: params.model };
+  for (const [key, field] of Object.entries(GLOBAL_FIELDS)) {
+    const value = params[key];
+    if (value !== undefined) next[field] = String(value);
+  }
+  return next as unknown as AiConfig;
 }

@@ -61,3 +61,7 @@ export function assemblePrompt(node: CanvasNode, userPrompt: string, inputs: rea
     audio: mentioned.audio.length > 0 ? mentioned.audio : all.audio,
   };
 }
+
+/** A text node rewriting its own text: the text and the request, each under its heading. */
+export const textEditPrompt = (original: string, request: string): string =>
+  `请根据要求修改以下文本。\n\n原文：\n${original}\n\n修改要求：\n${request}`;

@@ -2,6 +2,7 @@ import { useRef, useState } from 'react';
 import { LazyMarkdown } from '../../../shared/markdown';
 import { isKnownNodeType } from '../../documents/nodeTypes';
 import type { CanvasNode } from '../../documents/types';
+import { MergeBody } from '../merge/MergeBody';
 import { clockText, imageInfo, isMediaContent, referrerPolicyFor } from './mediaContent';
 
 const sizeText = (size: unknown): string => {
@@ -141,14 +142,16 @@ export interface NodeBodyProps {
   node: CanvasNode;
   memberCount: number;
   showImageInfo: boolean;
+  readOnly: boolean;
   onRetry?: () => void;
   onGenerate?: () => void;
 }
 
-export function NodeBody({ node, memberCount, showImageInfo, onRetry, onGenerate }: NodeBodyProps) {
+export function NodeBody({ node, memberCount, showImageInfo, readOnly, onRetry, onGenerate }: NodeBodyProps) {
   const { status, errorDetails, content } = node.metadata;
   if (node.type === 'group') return <GroupBody memberCount={memberCount} />;
-  if (status === 'loading') return <Placeholder label="生成中" />;
+  // Streamed text shows as it arrives; other results only when done.
+  if (status === 'loading' && !(node.type === 'text' && content)) return <Placeholder label="生成中" />;
   if (status === 'error' && !content) {
     return (
       <div className="flex h-full flex-col items-center justify-center gap-2 p-3 text-center text-sm text-red-500">
@@ -170,6 +173,8 @@ export function NodeBody({ node, memberCount, showImageInfo, onRetry, onGenerate
       return <AudioBody node={node} />;
     case 'text':
       return <TextBody node={node} onGenerate={onGenerate} />;
+    case 'merge':
+      return <MergeBody node={node} readOnly={readOnly} />;
     default:
       if (!isKnownNodeType(node.type)) return <MissingPlugin type={node.type} />;
       return typeof content === 'string' && content ? <PlainText text={content} /> : <Placeholder label={node.title || node.type} />;

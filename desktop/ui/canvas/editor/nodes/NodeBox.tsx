@@ -19,6 +19,9 @@ export interface NodeBoxProps {
   onGenerate?: (id: string) => void;
 }
 
+/** Result types whose error body offers "重试". */
+const RETRYABLE = new Set(['image', 'video', 'audio', 'text']);
+
 const hasSourceHandle = (node: CanvasNode) =>
   !(node.type === 'config' && node.metadata.generationMode !== 'video') && nodeTypeDefinition(node.type).hasSourceHandle !== false;
 
@@ -119,7 +122,8 @@ export const NodeBox = memo(function NodeBox(props: NodeBoxProps) {
           node={node}
           memberCount={props.memberCount}
           showImageInfo={props.showImageInfo}
-          onRetry={props.onRetry && node.type === 'image' ? () => props.onRetry!(node.id) : undefined}
+          readOnly={readOnly}
+          onRetry={props.onRetry && RETRYABLE.has(node.type) ? () => props.onRetry!(node.id) : undefined}
           onGenerate={props.onGenerate && (() => props.onGenerate!(node.id))}
         />
       </div>

@@ -7,15 +7,15 @@ import { ImageSettingsPanel } from '../../settings/ImageSettingsPanel';
 import { VideoSettingsPanel } from '../../settings/VideoSettingsPanel';
 import { panelGuard, Pills } from '../../settings/SettingsControls';
 import { Composer } from '../composer/Composer';
-import type { MentionEntry } from '../composer/tokens';
-import { inputLabels, inputsOf, mentionInputs, resourceKind } from '../generation/inputs';
-import { inputText } from '../generation/promptAssembly';
+import { inputsOf, resourceKind } from '../generation/inputs';
 import { modeOf, type GenerationMode } from '../generation/params';
 import { syncPlaceholders } from '../generation/syncPlaceholders';
-import { stopNode } from '../generation/imageRun';
+import { stopNode } from '../generation/stop';
 import { useRunningStore } from '../generation/taskRegistry';
 import { updateNode } from '../state/canvasEdits';
 import { useEditorStore } from '../state/editorStore';
+import { mentionEntries, MODEL_FIELDS } from './panelValues';
+import { nodeVideoField, videoValues } from './videoFields';
 
 const MODES: { value: GenerationMode; label: string }[] = [
   { value: 'image', label: '生图' },
@@ -23,29 +23,6 @@ const MODES: { value: GenerationMode; label: string }[] = [
   { value: 'video', label: '视频' },
   { value: 'audio', label: '音频' },
 ];
-const MODEL_FIELDS = { image: 'imageModel', video: 'videoModel', text: 'textModel', audio: 'audioModel' } as const;
-
-/** The panel speaks the configuration's field names; a config node keeps its own. */
-const VIDEO_FIELDS: Record<string, string> = { videoSeconds: 'seconds', videoScene: 'vscene', videoGenerateAudio: 'generateAudio', videoWatermark: 'watermark' };
-const videoValues = (values: Record<string, string | undefined>) => ({
-  ...values,
-  videoSeconds: values.seconds,
-  videoScene: values.vscene,
-  videoGenerateAudio: values.generateAudio,
-  videoWatermark: values.watermark,
-});
-
-function mentionEntries(record: CanvasRecord, nodeId: string): MentionEntry[] {
-  const inputs = mentionInputs(record, nodeId);
-  const labels = inputLabels(inputs);
-  return inputs.map((n) => ({
-    nodeId: n.id,
-    label: labels.get(n.id) ?? '',
-    title: n.title || labels.get(n.id) || '',
-    text: inputText(n),
-    previewUrl: resourceKind(n) === 'image' ? String(n.metadata.content ?? '') : undefined,
-  }));
-}
 
 function InputCounts({ record, node }: { record: CanvasRecord; node: CanvasNode }) {
   const counts = useMemo(() => {
@@ -98,7 +75,7 @@ export function ConfigNodePanel({ record, node, readOnly }: { record: CanvasReco
       {mode === 'video' && (
         <VideoSettingsPanel
           values={videoValues(values)}
-          onChange={(field, value) => write(VIDEO_FIELDS[field] ?? field, value)}
+          onChange={(field, value) => write(nodeVideoField(field), value)}
           limits={model ? modelLimits(config, model) : undefined}
           seedance={!!model && resolveChannel(config, model).apiFormat === 'ark'}
           model={model}

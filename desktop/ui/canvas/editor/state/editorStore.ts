@@ -50,9 +50,11 @@ export interface EditorState {
   minimapOpen: boolean;
   /** Runs generation for a node; the generation slice fills it. */
   runGeneration: ((canvasId: string, run: { nodeId: string; mode: string; prompt: string }) => void) | null;
+  /** Called after a config node's run produced something (the workflow slice keeps its fingerprint). */
+  afterConfigRun: ((canvasId: string, configId: string) => void) | null;
 }
 
-export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runGeneration' | 'readViewport' | 'writeViewport'> => ({
+export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runGeneration' | 'readViewport' | 'writeViewport' | 'afterConfigRun'> => ({
   canvasId: null,
   selectedNodeIds: [],
   selectedConnectionId: null,
@@ -67,7 +69,14 @@ export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runG
   minimapOpen: true,
 });
 
-export const useEditorStore = create<EditorState>()(() => ({ ...initialEditorState(), onNodesRemoved: null, runGeneration: null, readViewport: null, writeViewport: null }));
+export const useEditorStore = create<EditorState>()(() => ({
+  ...initialEditorState(),
+  onNodesRemoved: null,
+  runGeneration: null,
+  readViewport: null,
+  writeViewport: null,
+  afterConfigRun: null,
+}));
 
 /** Escape: selection, menus, panels and the pending connection go. */
 export const clearTransient = () =>

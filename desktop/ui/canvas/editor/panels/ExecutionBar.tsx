@@ -1,0 +1,106 @@
+import { useAiConfig } from '../../ai/configStore';
+import { ModelPicker } from '../../ai/ModelPicker';
+import { modelLimits, resolveChannel } from '../../ai/models';
+import type { CanvasNode, CanvasRecord } from '../../documents/types';
+import { ImageSettingsPanel } from '../../settings/ImageSettingsPanel';
+import { VideoSettingsPanel } from '../../settings/VideoSettingsPanel';
+import { panelGuard, Pills } from '../../settings/SettingsControls';
+import { Composer } from '../composer/Composer';
+import { inputsOf } from '../generation/inputs';
+import { effectiveParams, generationOf, modeOf, ownValues, type NodeGeneration } from '../generation/params';
+import { stopNode } from '../generation/stop';
+import { useRunningStore } from '../generation/taskRegistry';
+import { MergeBody } from '../merge/MergeBody';
+import { updateNode } from '../state/canvasEdits';
+import { useEditorStore } from '../state/editorStore';
+import { mentionEntries, overrideCount, withOverride } from './panelValues';
+import { nodeVideoField, videoValues } from './videoFields';
+
+const VIDEO_FUNCTIONS = [
+  { value: 'generate', label: '生成' },
+  { value: 'merge', label: '合并' },
+  { value: 'tailframe', label: '尾帧' },
+];
+
+/** A media or text node's bar: prompt, model and settings overriding the canvas defaults, and "生成". */
+export function ExecutionBar({ record, node, readOnly }: { record: CanvasRecord; node: CanvasNode; readOnly: boolean }) {
+  const config = useAiConfig();
+  const runGeneration = useEditorStore((s) => s.runGeneration);
+  const running = useRunningStore((s) => s.running === node.id);
+  const mode = modeOf(node);
+  const generation = generationOf(node.metadata);
+  const own = ownValues(node) as Record<string, string | undefined>;
+  const model = effectiveParams(mode, node, config, record.generationDefaults).model;
+  const videoFunction = mode === 'video' ? String(node.metadata.videoFunction || 'generate') : 'generate';
+  const writeGeneration = (next: NodeGeneration) => {
+    if (!readOnly) updateNode(record.id, node.id, (n) => ({ ...n, metadata: { ...n.metadata, generation: next } }));
+  };
+  const override = (field: string, value: string) => {
+    if (own[field] !== value) writeGeneration(withOverride(generationOf(node.metadata), field, value));
+  };
+  const prompt = generation.prompt ?? '';
+  const blocked = videoFunction === 'tailframe' || (!prompt.trim() && inputsOf(record, node.id).length === 0);
+  const overridden = overrideCount(generation);
+  return (
+    <aside
+      {...panelGuard}
+      data-testid="execution-bar"
+      data-canvas-shortcuts-ignore=""
+      className="absolute right-3 top-3 z-20 flex max-h-[calc(100%-24px)] w-80 flex-col gap-3 overflow-y-auto rounded-xl border border-[var(--ic-node-border)] bg-[var(--ic-toolbar-panel)] p-3 text-[var(--ic-text)] shadow-lg"
+    >
+      {mode === 'video' && (
+        <Pills options={VIDEO_FUNCTIONS} value={videoFunction} testId="video-function" onPick={(v) => !readOnly && updateNode(record.id, node.id, (n) => ({ ...n, metadata: { ...n.metadata, videoFunction: v } }))} />
+      )}
+      {videoFunction === 'merge' ? (
+        <div className="flex flex-col gap-1">
+          <div className="text-xs font-medium">视频合并</div>
+          <div className="text-[11px] text-[var(--ic-muted)]">把上游视频按顺序拼成一个,拖动调整顺序后点合并</div>
+          <div className="h-64">
+            <MergeBody node={node} readOnly={readOnly} />
+          </div>
+        </div>
+      ) : (
+        <>
+          <Composer value={prompt} entries={mentionEntries(record, node.id)} onChange={(text) => text !== prompt && writeGeneration({ ...generationOf(node.metadata), prompt: text })} />
+          {videoFunction === 'tailframe' && <p className="text-xs text-[var(--ic-muted)]">取上游视频尾帧续镜(即将支持)</p>}
+          <ModelPicker config={config} value={model} capability={mode} onChange={(id) => override('model', id)} testId="execution-model" />
+          {mode === 'image' && <ImageSettingsPanel values={own} onChange={override} limits={model ? modelLimits(config, model) : undefined} showTitle={false} />}
+          {mode === 'video' && (
+            <VideoSettingsPanel
+              values={videoValues(own)}
+              onChange={(field, value) => override(nodeVideoField(field), value)}
+              limits={model ? modelLimits(config, model) : undefined}
+              seedance={!!model && resolveChannel(config, model).apiFormat === 'ark'}
+              model={model}
+              showTitle={false}
+            />
+          )}
+          {running ? (
+            <button type="button" className="rounded-md border border-[var(--ic-node-border)] px-3 py-1.5 text-sm" onClick={() => void stopNode(record.id, node.id)}>
+              停止
+            </button>
+          ) : (
+            <button
+              type="button"
+              disabled={readOnly || !runGeneration || blocked}
+              className="rounded-md bg-[var(--ic-primary)] px-3 py-1.5 text-sm text-white disabled:opacity-50"
+              onClick={() => runGeneration?.(record.id, { nodeId: node.id, mode, prompt })}
+            >
+              生成
+            </button>
+          )}
+          {overridden > 0 ? (
+            <div className="flex items-center justify-between text-xs text-[var(--ic-muted)]">
+              <span>已覆盖 {overridden} 项画布默认</span>
+              <button type="button" disabled={readOnly} className="text-[var(--ic-primary)]" onClick={() => writeGeneration({ ...generationOf(node.metadata), paramsOverride: {} })}>
+                重置为继承
+              </button>
+            </div>
+          ) : (
+            <p className="text-xs text-[var(--ic-muted)]">参数继承画布默认(顶栏「生成默认」可改)</p>
+          )}
+        </>
+      )}
+    </aside>
+  );
+}
