@@ -1,8 +1,9 @@
 // Canvas image tools and runs in Chromium: crop, split and upscale each add nodes, "导出当前画布"
-// saves an archive, and "前台快跑" runs a config node inside the page.
+// saves an archive, "接下一镜" continues a video from its last frame, and "前台快跑" runs a config node inside the page.
 import assert from 'node:assert/strict';
 import { canvasNode, canvasRecord, putCanvases, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
-import { pngOfSize } from '@quillmar/fake-device/services/mediaFixtures.js';
+import { addFile } from '@quillmar/fake-device/services/files.js';
+import { MP4, pngOfSize } from '@quillmar/fake-device/services/mediaFixtures.js';
 import { modelsData } from '@quillmar/fake-device/services/models.js';
 import { seedStorage, waitFor } from '../harness.mjs';
 
@@ -87,6 +88,32 @@ export const tests = [
       await waitFor(() => h.fake.requests().some((r) => r.path === '/v1/images/generations'), { what: 'the generation request' });
       await waitFor(() => savedDoc(h, 'inpage')?.nodes.some((n) => n.type === 'image' && n.metadata.status === 'success'), { what: 'the picture lands' });
       assert.equal(h.fake.state.workflowRuns?.runs.length ?? 0, 0, 'nothing is submitted to the device');
+    },
+  },
+  {
+    name: 'canvas video: "接下一镜" adds the last frame and a video config node fed by it',
+    async run(h) {
+      const file = addFile(h.fake.state, { name: 'shot.mp4', mime: 'video/mp4', size: MP4.length, content: MP4 });
+      const record = canvasRecord('shots', '续镜画布', [
+        canvasNode('v', 'video', -300, -100, 320, 180, '第一镜', { content: `${h.fake.url}/api/files/${file.id}/raw`, storageKey: `file:${file.id}`, status: 'success' }),
+      ]);
+      const { page } = await openCanvas(h, record);
+      // the player takes clicks on the body: select the node from the side panel's outline
+      await page.getByRole('button', { name: '展开面板' }).click();
+      await page.getByTestId('canvas-side-panel').getByTitle('定位到节点').click();
+      await page.locator('[data-testid="node-toolbar"] [data-tool="tailFrameNextShot"]').click();
+      await waitFor(() => h.fake.requests().some((r) => r.path === `/api/files/${file.id}/lastframe`), { what: 'the last frame request' });
+      await waitFor(() => {
+        const nodes = savedDoc(h, 'shots')?.nodes ?? [];
+        const frame = nodes.find((n) => n.title === '上一镜尾帧');
+        const config = nodes.find((n) => n.title === '下一镜配置');
+        return frame?.metadata.storageKey && config?.metadata.generationMode === 'video';
+      }, { what: 'the frame and the next shot saved' });
+      const doc = savedDoc(h, 'shots');
+      const frame = doc.nodes.find((n) => n.title === '上一镜尾帧');
+      const config = doc.nodes.find((n) => n.title === '下一镜配置');
+      const links = doc.connections.map((c) => `${c.fromNodeId}>${c.toNodeId}`);
+      assert.ok(links.includes(`v>${frame.id}`) && links.includes(`${frame.id}>${config.id}`), 'video → frame → config');
     },
   },
 ];
