@@ -30,6 +30,12 @@ export async function waitFor(check, { timeout = 10000, interval = 50, what = 'c
   }
 }
 
+/** A `beforeLoad` that seeds local storage keys not set yet, so reloads keep what the page wrote. */
+export const seedStorage = (entries) => ({ context }) =>
+  context.addInitScript((seed) => {
+    for (const [key, value] of Object.entries(seed)) if (localStorage.getItem(key) === null) localStorage.setItem(key, value);
+  }, entries);
+
 export class Harness {
   static async start() {
     ensureDist();

@@ -5,7 +5,7 @@ import { canvasNode, canvasRecord, putCanvases, TINY_PNG } from '@quillmar/fake-
 import { pngOfSize } from '@quillmar/fake-device/services/mediaFixtures.js';
 import { modelsData } from '@quillmar/fake-device/services/models.js';
 import { workflowData } from '@quillmar/fake-device/services/workflows.js';
-import { waitFor } from '../harness.mjs';
+import { seedStorage, waitFor } from '../harness.mjs';
 
 const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 const savedDoc = (h, id) => h.fake.state.canvas.docs[id];
@@ -20,10 +20,13 @@ async function showCanvas(page, title) {
 
 async function openCanvas(h, record) {
   putCanvases(h.fake.state, [record]);
-  const opened = await h.open();
+  const opened = await h.open({ beforeLoad: PANEL_CLOSED });
   await showCanvas(opened.page, record.title);
   return opened;
 }
+
+// The side panel starts open and would cover nodes on the left.
+const PANEL_CLOSED = seedStorage({ 'canvas-side-panel-open': '0' });
 
 const nodeBox = (page, id) => page.locator(`[data-node-id="${id}"]`);
 
@@ -164,7 +167,7 @@ tests.push({
     const picture = `data:image/png;base64,${pngOfSize(40, 20).toString('base64')}`;
     const record = canvasRecord('masking', '蒙版画布', [canvasNode('img', 'image', -100, -50, 200, 100, '图', { content: picture, status: 'success' })]);
     putCanvases(h.fake.state, [record]);
-    const { page } = await h.open({ query: `#/x?apiKey=k-test&baseUrl=${encodeURIComponent(`${h.fake.url}/v1`)}` });
+    const { page } = await h.open({ beforeLoad: PANEL_CLOSED, query: `#/x?apiKey=k-test&baseUrl=${encodeURIComponent(`${h.fake.url}/v1`)}` });
     await visible(page, '[data-testid="main-layout"]');
     await page.locator('[data-nav="image"]').click();
     // the address import opens the configuration dialog first

@@ -5,13 +5,13 @@ import { mkdirSync } from 'node:fs';
 import { canvasNode, canvasRecord, putCanvases, showcaseCanvas } from '@quillmar/fake-device/demo/canvas.js';
 import { modelsData } from '@quillmar/fake-device/services/models.js';
 import { TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
-import { waitFor } from '../harness.mjs';
+import { seedStorage, waitFor } from '../harness.mjs';
 
 const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 
 async function openCanvas(h, record, { importsConfig = false, ...options } = {}) {
   putCanvases(h.fake.state, [record]);
-  const opened = await h.open(options);
+  const opened = await h.open({ beforeLoad: PANEL_CLOSED, ...options });
   const { page } = opened;
   await visible(page, '[data-testid="main-layout"]');
   await page.locator('[data-nav="image"]').click();
@@ -25,6 +25,9 @@ async function openCanvas(h, record, { importsConfig = false, ...options } = {})
   await visible(page, '[data-testid="canvas-board"] [data-node-id]');
   return opened;
 }
+
+// The side panel starts open and would cover nodes on the left.
+const PANEL_CLOSED = seedStorage({ 'canvas-side-panel-open': '0' });
 
 const nodeBox = (page, id) => page.locator(`[data-node-id="${id}"]`);
 const boxOf = async (page, id) => nodeBox(page, id).boundingBox();

@@ -12,6 +12,7 @@ import { GenerationDefaultsDialog } from './GenerationDefaultsDialog';
 import { Header } from './Header';
 import { NodeInfoDialog } from './NodeInfoDialog';
 import { PictureView } from './PictureView';
+import { SidePanel } from './sidePanel/SidePanel';
 import { Toolbar } from './Toolbar';
 import { ZoomBar } from './ZoomBar';
 
@@ -62,6 +63,7 @@ export function CanvasChrome({ record, readOnly, undo, redo, runButton, runFrom,
   const menuNode = byId(chrome.contextMenu?.nodeId ?? null);
   const infoNode = byId(chrome.infoNodeId);
   const viewNode = byId(chrome.viewNodeId);
+  const boardArea = () => root.current?.getBoundingClientRect() ?? { width: 0, height: 0 };
   const viewCentre = () => {
     const view = useEditorStore.getState().readViewport?.() ?? record.viewport;
     const box = root.current?.getBoundingClientRect();
@@ -71,7 +73,8 @@ export function CanvasChrome({ record, readOnly, undo, redo, runButton, runFrom,
   return (
     <div ref={root} data-testid="canvas-chrome" className="pointer-events-none absolute inset-0 [&>*]:pointer-events-auto">
       <Header record={record} readOnly={readOnly} undo={undo} redo={redo} runButton={runButton} onImportAssets={() => setPicking(true)} />
-      <ZoomBar area={() => root.current?.getBoundingClientRect() ?? { width: 0, height: 0 }} />
+      <ZoomBar area={boardArea} />
+      <SidePanel record={record} readOnly={readOnly} area={boardArea} centre={viewCentre} />
       {!readOnly && <Toolbar record={record} undo={undo} redo={redo} centre={viewCentre} />}
       {single && <FloatingToolbar key={single.id} canvasId={record.id} node={single} readOnly={readOnly} actions={actions} />}
       {menuNode && chrome.contextMenu && <ContextMenu canvasId={record.id} node={menuNode} at={chrome.contextMenu} readOnly={readOnly} runFrom={runFrom} />}

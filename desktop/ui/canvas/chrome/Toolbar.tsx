@@ -11,6 +11,7 @@ import { editCanvas, editNodes } from '../editor/state/canvasEdits';
 import { deleteNodes } from '../editor/state/deleteNodes';
 import { useEditorStore } from '../editor/state/editorStore';
 import { MenuBox } from './Popover';
+import { useSidePanel } from './sidePanelStore';
 
 const NEW_NODES: { type: string; label: string }[] = [
   { type: 'text', label: '文本' },
@@ -59,6 +60,7 @@ function Appearance({ record, onClose }: { record: CanvasRecord; onClose(): void
 }
 
 export function Toolbar({ record, undo, redo, centre }: { record: CanvasRecord; undo(): void; redo(): void; centre(): Point }) {
+  const panel = useSidePanel();
   const selected = useEditorStore((s) => s.selectedNodeIds);
   const [looks, setLooks] = useState(false);
   const files = useRef<HTMLInputElement>(null);
@@ -84,7 +86,8 @@ export function Toolbar({ record, undo, redo, centre }: { record: CanvasRecord; 
     <div
       data-testid="canvas-toolbar"
       data-canvas-no-zoom=""
-      className="absolute bottom-16 left-3 top-16 z-30 flex items-center !pointer-events-none"
+      className="absolute bottom-16 top-16 z-30 flex items-center transition-[left] duration-500 !pointer-events-none"
+      style={{ left: panel.open ? panel.width + 24 : 12 }}
     >
       <div className="pointer-events-auto relative flex flex-col items-stretch gap-0.5 rounded-xl border border-[var(--ic-node-border)] bg-[var(--ic-toolbar-panel)] p-1 text-[var(--ic-text)] shadow-md" onPointerDown={(e) => e.stopPropagation()}>
         <button type="button" aria-label="撤销" title="撤销" className={tool} onClick={undo}>
