@@ -1,7 +1,8 @@
 // Office packages are cleaned before a renderer reads them. Renderers build their elements in the
 // page's own document, where an image fetches its address as soon as it is set, and the slide
-// renderer writes run text as HTML: so outside targets go before rendering, and slide text is
-// escaped once more so that it stays text.
+// renderer writes run text, as it stands in the XML, as HTML: so outside targets go before
+// rendering, and character-data sections (the one way raw markup stands in XML text) become
+// escaped text.
 import { strFromU8, strToU8, zipSync } from 'fflate';
 import { readZipEntries, type ZipResult } from '../zip';
 
@@ -9,16 +10,24 @@ const RELATIONSHIP = /<Relationship\b[^>]*?(?:\/>|>[\s\S]*?<\/Relationship>)/gi;
 const EXTERNAL = /\bTargetMode\s*=\s*["']External["']/i;
 const HYPERLINK = /\bType\s*=\s*["'][^"']*\/hyperlink["']/i;
 const SLIDE_PART = /^ppt\/(?:slides|slideLayouts|slideMasters|notesSlides)\/[^/]+\.xml$/;
-const TEXT_RUN = /(<a:t(?:\s[^>]*)?>)([^<]*)(<\/a:t>)/g;
+const TEXT_RUN = /(<a:t(?:\s[^>]*)?>)([\s\S]*?)(<\/a:t>)/g;
+const CHARACTER_DATA = /<!\[CDATA\[([\s\S]*?)\]\]>/g;
 
-/** Relationships to outside targets are dropped; links stay (the sanitising pass vets them). */
+const escapeXml = (text: string) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+
+/**
+ * Outside targets are emptied; the relationship itself stays, since renderers refuse a part whose
+ * references do not resolve. Links keep their target (the sanitising pass vets them).
+ */
 export function dropOutsideTargets(rels: string): string {
-  return rels.replace(RELATIONSHIP, (relationship) => (EXTERNAL.test(relationship) && !HYPERLINK.test(relationship) ? '' : relationship));
+  return rels.replace(RELATIONSHIP, (relationship) =>
+    EXTERNAL.test(relationship) && !HYPERLINK.test(relationship) ? relationship.replace(/\bTarget\s*=\s*("[^"]*"|'[^']*')/i, 'Target=""') : relationship,
+  );
 }
 
-/** Run text escaped once more: after the renderer decodes it, HTML parsing gives the text back. */
+/** Run text with its character-data sections written as escaped text, which HTML parsing reads as text. */
 export function escapeSlideText(xml: string): string {
-  return xml.replace(TEXT_RUN, (_match, open: string, text: string, close: string) => open + text.replace(/&/g, '&amp;') + close);
+  return xml.replace(TEXT_RUN, (_match, open: string, text: string, close: string) => open + text.replace(CHARACTER_DATA, (_section, raw: string) => escapeXml(raw)) + close);
 }
 
 /** The package rewritten for rendering, read under the zip guard. */

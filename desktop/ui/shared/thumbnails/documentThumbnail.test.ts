@@ -26,12 +26,12 @@ describe('document thumbnails', () => {
     const rels =
       '<Relationships><Relationship Id="a" Type="http://x/relationships/image" Target="http://outside.invalid/p.png" TargetMode="External"/>' +
       '<Relationship Id="b" Type="http://x/relationships/image" Target="../media/p.png"/></Relationships>';
-    const deck = zipSync({ 'ppt/slides/_rels/slide1.xml.rels': strToU8(rels), 'ppt/slides/slide1.xml': strToU8('<p:sld><a:t>&lt;img src=x&gt;</a:t></p:sld>') });
+    const deck = zipSync({ 'ppt/slides/_rels/slide1.xml.rels': strToU8(rels), 'ppt/slides/slide1.xml': strToU8('<p:sld><a:t><![CDATA[<img src=x>]]></a:t></p:sld>') });
     await documentThumbnail(new File([deck as BlobPart], 'c.pptx'), used);
     const [file, options] = used.createDocumentThumbnail.mock.calls[0]!;
     const texts = readZipTexts(new Uint8Array(await (file as File).arrayBuffer()), () => true);
     expect(texts.ok && texts.value.get('ppt/slides/_rels/slide1.xml.rels')).not.toContain('outside.invalid');
-    expect(texts.ok && texts.value.get('ppt/slides/slide1.xml')).toContain('&amp;lt;img');
+    expect(texts.ok && texts.value.get('ppt/slides/slide1.xml')).toContain('<a:t>&lt;img src=x&gt;</a:t>');
     const root = document.createElement('div');
     root.innerHTML = '<p>字</p><iframe></iframe><img src="http://outside.invalid/q.png">';
     await options.cleanOffice(root);
