@@ -7,6 +7,7 @@ import type { Conversation } from '..';
 import type { AttachmentRef } from '../engine';
 import { useAttachments } from './useAttachments';
 import { FilePreviewDialog, sizeText, type PreviewFile } from '../../shared/preview';
+import { openLightbox } from '../../shared/lightbox';
 import { AttachmentThumbnail } from '../../shared/thumbnails';
 import { attachmentPreview } from './attachmentPreview';
 import { ResourcePicker } from '../../shared/resourcePicker/ResourcePicker';
@@ -142,12 +143,10 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
             const preview = attachmentPreview(a);
             return (
               <li key={a.id} data-testid="composer-attachment" data-kind={a.kind} className="flex max-w-56 items-center gap-1 rounded-md bg-muted px-2 py-1 text-xs">
-                <button type="button" title={a.name} disabled={!preview} onClick={() => setPreviewing(preview)} className="flex min-w-0 items-center gap-1 text-left">
-                  {preview && (
-                    <span className="h-8 w-8 shrink-0 overflow-hidden rounded bg-background" data-testid="composer-attachment-thumbnail">
-                      <AttachmentThumbnail file={preview} />
-                    </span>
-                  )}
+                <button type="button" title={a.name} onClick={() => (a.data_url ? openLightbox(a.data_url) : setPreviewing(preview))} className="flex min-w-0 items-center gap-1 text-left">
+                  <span className="h-8 w-8 shrink-0 overflow-hidden rounded bg-background" data-testid="composer-attachment-thumbnail">
+                    <AttachmentThumbnail file={preview} />
+                  </span>
                   <span className="truncate">{a.name}</span>
                 </button>
                 <span className="shrink-0 text-muted-foreground">{attachmentNote(a)}</span>
