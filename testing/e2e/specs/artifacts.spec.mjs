@@ -73,6 +73,8 @@ export const tests = [
       await popup.locator('#w:has-text("窗口里 42")').waitFor({ timeout: 15000 });
       assert.equal(new URL(popup.url()).origin, h.web.runnerUrl);
       assert.equal(await popup.evaluate(() => { try { return typeof window.opener.document; } catch { return 'unreachable'; } }), 'unreachable');
+      // opaque as a window too: no storage of its own origin
+      assert.equal(await popup.evaluate(() => { try { return String(localStorage.length); } catch { return 'refused'; } }), 'refused');
       await popup.close();
     },
   },
