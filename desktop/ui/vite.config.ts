@@ -1,5 +1,6 @@
 /// <reference types="vitest/config" />
-import { cpSync } from 'node:fs';
+import { cpSync, mkdirSync, writeFileSync } from 'node:fs';
+import { dirname } from 'node:path';
 import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
@@ -30,22 +31,25 @@ function copyMiniApps(): Plugin {
   };
 }
 
-// Runner pages: the one bootstrap page under each runner host's prefix, copied as it is so the
-// asset generator hashes exactly its inline script.
-function copyRunnerPages(): Plugin {
+// Runner pages (runner/pages.mjs), written as they are so the asset generator hashes exactly the
+// inline scripts each one carries.
+function writeRunnerPages(): Plugin {
   return {
-    name: 'quillmar:copy-runner-pages',
+    name: 'quillmar:write-runner-pages',
     apply: 'build',
-    writeBundle(options) {
-      const page = decodeURIComponent(new URL('./runner/bootstrap.html', import.meta.url).pathname);
-      for (const prefix of ['runner', 'canvas-runner']) cpSync(page, `${options.dir}/${prefix}/index.html`);
+    async writeBundle(options) {
+      const { runnerPages } = await import('./runner/pages.mjs');
+      for (const [path, text] of Object.entries(runnerPages())) {
+        mkdirSync(dirname(`${options.dir}/${path}`), { recursive: true });
+        writeFileSync(`${options.dir}/${path}`, text);
+      }
     },
   };
 }
 
 export default defineConfig({
   base: './',
-  plugins: [react(), tailwindcss(), dropPagePolicyInDev(), copyMiniApps(), copyRunnerPages()],
+  plugins: [react(), tailwindcss(), dropPagePolicyInDev(), copyMiniApps(), writeRunnerPages()],
   resolve: {
     // exact match only: the library's plug-in entries ('@pollux/page/dialog', …) resolve through its exports
     alias: [{ find: /^@pollux\/page$/, replacement: pageLibrary }],

@@ -57,6 +57,7 @@ TEST(Context, RunnerHostsHaveTheirOwnPolicies) {
   const auto& artifacts = config().isolated_hosts[0];
   EXPECT_EQ(std::pair(artifacts.host, artifacts.asset_prefix), std::pair(std::string("runner"), std::string("/runner/")));
   EXPECT_NE(artifacts.csp.find("connect-src 'none'"), std::string::npos);
+  EXPECT_NE(artifacts.csp.find("; sandbox allow-scripts allow-pointer-lock allow-modals allow-popups"), std::string::npos);
   const auto& canvas = config().isolated_hosts[1];
   EXPECT_EQ(std::pair(canvas.host, canvas.asset_prefix),
             std::pair(std::string("canvas-runner"), std::string("/canvas-runner/")));

@@ -1,5 +1,6 @@
-// An html artifact in the real pollux: the artifact page built by the app's own bundle runs its
-// inline script in a runner frame of the main window, and that frame reaches nothing of the app.
+// Artifacts in the real pollux: the artifact page built by the app's own bundle runs an html
+// artifact's inline script in a runner frame of the main window, and that frame reaches nothing of
+// the app; the mermaid and React pages draw with their inlined libraries.
 import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -30,11 +31,12 @@ const ARTIFACT_HTML = `<p>artifact</p><script>
 </script>`;
 
 // The app side, as runnerFrame.ts speaks it, with the artifact frame's flags.
-const SHOW_ARTIFACT = `function (done, code, html) {
+const SHOW_ARTIFACT = `function (done, code, html, page, language) {
   var frame = document.createElement('iframe');
+  frame.setAttribute('data-artifact', language || 'html');
   frame.setAttribute('sandbox', 'allow-scripts allow-pointer-lock allow-modals allow-popups');
   frame.setAttribute('referrerpolicy', 'no-referrer');
-  frame.src = 'pollux://runner/runner/index.html';
+  frame.src = 'pollux://runner/runner/' + (page || 'index') + '.html';
   var channel = new MessageChannel();
   window.addEventListener('message', function onMessage(e) {
     if (e.source !== frame.contentWindow || !e.data) return;
@@ -42,7 +44,10 @@ const SHOW_ARTIFACT = `function (done, code, html) {
     if (e.data.type !== 'runner.ready') return;
     frame.contentWindow.postMessage({ type: 'port' }, '*', [channel.port2]);
     channel.port1.onmessage = function (m) {
-      if (m.data.type === 'runner.loaded') channel.port1.postMessage({ type: 'artifact', language: 'html', code: html });
+      if (m.data.type === 'runner.loaded') {
+        channel.port1.postMessage({ type: 'artifact', language: language || 'html', code: html });
+        if (language) done({ shown: language });
+      }
       if (m.data.type === 'runner.failed') done({ failed: m.data.message });
     };
     channel.port1.postMessage({ type: 'bundle', code: code });
@@ -65,6 +70,32 @@ after(async () => {
 test('an html artifact runs its inline script in the runner frame, apart from the app', { timeout: 40000 }, async () => {
   const r = await driver.executeAsync(SHOW_ARTIFACT, [await artifactBundle(), ARTIFACT_HTML]);
   assert.deepEqual(r, { type: 'artifact.probe', bridge: 'undefined', webkit: 'undefined', storage: 'refused', top: 'refused', topEvents: 'refused' });
+});
+
+/** The text of a runner frame's page once `ready` holds for it (checked inside the frame). */
+async function frameText(language, ready) {
+  const frame = await driver.findElement(`iframe[data-artifact="${language}"]`);
+  await driver.switchToFrame(frame);
+  try {
+    const deadline = Date.now() + 20000;
+    for (;;) {
+      const text = await driver.execute(`return (${ready})() ? document.body.innerText : null;`);
+      if (text !== null) return text;
+      assert.ok(Date.now() < deadline, `the ${language} artifact did not draw`);
+      await driver.executeAsync('function (done) { requestAnimationFrame(function () { done(); }); }');
+    }
+  } finally {
+    await driver.switchToFrame(null);
+  }
+}
+
+test('mermaid and React artifacts draw with the libraries inlined in their runner pages', { timeout: 60000 }, async () => {
+  const bundle = await artifactBundle();
+  assert.deepEqual(await driver.executeAsync(SHOW_ARTIFACT, [bundle, 'graph TD\n  A[起点] --> B[终点]', 'mermaid', 'mermaid']), { shown: 'mermaid' });
+  assert.match(await frameText('mermaid', '() => !!document.querySelector("svg")'), /起点[\s\S]*终点/);
+  const component = 'export default function App(): JSX.Element { return <b>组件 {[1, 2].map((n: number) => n * 2).join(",")}</b>; }';
+  assert.deepEqual(await driver.executeAsync(SHOW_ARTIFACT, [bundle, component, 'react', 'tsx']), { shown: 'tsx' });
+  assert.equal(await frameText('tsx', '() => !!document.querySelector("b")'), '组件 2,4');
 });
 
 test('the app host does not serve the runner page', async () => {

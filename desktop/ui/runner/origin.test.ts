@@ -10,7 +10,14 @@ describe('runnerPageUrl', () => {
     [{ protocol: 'https:', hostname: 'app.example', port: '' }, '', 'runner', 'https://app.example:444/runner/index.html'],
     [{ protocol: 'http:', hostname: '127.0.0.1', port: '4100' }, 'http://127.0.0.1:9000/', 'runner', 'http://127.0.0.1:9000/runner/index.html'],
   ] as const)('%j with setting %j → %s', (page, setting, host, expected) => {
-    expect(runnerPageUrl(host, page, setting)).toBe(expected);
+    expect(runnerPageUrl(host, 'index', page, setting)).toBe(expected);
+  });
+
+  it.each([
+    [{ protocol: 'pollux:', hostname: 'localhost', port: '' }, 'pollux://runner/runner/mermaid.html'],
+    [{ protocol: 'http:', hostname: '127.0.0.1', port: '4100' }, 'http://127.0.0.1:4101/runner/mermaid.html'],
+  ] as const)('names a page of its own on %j', (page, expected) => {
+    expect(runnerPageUrl('runner', 'mermaid', page, '')).toBe(expected);
   });
 });
 

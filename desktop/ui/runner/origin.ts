@@ -4,14 +4,14 @@ export type RunnerHost = 'runner' | 'canvas-runner';
 type PageLocation = Pick<Location, 'protocol' | 'hostname' | 'port'>;
 
 /**
- * The bootstrap page of a runner host. In the desktop host it is a host name of the app's own
- * scheme; in a browser build the static server's second port (the build setting
+ * A page of a runner host (`index` is the bare bootstrap). In the desktop host it is a host name of
+ * the app's own scheme; in a browser build the static server's second port (the build setting
  * `VITE_QM_RUNNER_ORIGIN`, else the page's port + 1), routing by the same path prefixes.
  */
-export function runnerPageUrl(host: RunnerHost, page: PageLocation = window.location, configured = runnerOriginSetting()): string {
-  if (page.protocol === 'pollux:') return `pollux://${host}/${host}/index.html`;
+export function runnerPageUrl(host: RunnerHost, file = 'index', page: PageLocation = window.location, configured = runnerOriginSetting()): string {
+  if (page.protocol === 'pollux:') return `pollux://${host}/${host}/${file}.html`;
   const origin = configured.replace(/\/+$/, '') || secondPortOrigin(page);
-  return `${origin}/${host}/index.html`;
+  return `${origin}/${host}/${file}.html`;
 }
 
 function secondPortOrigin(page: PageLocation): string {

@@ -24,15 +24,20 @@ export interface VisibleFrame {
   className?: string;
 }
 
-interface OpenOptions {
+interface StartOptions {
   host: RunnerHost;
+  /** The runner page (`index`, the bare bootstrap, unless a page carries libraries). */
+  page?: string;
   start: (port: MessagePort) => void;
   signal?: AbortSignal;
+}
+
+interface OpenOptions extends StartOptions {
   parent?: HTMLElement;
   visible?: VisibleFrame;
 }
 
-function runnerFrame(host: RunnerHost, visible?: VisibleFrame): HTMLIFrameElement {
+function runnerFrame(host: RunnerHost, page: string, visible?: VisibleFrame): HTMLIFrameElement {
   const frame = document.createElement('iframe');
   // foreign code: an opaque origin, nothing of the app's storage, no referrer
   frame.setAttribute('sandbox', visible ? visible.sandbox.replace(/\ballow-same-origin\b/g, '').trim() : 'allow-scripts');
@@ -45,18 +50,23 @@ function runnerFrame(host: RunnerHost, visible?: VisibleFrame): HTMLIFrameElemen
     frame.tabIndex = -1;
     frame.style.cssText = 'position:absolute;width:0;height:0;border:0;visibility:hidden';
   }
-  frame.src = runnerPageUrl(host);
+  frame.src = runnerPageUrl(host, page);
   return frame;
 }
 
+/** Where a runner page lives: its window once it exists, and how it is let go. */
+interface RunnerPlace {
+  window(): Window | null;
+  open(): void;
+  remove(): void;
+}
+
 /**
- * A fresh sandboxed frame on the runner host with `start` running inside it. The frame is
- * never reused: each call gets its own, given exactly one port, so nothing one script leaves
- * behind reaches the next.
+ * The handshake with a runner page: it announces itself, gets one port and the bundle, and
+ * answers once the bundle owns the port. Messages count only from the page's own window.
  */
-export function openRunner({ host, start, signal, parent = document.body, visible }: OpenOptions): Promise<RunnerSession> {
+function startRunner(place: RunnerPlace, { start, signal }: StartOptions): Promise<RunnerSession> {
   return new Promise((resolve, reject) => {
-    const frame = runnerFrame(host, visible);
     const channel = new MessageChannel();
     let timer: ReturnType<typeof setTimeout> | undefined;
     const dispose = () => {
@@ -64,7 +74,7 @@ export function openRunner({ host, start, signal, parent = document.body, visibl
       window.removeEventListener('message', onReady);
       signal?.removeEventListener('abort', onAbort);
       channel.port1.close();
-      frame.remove();
+      place.remove();
     };
     const failStart = (error: Error) => {
       dispose();
@@ -72,10 +82,11 @@ export function openRunner({ host, start, signal, parent = document.body, visibl
     };
     const onAbort = () => failStart(signal?.reason instanceof Error ? signal.reason : new DOMException('Aborted', 'AbortError'));
     const onReady = (event: MessageEvent) => {
-      if (event.source !== frame.contentWindow || event.data?.type !== 'runner.ready') return;
+      const target = place.window();
+      if (!target || event.source !== target || event.data?.type !== 'runner.ready') return;
       window.removeEventListener('message', onReady);
       channel.port1.onmessage = onLoaded;
-      frame.contentWindow?.postMessage({ type: 'port' }, '*', [channel.port2]);
+      target.postMessage({ type: 'port' }, '*', [channel.port2]);
       channel.port1.postMessage({ type: 'bundle', code: bundleSource(start) });
     };
     const onLoaded = (event: MessageEvent) => {
@@ -91,6 +102,42 @@ export function openRunner({ host, start, signal, parent = document.body, visibl
     signal?.addEventListener('abort', onAbort, { once: true });
     window.addEventListener('message', onReady);
     timer = setTimeout(() => failStart(new RunnerStartError('runner page did not start')), START_LIMIT_MS);
-    parent.appendChild(frame);
+    try {
+      place.open();
+    } catch (error) {
+      failStart(error instanceof Error ? error : new RunnerStartError(String(error)));
+    }
   });
+}
+
+/**
+ * A fresh sandboxed frame on the runner host with `start` running inside it. The frame is
+ * never reused: each call gets its own, given exactly one port, so nothing one script leaves
+ * behind reaches the next.
+ */
+export function openRunner(options: OpenOptions): Promise<RunnerSession> {
+  const { host, page = 'index', parent = document.body, visible } = options;
+  const frame = runnerFrame(host, page, visible);
+  return startRunner({ window: () => frame.contentWindow, open: () => parent.appendChild(frame), remove: () => frame.remove() }, options);
+}
+
+/**
+ * The same runner page as a browser window of its own. It is opened without `noopener`: the
+ * page needs its opener for the handshake, and its host's policy keeps it sandboxed and opaque.
+ * Must be called from the user's click. The window stays open when the session is disposed.
+ */
+export function openRunnerWindow(options: StartOptions): Promise<RunnerSession> {
+  const { host, page = 'index' } = options;
+  let opened: Window | null = null;
+  return startRunner(
+    {
+      window: () => opened,
+      open: () => {
+        opened = window.open(runnerPageUrl(host, page), '_blank');
+        if (!opened) throw new RunnerStartError('the window was blocked');
+      },
+      remove: () => undefined,
+    },
+    options,
+  );
 }

@@ -250,7 +250,7 @@ export const tests = [
       await input.setInputFiles([{ name: 'a.pdf', mimeType: 'application/pdf', buffer: Buffer.from('%PDF-1.4') }]);
       await visible(page, 'text=文档不能和图片、视频一起添加，请先移除图片和视频，或单独发送文档。');
       assert.equal(await attached.count(), 9);
-      for (let i = 0; i < 9; i++) await attached.first().locator('button').click();
+      for (let i = 0; i < 9; i++) await attached.first().locator('button[aria-label^="移除"]').click();
       assert.equal(await attached.count(), 0);
 
       await input.setInputFiles([{ name: 'big.png', mimeType: 'image/png', buffer: Buffer.alloc(21 * 1024 * 1024) }]);

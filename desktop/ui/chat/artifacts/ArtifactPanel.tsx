@@ -1,13 +1,16 @@
 // The artifact panel: the reply's last runnable block running in a runner frame of its own origin.
 import { useEffect, useRef, useState } from 'react';
-import { openRunner } from '../../runner/runnerFrame';
+import { openRunner, openRunnerWindow } from '../../runner/runnerFrame';
 import { saveOrDownload } from '../../shared/files/saveFile';
+import { isDesktop } from '../../shell/host';
 import { dialogs } from '../../shell/state';
-import { ARTIFACT_FLAGS, RUNNABLE, startArtifact } from './artifactBundle';
+import { ARTIFACT_FLAGS, artifactPage, startArtifact } from './artifactBundle';
 import { useClosedArtifacts } from './closedArtifacts';
 import { artifactFileName, type Artifact } from './findArtifact';
 
-function RunnerView({ artifact, build, className }: { artifact: Artifact; build: number; className: string }) {
+const artifactMessage = (artifact: Artifact) => ({ type: 'artifact', language: artifact.language, code: artifact.code });
+
+function RunnerView({ artifact, build }: { artifact: Artifact; build: number }) {
   const host = useRef<HTMLDivElement>(null);
   const [failed, setFailed] = useState(false);
   useEffect(() => {
@@ -16,10 +19,17 @@ function RunnerView({ artifact, build, className }: { artifact: Artifact; build:
     const abort = new AbortController();
     let dispose: (() => void) | undefined;
     setFailed(false);
-    openRunner({ host: 'runner', start: startArtifact, parent, signal: abort.signal, visible: { sandbox: ARTIFACT_FLAGS, title: 'artifact-preview', className } }).then(
+    openRunner({
+      host: 'runner',
+      page: artifactPage(artifact.language),
+      start: startArtifact,
+      parent,
+      signal: abort.signal,
+      visible: { sandbox: ARTIFACT_FLAGS, title: 'artifact-preview', className: 'block h-full w-full border-0' },
+    }).then(
       (session) => {
         dispose = session.dispose;
-        session.port.postMessage({ type: 'artifact', language: artifact.language, code: artifact.code });
+        session.port.postMessage(artifactMessage(artifact));
       },
       () => !abort.signal.aborted && setFailed(true),
     );
@@ -27,7 +37,7 @@ function RunnerView({ artifact, build, className }: { artifact: Artifact; build:
       abort.abort();
       dispose?.();
     };
-  }, [artifact, build, className]);
+  }, [artifact, build]);
   return (
     <div ref={host} className="relative min-h-0 flex-1 bg-white" data-testid="artifact-frame-host">
       {failed && <p className="p-3 text-sm text-zinc-700">预览加载失败</p>}
@@ -35,11 +45,17 @@ function RunnerView({ artifact, build, className }: { artifact: Artifact; build:
   );
 }
 
+/** A browser window of the runner page, given the artifact once it has started. */
+function openArtifactWindow(artifact: Artifact): Promise<void> {
+  return openRunnerWindow({ host: 'runner', page: artifactPage(artifact.language), start: startArtifact }).then((session) => {
+    session.port.postMessage(artifactMessage(artifact));
+  });
+}
+
 export function ArtifactPanel({ artifact }: { artifact: Artifact }) {
   const close = useClosedArtifacts((state) => state.close);
   const [build, setBuild] = useState(0);
   const [full, setFull] = useState(false);
-  const runnable = (RUNNABLE as readonly string[]).includes(artifact.language);
   const download = async () => {
     try {
       await saveOrDownload({ filename: artifactFileName(artifact.language), bytes: new TextEncoder().encode(artifact.code), mime: 'text/plain' });
@@ -47,12 +63,9 @@ export function ArtifactPanel({ artifact }: { artifact: Artifact }) {
       void dialogs.alert('下载失败', error instanceof Error ? error.message : String(error));
     }
   };
+  // pages cannot open windows in the desktop host: there the same runner page fills the window
+  const openWindow = () => (isDesktop() ? setFull(true) : void openArtifactWindow(artifact).catch(() => setFull(true)));
   const button = 'rounded border border-border px-2 py-0.5 text-xs';
-  const body = runnable ? (
-    <RunnerView artifact={artifact} build={build} className="block h-full w-full border-0" />
-  ) : (
-    <pre className="min-h-0 flex-1 overflow-auto whitespace-pre-wrap p-3 text-xs">{artifact.code}</pre>
-  );
   return (
     <aside className="absolute inset-y-0 right-0 z-20 flex w-[44%] min-w-[340px] max-w-[680px] flex-col border-l border-border bg-background" data-testid="artifact-panel">
       <div className="flex flex-wrap items-center gap-2 border-b border-border p-2 text-sm">
@@ -61,17 +74,16 @@ export function ArtifactPanel({ artifact }: { artifact: Artifact }) {
         <span className="flex-1" />
         <button type="button" className={button} onClick={() => setBuild(build + 1)}>刷新</button>
         <button type="button" className={button} onClick={() => void download()}>下载源码</button>
-        {runnable && <button type="button" className={button} onClick={() => setFull(true)}>新窗口打开</button>}
+        <button type="button" className={button} onClick={openWindow}>新窗口打开</button>
         <button type="button" className={button} onClick={() => close(artifact.messageId)}>关闭</button>
       </div>
-      {!full && body}
+      {!full && <RunnerView artifact={artifact} build={build} />}
       {full && (
-        // pages cannot open windows in the desktop host: the same runner page fills the window instead
         <div className="fixed inset-0 z-[120] flex flex-col bg-background" data-testid="artifact-window">
           <div className="flex justify-end border-b border-border p-2">
             <button type="button" className={button} onClick={() => setFull(false)}>关闭</button>
           </div>
-          {body}
+          <RunnerView artifact={artifact} build={build} />
         </div>
       )}
     </aside>

@@ -6,7 +6,10 @@ import { useUiStore } from '../../shell/state';
 import type { Conversation } from '..';
 import type { AttachmentRef } from '../engine';
 import { useAttachments } from './useAttachments';
-import { sizeText } from '../../shared/preview/kinds';
+import { FilePreviewDialog, sizeText, type PreviewFile } from '../../shared/preview';
+import { openLightbox } from '../../shared/lightbox';
+import { AttachmentThumbnail } from '../../shared/thumbnails';
+import { attachmentPreview } from './attachmentPreview';
 import { ResourcePicker } from '../../shared/resourcePicker/ResourcePicker';
 import { ModelMenu } from './ModelMenu';
 import { UPLOAD_TEXT, UploadMenu } from './UploadMenu';
@@ -59,6 +62,7 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
   const attachments = (draft?.attachments ?? []) as AttachmentRef[];
   const { add, addResources, remove, reading } = useAttachments(draftKey, running);
   const [picker, setPicker] = useState<'plain' | 'tabbed' | null>(null);
+  const [previewing, setPreviewing] = useState<PreviewFile | null>(null);
   const zone = useRef<HTMLDivElement>(null);
   // an open picker takes the drops itself
   const drops = useDrops(zone, running || picker !== null, add);
@@ -141,18 +145,26 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
       )}
       {attachments.length > 0 && (
         <ul className="mb-1 flex flex-wrap gap-1">
-          {attachments.map((a) => (
-            <li key={a.id} data-testid="composer-attachment" data-kind={a.kind} className="flex max-w-48 items-center gap-1 rounded-md bg-muted px-2 py-1 text-xs">
-              {a.data_url && <img src={a.data_url} alt="" className="h-6 w-6 rounded object-cover" />}
-              <span className="truncate">{a.name}</span>
-              <span className="shrink-0 text-muted-foreground">{attachmentNote(a)}</span>
-              <button type="button" aria-label={`移除 ${a.name}`} onClick={() => remove(a.id!)} className="text-muted-foreground hover:text-foreground">
-                <X className="h-3 w-3" />
-              </button>
-            </li>
-          ))}
+          {attachments.map((a) => {
+            const preview = attachmentPreview(a);
+            return (
+              <li key={a.id} data-testid="composer-attachment" data-kind={a.kind} className="flex max-w-56 items-center gap-1 rounded-md bg-muted px-2 py-1 text-xs">
+                <button type="button" title={a.name} onClick={() => (a.data_url ? openLightbox(a.data_url) : setPreviewing(preview))} className="flex min-w-0 items-center gap-1 text-left">
+                  <span className="h-8 w-8 shrink-0 overflow-hidden rounded bg-background" data-testid="composer-attachment-thumbnail">
+                    <AttachmentThumbnail file={preview} />
+                  </span>
+                  <span className="truncate">{a.name}</span>
+                </button>
+                <span className="shrink-0 text-muted-foreground">{attachmentNote(a)}</span>
+                <button type="button" aria-label={`移除 ${a.name}`} onClick={() => remove(a.id!)} className="text-muted-foreground hover:text-foreground">
+                  <X className="h-3 w-3" />
+                </button>
+              </li>
+            );
+          })}
         </ul>
       )}
+      <FilePreviewDialog file={previewing} open={previewing !== null} onClose={() => setPreviewing(null)} />
       <textarea
         ref={box}
         data-testid="chat-input"

@@ -6,7 +6,8 @@ import { DropdownMenu } from 'radix-ui';
 import { useCallback, useRef, useState } from 'react';
 import { api, queries } from '../../shell/api';
 import { dialogs, useUiStore } from '../../shell/state';
-import { downloadDeviceFile, openDeviceFile } from '../../shared/files/deviceFile';
+import { downloadDeviceFile } from '../../shared/files/deviceFile';
+import { ResourceViewer } from '../../shared/viewer';
 import { failureMessage } from '../common/failure';
 import { readList, type KnowledgeFile, type KnowledgeLibrary } from '../common/records';
 import { Button, EmptyState, IconButton } from '../common/ui';
@@ -48,6 +49,7 @@ export function FilesWorkspace({ location, onLocation }: Props) {
   const [menu, setMenu] = useState<{ point: { x: number; y: number }; targets: KnowledgeFile[] } | null>(null);
   const [dragging, setDragging] = useState(false);
   const [creatingLibrary, setCreatingLibrary] = useState(false);
+  const [viewing, setViewing] = useState<KnowledgeFile | null>(null);
   const fileInput = useRef<HTMLInputElement>(null);
   const folderInput = useRef<HTMLInputElement>(null);
   const uploads = useUploadRun(libId);
@@ -92,6 +94,7 @@ export function FilesWorkspace({ location, onLocation }: Props) {
       } else if (await dialogs.confirm(`删除 ${ids.length} 个文件？`, { danger: true, confirmLabel: '删除' })) {
         await everyFile(ids, (id) => api.deleteFile(id));
         setSelected((current) => new Set([...current].filter((id) => !ids.includes(id))));
+        setViewing((current) => (current && ids.includes(current.id) ? null : current));
       }
     } catch {
       // the next refresh shows the device's state
@@ -156,7 +159,7 @@ export function FilesWorkspace({ location, onLocation }: Props) {
     showDownload: location.kind === 'files',
     onToggle: toggle,
     onToggleAll: toggleAll,
-    onOpen: openDeviceFile,
+    onOpen: setViewing,
     onDownload: downloadDeviceFile,
     onMenu: (file: KnowledgeFile, point: { x: number; y: number }) =>
       setMenu({ point, targets: menuTargets(file.id, selected).map((id) => files.find((f) => f.id === id)).filter((f): f is KnowledgeFile => !!f) }),
@@ -193,6 +196,18 @@ export function FilesWorkspace({ location, onLocation }: Props) {
       );
     }
     return view === 'grid' ? <FileGrid {...viewProps} /> : <FileList {...viewProps} />;
+  }
+
+  if (viewing) {
+    const leave = () => setViewing(null);
+    return (
+      <ResourceViewer
+        file={{ ...viewing, name: viewing.name ?? viewing.id }}
+        onBack={leave}
+        onChunk={() => void runMenu({ kind: 'chunk' }, [viewing])}
+        onDelete={() => void runMenu({ kind: 'delete' }, [viewing])}
+      />
+    );
   }
 
   return (

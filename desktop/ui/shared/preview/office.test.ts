@@ -34,7 +34,7 @@ describe('slide texts', () => {
     const slide = (texts: string[]) => strToU8(`<p:sld>${texts.map((text) => `<a:r><a:t>${text}</a:t></a:r>`).join('')}</p:sld>`);
     const deck = zipSync({
       'ppt/slides/slide10.xml': slide(['十']),
-      'ppt/slides/slide2.xml': slide([' 二 ', '  ', 'A &amp; B']),
+      'ppt/slides/slide2.xml': slide([' 二 ', '  ', 'A &amp; B', '<![CDATA[<b>&amp;</b>]]>!']),
       'ppt/slides/slide1.xml': slide([]),
       'ppt/slideLayouts/slideLayout1.xml': slide(['版式']),
     });
@@ -42,7 +42,7 @@ describe('slide texts', () => {
       ok: true,
       slides: [
         { page: 1, texts: [] },
-        { page: 2, texts: ['二', 'A & B'] },
+        { page: 2, texts: ['二', 'A & B', '<b>&amp;</b>!'] },
         { page: 10, texts: ['十'] },
       ],
     });
@@ -71,5 +71,16 @@ describe('csv', () => {
     // "城市" in GBK
     expect(decodeCsv(new Uint8Array([0xb3, 0xc7, 0xca, 0xd0]))).toBe('城市');
     expect(decodeCsv(new TextEncoder().encode('城市'))).toBe('城市');
+  });
+});
+
+describe('slide size in the viewer', () => {
+  it.each([
+    [1000, { width: 968, height: 545 }],
+    [352, { width: 320, height: 180 }],
+    [0, { width: 320, height: 180 }],
+  ])('%d px available → %j', async (available, size) => {
+    const { slideSize } = await import('./views/SlideDeck');
+    expect(slideSize(available)).toEqual(size);
   });
 });

@@ -15,7 +15,9 @@ function decodeXml(text: string): string {
 }
 
 export function slideRuns(xml: string): string[] {
-  return [...xml.matchAll(/<a:t(?:\s[^>]*)?>([\s\S]*?)<\/a:t>/g)].map((match) => decodeXml(match[1]!).trim()).filter(Boolean);
+  // character-data sections stand as they are; the rest of the run is entity-decoded
+  const runText = (raw: string) => raw.split(/<!\[CDATA\[([\s\S]*?)\]\]>/).map((part, index) => (index % 2 ? part : decodeXml(part))).join('');
+  return [...xml.matchAll(/<a:t(?:\s[^>]*)?>([\s\S]*?)<\/a:t>/g)].map((match) => runText(match[1]!).trim()).filter(Boolean);
 }
 
 export type SlideTexts = { ok: true; slides: Array<{ page: number; texts: string[] }> } | { ok: false; tooLarge: boolean };

@@ -11,7 +11,7 @@ import { WritingPanel } from './WritingPanel';
 
 const PdfView = lazy(() => import('../preview/views/PdfView').then((module) => ({ default: module.PdfView })));
 const WordView = lazy(() => import('../preview/views/WordView').then((module) => ({ default: module.WordView })));
-const SlidesView = lazy(() => import('../preview/views/SlidesView').then((module) => ({ default: module.SlidesView })));
+const SlideDeck = lazy(() => import('../preview/views/SlideDeck').then((module) => ({ default: module.SlideDeck })));
 const SheetTables = lazy(() => import('./SheetTables').then((module) => ({ default: module.SheetTables })));
 
 export interface ViewerFile {
@@ -92,7 +92,7 @@ function Body({ file, kind, download }: { file: ViewerFile; kind: ViewerKind; do
     case 'word':
       return <WordView blob={bytes.blob} />;
     case 'slides':
-      return <SlidesView blob={bytes.blob} />;
+      return <SlideDeck blob={bytes.blob} failure={officeFailure(file, kind, download)} />;
     case 'excel':
     case 'spreadsheet':
       return <SheetTables blob={bytes.blob} name={file.name} />;

@@ -1,15 +1,18 @@
 // A Word document rendered into a detached container, cleaned, then shown.
 import { useEffect, useRef, useState } from 'react';
+import { cleanOfficePackage } from '../officePackage';
 import { loadPurifier, sanitizeOffice } from '../sanitize';
 import { PREVIEW_TEXTS } from '../texts';
 import { openOfficeLink } from './officeLinks';
 
 export async function renderDocx(blob: Blob): Promise<HTMLElement> {
   const [{ renderAsync }, purifier] = await Promise.all([import('docx-preview'), loadPurifier()]);
+  const cleaned = cleanOfficePackage(new Uint8Array(await blob.arrayBuffer()));
+  if (!cleaned.ok) throw new Error(cleaned.error);
   // an element of a document with no browsing context fetches nothing while it is cleaned
   const detached = document.implementation.createHTMLDocument('').createElement('div');
   const styles = document.implementation.createHTMLDocument('').createElement('div');
-  await renderAsync(blob, detached, styles, { useBase64URL: true, className: 'docx', inWrapper: true, ignoreLastRenderedPageBreak: true });
+  await renderAsync(new Blob([cleaned.value as BlobPart]), detached, styles, { useBase64URL: true, className: 'docx', inWrapper: true, ignoreLastRenderedPageBreak: true });
   detached.prepend(...styles.childNodes);
   sanitizeOffice(purifier, detached);
   return detached;

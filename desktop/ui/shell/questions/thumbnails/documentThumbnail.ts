@@ -1,4 +1,5 @@
 // Loaded on first use: the renderers behind it are large.
+import type { CleanOffice } from './office';
 
 export type ThumbnailKind = 'pdf' | 'xls' | 'xlsx' | 'docx' | 'pptx';
 const KINDS: readonly string[] = ['pdf', 'xls', 'xlsx', 'docx', 'pptx'];
@@ -9,7 +10,12 @@ export function thumbnailKind(name: string): ThumbnailKind | null {
   return KINDS.includes(extension) ? (extension as ThumbnailKind) : null;
 }
 
-async function render(kind: ThumbnailKind, bytes: ArrayBuffer): Promise<string | null> {
+export interface ThumbnailOptions {
+  /** Word and slide output is drawn only after this pass; without it they get no thumbnail. */
+  cleanOffice?: CleanOffice;
+}
+
+async function render(kind: ThumbnailKind, bytes: ArrayBuffer, { cleanOffice }: ThumbnailOptions): Promise<string | null> {
   switch (kind) {
     case 'pdf':
       return (await import('./pdf')).pdfThumbnail(bytes);
@@ -17,17 +23,17 @@ async function render(kind: ThumbnailKind, bytes: ArrayBuffer): Promise<string |
     case 'xlsx':
       return (await import('./spreadsheet')).spreadsheetThumbnail(bytes);
     default:
-      return (await import('./office')).officeThumbnail(kind, bytes);
+      return cleanOffice ? (await import('./office')).officeThumbnail(kind, bytes, cleanOffice) : null;
   }
 }
 
 /** A PNG image address of the document's first page, or null when it cannot be made. */
-export async function createDocumentThumbnail(file: File): Promise<string | null> {
+export async function createDocumentThumbnail(file: File, options: ThumbnailOptions = {}): Promise<string | null> {
   const kind = thumbnailKind(file.name);
   if (!kind) return null;
   try {
     // read the bytes directly: fetching blob: or data: addresses is refused by the page policy
-    return await render(kind, await file.arrayBuffer());
+    return await render(kind, await file.arrayBuffer(), options);
   } catch {
     return null;
   }

@@ -2,6 +2,9 @@ import { CAPTURE_TIMEOUT_MS, IMAGE_DECODE_LIMIT_MS, RENDER_TIMEOUT_MS, THUMBNAIL
 
 export type OfficeKind = 'docx' | 'pptx';
 
+/** Cleans rendered office output in place before it is captured. */
+export type CleanOffice = (root: HTMLElement) => Promise<void>;
+
 const BOX_WIDTH = 800;
 const SLIDE = { width: 720, height: 405 };
 
@@ -21,14 +24,20 @@ function offscreenBox(): HTMLDivElement {
   return box;
 }
 
-async function renderInto(kind: OfficeKind, box: HTMLElement, bytes: ArrayBuffer): Promise<void> {
+async function renderInto(kind: OfficeKind, box: HTMLElement, bytes: ArrayBuffer, clean: CleanOffice): Promise<void> {
   if (kind === 'docx') {
     const { renderAsync } = await import('docx-preview');
-    await renderAsync(new Blob([bytes]), box, undefined, { useBase64URL: true, breakPages: true, inWrapper: false });
+    // an element of a document with no browsing context fetches nothing until it is cleaned
+    const detached = document.implementation.createHTMLDocument('').createElement('div');
+    await renderAsync(new Blob([bytes]), detached, undefined, { useBase64URL: true, breakPages: true, inWrapper: false });
+    await clean(detached);
+    box.append(...[...detached.childNodes].map((node) => document.adoptNode(node)));
     return;
   }
+  // the slide renderer needs layout: it draws in the box (its package was cleaned beforehand)
   const { init } = await import('pptx-preview');
   await init(box, { width: SLIDE.width, height: SLIDE.height, mode: 'slide' }).preview(bytes);
+  await clean(box);
 }
 
 /** Waits for the box's pictures to decode, at most five seconds. */
@@ -47,11 +56,11 @@ async function capture(box: HTMLElement): Promise<string> {
 const oneAtATime = serialQueue();
 
 /** Word documents and slide decks are rendered off screen and captured, one at a time. */
-export function officeThumbnail(kind: OfficeKind, bytes: ArrayBuffer): Promise<string> {
+export function officeThumbnail(kind: OfficeKind, bytes: ArrayBuffer, clean: CleanOffice): Promise<string> {
   return oneAtATime(async () => {
     const box = offscreenBox();
     try {
-      await withTimeout(renderInto(kind, box, bytes), RENDER_TIMEOUT_MS);
+      await withTimeout(renderInto(kind, box, bytes, clean), RENDER_TIMEOUT_MS);
       await imagesDecoded(box);
       return await withTimeout(capture(box), CAPTURE_TIMEOUT_MS);
     } finally {

@@ -118,18 +118,32 @@ describe('limits', () => {
 describe('office documents', () => {
   const canvas = { toDataURL: () => 'data:image/png;base64,QQ' };
 
-  it('renders Word files off screen one at a time and removes the box', async () => {
+  const keepAll = async () => undefined;
+
+  it('renders Word files detached, cleans them, then captures them off screen one at a time', async () => {
     const active: number[] = [];
     let running = 0;
     renderers.docxRender.mockImplementation(async (_blob: Blob, box: HTMLElement, _style: unknown, options: unknown) => {
       expect(options).toMatchObject({ useBase64URL: true, breakPages: true });
-      expect(box.style.getPropertyValue('left')).toBe('-10000px');
+      // rendered where nothing loads: not in the page's document
+      expect(box.ownerDocument).not.toBe(document);
+      box.innerHTML = '<p>正文</p><img src="http://outside.invalid/a.png">';
       active.push(++running);
       await new Promise((resolve) => setTimeout(resolve, 1));
       running--;
     });
-    renderers.capture.mockResolvedValue(canvas);
-    const results = await Promise.all([officeThumbnail('docx', new ArrayBuffer(1)), officeThumbnail('docx', new ArrayBuffer(1))]);
+    const cleaned: string[] = [];
+    const clean = async (root: HTMLElement) => {
+      cleaned.push(root.innerHTML);
+      root.querySelectorAll('img').forEach((img) => img.remove());
+    };
+    renderers.capture.mockImplementation(async (box: HTMLElement) => {
+      expect(box.style.getPropertyValue('left')).toBe('-10000px');
+      expect(box.innerHTML).toBe('<p>正文</p>');
+      return canvas;
+    });
+    const results = await Promise.all([officeThumbnail('docx', new ArrayBuffer(1), clean), officeThumbnail('docx', new ArrayBuffer(1), clean)]);
+    expect(cleaned).toHaveLength(2);
     expect(results).toEqual(['data:image/png;base64,QQ', 'data:image/png;base64,QQ']);
     expect(active).toEqual([1, 1]);
     expect(document.body.children).toHaveLength(0);
@@ -139,7 +153,7 @@ describe('office documents', () => {
   it('gives up rendering after 20 s', async () => {
     vi.useFakeTimers();
     renderers.docxRender.mockReturnValue(new Promise(() => {}));
-    const pending = officeThumbnail('docx', new ArrayBuffer(1)).catch((e: Error) => e.message);
+    const pending = officeThumbnail('docx', new ArrayBuffer(1), keepAll).catch((e: Error) => e.message);
     await vi.advanceTimersByTimeAsync(20000);
     expect(await pending).toBe(TIMEOUT_TEXT);
     expect(renderers.capture).not.toHaveBeenCalled();

@@ -1,0 +1,1 @@
+export { CARD, galleryLayout, type GalleryLayout, type Placed } from './geometry';
