@@ -104,6 +104,8 @@ export class ConversationEngine implements RunHost {
   private inputs: ResolvedInputs = inputDefaults({ topicId: '' });
   private current: ConvRef | undefined;
   private list: ChatMessage[] = [];
+  /** Set while a streamed reply's list write waits for its live copy, which publishes both at once. */
+  private holdPublish = false;
   private loadSeq = 0;
   /** A run list or live reply that existed when the conversation opened: its end reloads the history once. */
   private openedWith = { live: false, mirror: false };
@@ -248,7 +250,7 @@ export class ConversationEngine implements RunHost {
   private setListOf(ref: ConvRef, next: ChatMessage[]): void {
     if (ref.key === this.current?.key) {
       this.setCurrentList(ref, next);
-      this.publish();
+      if (!this.holdPublish) this.publish();
     } else if (sharedChat.getState().runs[ref.key]?.runtimeMessages) patchRunSlot(ref.key, { runtimeMessages: next });
   }
 
@@ -260,6 +262,19 @@ export class ConversationEngine implements RunHost {
     if (at >= 0) next[at] = message;
     else next.push(message);
     this.setListOf(ref, next);
+  }
+
+  /** A streamed reply: its place in the list and the page's live copy change together, published once. */
+  writeLive(ref: ConvRef, message: ChatMessage): void {
+    // an unchanged live copy publishes nothing, so the write itself must
+    if (sharedChat.getState().liveReplies[ref.key] === message) return this.write(ref, message);
+    this.holdPublish = true;
+    try {
+      this.write(ref, message);
+    } finally {
+      this.holdPublish = false;
+    }
+    setLiveReply(ref.key, message);
   }
 
   drop(ref: ConvRef, id: string): void {

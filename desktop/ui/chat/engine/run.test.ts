@@ -40,6 +40,20 @@ describe('ordinary chat run', () => {
     expect(h.events[1][1]).toMatchObject({ finish: 'stop', topic_id: 'T', conv_id: 'T', server_trace_id: 'srv' });
   });
 
+  it('publishes each streamed delta once, with the list and the live copy agreeing', async () => {
+    const c = h.engine({ singleAgent: true });
+    await vi.waitFor(() => expect(c.view.getState().historyLoading).toBe(false));
+    const input = await started(c);
+    await vi.waitFor(() => expect(sharedChat.getState().liveReplies['u1:d1:T:']?.id).toBe(input.reply_message_id));
+    const seen: string[] = [];
+    const off = c.view.subscribe((view) => seen.push(view.messages.find((m) => m.id === input.reply_message_id)?.content ?? ''));
+    for (const text of ['你', '好', '呀']) h.channel.push(ev('assistant.delta', { text }));
+    await vi.waitFor(() => expect(seen.at(-1)).toBe('你好呀'));
+    off();
+    expect(seen).toEqual(['你', '你好', '你好呀']);
+    expect(c.view.getState().messages.find((m) => m.id === input.reply_message_id)).toBe(sharedChat.getState().liveReplies['u1:d1:T:']);
+  });
+
   it('ignores a frame pushed while the send is still waiting', async () => {
     let release!: (ok: boolean) => void;
     h.channel.sendResult = () => new Promise((r) => (release = r));

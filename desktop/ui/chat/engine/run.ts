@@ -20,6 +20,8 @@ export interface RunHost {
   stillCurrent(identity: string): boolean;
   findMessage(ref: ConvRef, id: string): ChatMessage | undefined;
   write(ref: ConvRef, message: ChatMessage): void;
+  /** Writes a reply that is also the conversation's live one, in one publish. */
+  writeLive(ref: ConvRef, message: ChatMessage): void;
   drop(ref: ConvRef, id: string): void;
   save(ref: ConvRef, message: ChatMessage, options?: { notice?: boolean }): Promise<boolean>;
   reloadHistory(ref: ConvRef): Promise<void>;
@@ -261,8 +263,8 @@ export class ReplyRun {
 
   private publish(): void {
     if (this.member.standby) return;
-    this.host.write(this.spec.ref, this.state.reply);
-    if (this.isLive) setLiveReply(this.spec.ref.key, this.state.reply);
+    if (this.isLive) this.host.writeLive(this.spec.ref, this.state.reply);
+    else this.host.write(this.spec.ref, this.state.reply);
   }
 
   private goStandby(): void {

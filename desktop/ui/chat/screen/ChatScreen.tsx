@@ -149,7 +149,6 @@ export function ChatScreen({ session, sessions, topics, onRunningChange }: ChatS
       {!viewOnly && <MaterialsDock messages={view.messages} running={view.isRunning} send={(text, display) => void conversation?.send(text, { display })} />}
       <ChatThread
         conversationKey={`${session.id}:${topicId ?? ''}:${threadId ?? ''}`}
-        view={view}
         conversation={conversation}
         agentName={multi ? '' : agentName}
         viewOnly={!!viewOnly}

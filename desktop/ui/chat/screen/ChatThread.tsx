@@ -3,12 +3,12 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import { ArrowDown } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { ChatMessage, Conversation, EngineView } from '..';
+import { useLiveView } from '../useConversation';
 import { groupKey, groupMessages, latestReplyId, latestUserMessageId, ThreadRow, type MessageGroup } from '../view';
 import { initialStick, onScroll, type StickState } from './stickToBottom';
 
 export interface ChatThreadProps {
   conversationKey: string;
-  view: EngineView;
   conversation: Conversation | null;
   agentName: string;
   /** A channel session shows its messages without the actions that change them. */
@@ -26,7 +26,7 @@ const ESTIMATED_ROW = 96;
 const supplementProps = (group: MessageGroup, supplementId: string | undefined, onSupplement: ChatThreadProps['onSupplement']) =>
   group.type === 'single' && supplementId && group.message.id === supplementId ? { supplementId, onSupplement } : {};
 
-function HistoryState({ view, agentName, conversation }: Pick<ChatThreadProps, 'view' | 'agentName' | 'conversation'>) {
+function HistoryState({ view, agentName, conversation }: Pick<ChatThreadProps, 'agentName' | 'conversation'> & { view: EngineView }) {
   if (view.historyLoading && view.messages.length === 0) return <p className="p-6 text-center text-sm text-muted-foreground">正在加载历史消息…</p>;
   if (view.historyFailed)
     return (
@@ -42,7 +42,9 @@ function HistoryState({ view, agentName, conversation }: Pick<ChatThreadProps, '
   );
 }
 
-export function ChatThread({ conversationKey, view, conversation, agentName, viewOnly, bottomRequest, onSupplement }: ChatThreadProps) {
+export function ChatThread({ conversationKey, conversation, agentName, viewOnly, bottomRequest, onSupplement }: ChatThreadProps) {
+  // the thread alone follows a streamed reply frame by frame
+  const view = useLiveView(conversation);
   const scroller = useRef<HTMLDivElement>(null);
   const stick = useRef<StickState>(initialStick());
   const [atBottom, setAtBottom] = useState(true);

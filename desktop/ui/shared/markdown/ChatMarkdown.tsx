@@ -19,7 +19,17 @@ import { prepareMarkdown, repairStreamedText } from './prepare';
 import type { ProseTransformer } from './prose';
 import { allowedUrl, mentionsVnc } from './urlPolicy';
 
-const REMARK_PLUGINS = [remarkGfm, remarkMath];
+// The syntax plug-ins build their parser extensions whenever a document attaches them, and a
+// document attaches its plug-ins on every render: build them once and hand every document the same.
+type SyntaxData = Record<string, unknown[]>;
+type SyntaxPlugin = (this: { data(): SyntaxData }) => void;
+const SYNTAX: SyntaxData = {};
+for (const plugin of [remarkGfm, remarkMath] as unknown as SyntaxPlugin[]) plugin.call({ data: () => SYNTAX });
+const remarkSyntaxOnce: SyntaxPlugin = function () {
+  const data = this.data();
+  for (const [key, extensions] of Object.entries(SYNTAX)) data[key] = [...(data[key] ?? []), ...extensions];
+};
+const REMARK_PLUGINS = [remarkSyntaxOnce] as never[];
 const REHYPE_PLAIN = [rehypeMathPlaceholders] as never[];
 // The highlighter registers all its languages whenever it is attached, and a document attaches
 // its plug-ins on every render: attach it once and hand out the same transform.
