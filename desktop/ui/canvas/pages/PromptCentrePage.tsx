@@ -35,8 +35,8 @@ export default function PromptCentrePage() {
         />
         <PromptFilters categories={state.categories} tags={state.tags} category={category} chosenTags={tags} onCategory={setCategory} onTags={setTags} />
         {failed && <p className="text-sm text-destructive">获取提示词失败</p>}
-        {!loading && !failed && state.items.length === 0 ? (
-          <p className="py-12 text-center text-sm text-muted-foreground">没有找到匹配的提示词</p>
+        {state.items.length === 0 ? (
+          !loading && !failed && <p className="py-12 text-center text-sm text-muted-foreground">没有找到匹配的提示词</p>
         ) : (
           <VirtualGrid
             items={state.items}

@@ -32,8 +32,8 @@ export function PromptLibraryPicker({ onUse, onClose }: Props) {
       <div ref={scroller} className="h-[50vh] overflow-y-auto" onScroll={(event) => nearEnd(event.currentTarget) && loadMore()}>
         {failed ? (
           <p className="py-12 text-center text-sm text-destructive">获取提示词失败</p>
-        ) : !loading && state.items.length === 0 ? (
-          <p className="py-12 text-center text-sm text-muted-foreground">没有找到匹配的提示词</p>
+        ) : state.items.length === 0 ? (
+          !loading && <p className="py-12 text-center text-sm text-muted-foreground">没有找到匹配的提示词</p>
         ) : (
           <VirtualGrid
             items={state.items}
