@@ -1,4 +1,5 @@
 // Template batch runs: one canvas per text row, submitted one after another.
+import { failureText } from '../../shell/errors';
 
 export interface BatchRow {
   /** 1-based line number among the non-blank rows. */
@@ -31,8 +32,6 @@ export interface BatchSteps {
   failed(row: BatchRow, message: string): void;
 }
 
-const messageOf = (error: unknown): string => (error instanceof Error && error.message) || (typeof error === 'string' && error) || '未知错误';
-
 export const rowFailureText = (row: BatchRow, message: string): string => `第 ${row.number} 行提交失败:${message}`;
 export const batchDoneText = (ok: number, rows: number): string =>
   `已提交 ${ok}/${rows} 个离线运行,设备端将按顺序执行;完成后打开对应画布查看产物`;
@@ -45,7 +44,7 @@ export async function runBatch(rows: readonly BatchRow[], steps: BatchSteps): Pr
       await steps.submit(steps.create(row));
       ok += 1;
     } catch (error) {
-      steps.failed(row, messageOf(error));
+      steps.failed(row, failureText(error, '未知错误'));
     }
   }
   return ok;

@@ -69,13 +69,13 @@ describe('batch rows', () => {
       create: (row: BatchRow) => `canvas-${row.number}`,
       submit: async (id) => {
         order.push(id);
-        if (id === 'canvas-2') throw new Error('额度不足');
+        if (id === 'canvas-2') throw new Error('500 模板已失效');
         if (id === 'canvas-3') throw {};
       },
       failed: (row, message) => failures.push(rowFailureText(row, message)),
     });
     expect(order).toEqual(['canvas-1', 'canvas-2', 'canvas-3']);
-    expect(failures).toEqual(['第 2 行提交失败:额度不足', '第 3 行提交失败:未知错误']);
+    expect(failures).toEqual(['第 2 行提交失败:模板已失效', '第 3 行提交失败:未知错误']);
     expect(batchDoneText(ok, rows.length)).toBe('已提交 1/3 个离线运行,设备端将按顺序执行;完成后打开对应画布查看产物');
   });
 });
