@@ -98,3 +98,19 @@ describe('reference intake', () => {
     expect(AUDIO_LENGTH_TEXT).toContain('单个 2-15 秒');
   });
 });
+
+describe('image slots', () => {
+  it('runs every slot, keeps the pictures of the others when one fails, and reports each as it ends', async () => {
+    const { runSlots, runEndText, slotCount } = await import('./slots');
+    const seen: number[] = [];
+    const slots = await runSlots(4, async (i) => {
+      if (i === 2) throw new Error('500 上游繁忙');
+      return `p${i}`;
+    }, (i) => seen.push(i));
+    expect(slots).toEqual([{ state: 'done', value: 'p0' }, { state: 'done', value: 'p1' }, { state: 'failed', error: '上游繁忙' }, { state: 'done', value: 'p3' }]);
+    expect(seen.sort()).toEqual([0, 1, 2, 3]);
+    expect(runEndText(slots)).toEqual({ ok: true, text: '图片已生成' });
+    expect(runEndText([{ state: 'failed', error: '' }])).toEqual({ ok: false, text: '生成失败' });
+    expect([slotCount('0'), slotCount('4'), slotCount('15'), slotCount('')]).toEqual([1, 4, 10, 1]);
+  });
+});
