@@ -4,7 +4,9 @@ import { notices } from '../../shell/state/toasts';
 import { saveFileAs } from '../../shared/files/saveFile';
 import { useAiConfig, useAiConfigStore } from '../ai/configStore';
 import { modelDisplayLabel } from '../ai/models';
+import { studioCommands, useStudioCommands } from '../agent/studioCommands';
 import { assetStore } from '../assets/deviceAssets';
+import { carryOutImageCommand } from './imageCommand';
 import { buttonClass, primaryClass, smallButtonClass } from '../pages/PageDialog';
 import { PromptLibraryPicker } from '../pages/PromptLibraryPicker';
 import type { StoredPicture } from './imageRecords';
@@ -153,7 +155,22 @@ function Results() {
   );
 }
 
+/** Each agent command is taken off the store and carried out once, also when it came before the page opened. */
+function useAgentCommands() {
+  const command = useStudioCommands((state) => state.imageCommand);
+  useEffect(() => {
+    if (!command) return;
+    studioCommands.getState().clearImageCommand();
+    void carryOutImageCommand(command, {
+      setPrompt: (prompt) => useImageWorkbench.setState({ prompt }),
+      start: startImageRun,
+      updateTask: studioCommands.getState().updateTask,
+    });
+  }, [command]);
+}
+
 export default function ImageWorkbench() {
+  useAgentCommands();
   const ai = useAiConfig();
   const prompt = useImageWorkbench((state) => state.prompt);
   const running = useImageWorkbench((state) => state.running);

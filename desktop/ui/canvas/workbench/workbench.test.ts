@@ -114,3 +114,25 @@ describe('image slots', () => {
     expect([slotCount('0'), slotCount('4'), slotCount('15'), slotCount('')]).toEqual([1, 4, 10, 1]);
   });
 });
+
+describe('agent commands on the image workbench', () => {
+  it('fills the prompt, runs and reports the counts; a refusal fails the task with its reason', async () => {
+    const { carryOutImageCommand } = await import('./imageCommand');
+    const updates: unknown[] = [];
+    const prompts: string[] = [];
+    const deps = (outcome: unknown) => ({ setPrompt: (p: string) => prompts.push(p), start: async () => outcome as never, updateTask: (id: string, fields: unknown) => updates.push([id, fields]) });
+    await carryOutImageCommand({ nonce: 1, prompt: '只填', run: false }, deps({}));
+    await carryOutImageCommand({ nonce: 2, prompt: '猫', run: true, taskId: 'image-2' }, deps({ ok: true, success: 3, failed: 1 }));
+    await carryOutImageCommand({ nonce: 3, prompt: '狗', run: true, taskId: 'image-3' }, deps({ refused: '生图工作台已有任务正在运行' }));
+    await carryOutImageCommand({ nonce: 4, prompt: '鸟', run: true, taskId: 'image-4' }, deps({ refused: '请先完成配置' }));
+    expect(prompts).toEqual(['只填', '猫', '狗', '鸟']);
+    expect(updates).toEqual([
+      ['image-2', { status: 'running' }],
+      ['image-2', { status: 'succeeded', successCount: 3, failCount: 1 }],
+      ['image-3', { status: 'running' }],
+      ['image-3', { status: 'failed', error: '生图工作台已有任务正在运行' }],
+      ['image-4', { status: 'running' }],
+      ['image-4', { status: 'failed', error: '生图配置不完整' }],
+    ]);
+  });
+});
