@@ -156,10 +156,13 @@ function Results() {
 }
 
 /** Each agent command is taken off the store and carried out once, also when it came before the page opened. */
+let carriedNonce = 0;
+
 function useAgentCommands() {
   const command = useStudioCommands((state) => state.imageCommand);
   useEffect(() => {
-    if (!command) return;
+    if (!command || command.nonce <= carriedNonce) return;
+    carriedNonce = command.nonce;
     studioCommands.getState().clearImageCommand();
     void carryOutImageCommand(command, {
       setPrompt: (prompt) => useImageWorkbench.setState({ prompt }),
