@@ -142,3 +142,10 @@ export function seed(state, { now = new Date() } = {}) {
     { ts: at(20), request: { model: 'cosyvoice', input: '轻盈，随行。' }, status: 200, ms: 900, url: '/v1/audio/speech' },
   ];
 }
+
+/** `count` small canvases, one minute apart, for the library's benchmark. */
+export function manyCanvases(count, now = Date.parse(TIME)) {
+  return Array.from({ length: count }, (_, i) =>
+    canvasRecord(`bench-${i}`, `画布 ${i + 1}`, [canvasNode(`t-${i}`, 'text', 0, 0, 340, 240, '文案', { content: `第 ${i + 1} 个` })], [], new Date(now - i * 60_000).toISOString()),
+  );
+}
