@@ -136,3 +136,54 @@ describe('agent commands on the image workbench', () => {
     ]);
   });
 });
+
+describe('video records', () => {
+  const base = async () => {
+    const { pendingVideoRecord } = await import('./videoRecords');
+    return pendingVideoRecord({
+      id: 'v1',
+      createdAt: 1000,
+      prompt: '镜头缓缓推近',
+      config: { model: 'm', videoModel: 'ch::sora', size: '1280x720', vquality: '720', videoSeconds: '8', videoGenerateAudio: 'true', videoWatermark: 'false' },
+      references: [{ id: 'r', name: 'a.png', type: 'image/png', dataUrl: 'data:x', storageKey: 'file:r' }],
+      videoReferences: [{ id: 'vr', name: 'b.mp4', type: 'video/mp4', url: '/api/files/vr/raw', storageKey: 'file:vr' }],
+      audioReferences: [],
+      task: { id: 't1', provider: 'openai', model: 'sora' },
+    });
+  };
+
+  it('stores a pending record without device addresses and writes its settings back', async () => {
+    const { storedVideoRecord, videoConfigWrites } = await import('./videoRecords');
+    const record = await base();
+    expect(record).toMatchObject({ status: '生成中', title: '镜头缓缓推近', model: 'ch::sora', resolution: '720', seconds: '8' });
+    const stored = storedVideoRecord(record);
+    expect([stored.references[0].dataUrl, stored.videoReferences[0].url]).toEqual(['', '']);
+    expect(videoConfigWrites(record)).toEqual({ videoModel: 'ch::sora', size: '1280x720', vquality: '720', videoSeconds: '8', videoGenerateAudio: 'true', videoWatermark: 'false' });
+  });
+
+  it('follows a task to success once at a time, and marks an expired or endless one failed', async () => {
+    const { followVideoRecord, TIMEOUT_TEXT } = await import('./videoRecords');
+    const saved: unknown[] = [];
+    const waits: number[] = [];
+    const states = [{ state: 'pending' }, { state: 'completed', result: { url: 'https://x/v.mp4', mimeType: 'video/mp4' } }];
+    const deps = (next: () => unknown) => ({
+      query: async () => next() as never,
+      store: async () => ({ id: 'clip', url: '/api/files/c/raw', storageKey: 'file:c' }),
+      save: async (record: unknown) => void saved.push(record),
+      wait: async (ms: number) => void waits.push(ms),
+      now: () => 6000,
+    });
+    const record = await base();
+    const first = followVideoRecord(record, deps(() => states.shift()));
+    expect(await followVideoRecord(record, deps(() => ({ state: 'pending' })))).toBeNull();
+    expect(await first).toMatchObject({ status: '成功', durationMs: 5000, video: { storageKey: 'file:c' }, task: undefined });
+    expect(waits).toEqual([2500]);
+
+    expect(await followVideoRecord(record, deps(() => ({ state: 'failed', error: '视频任务已失效，请重新生成' })))).toMatchObject({ status: '失败', error: '视频任务已失效，请重新生成' });
+    const endless = await followVideoRecord({ ...record, task: { id: 't', provider: 'seedance', model: 's' } }, deps(() => ({ state: 'pending' })));
+    expect(endless).toMatchObject({ status: '失败', error: TIMEOUT_TEXT });
+    expect(waits.filter((ms) => ms === 5000)).toHaveLength(119);
+    expect(await followVideoRecord({ ...record, status: '成功' }, deps(() => ({})))).toBeNull();
+    expect(saved).toHaveLength(3);
+  });
+});
