@@ -11,6 +11,7 @@ import { ConfigPage } from './config/ConfigPage';
 import { loadCanvasStore, useCanvasStore } from './documents/canvasStore';
 import { ImageToolSlot } from './imageTools/ImageToolSlot';
 import { LoadingShell } from './pages/LoadingShell';
+import { AgentPanelSlot } from './agent/AgentPanelSlot';
 
 const EditorPage = lazy(() => import('./editor/EditorPage'));
 const RunBoardPage = lazy(() => import('./workflow/RunBoardPage'));
@@ -61,6 +62,7 @@ export default function CanvasArea() {
       </Router>
       <ConfigDialog />
       <ImageToolSlot />
+      <AgentPanelSlot />
     </div>
   );
 }
