@@ -1,5 +1,5 @@
 import { lazy, Suspense, useEffect, useState } from 'react';
-import { Route, Router, Switch, useLocation } from 'wouter';
+import { Route, Router, Switch } from 'wouter';
 import { memoryLocation } from 'wouter/memory-location';
 import { useUiStore } from '../shell/state';
 import './area/accountHooks';
@@ -10,49 +10,25 @@ import { ConfigDialog } from './config/ConfigDialog';
 import { ConfigPage } from './config/ConfigPage';
 import { loadCanvasStore, useCanvasStore } from './documents/canvasStore';
 import { ImageToolSlot } from './imageTools/ImageToolSlot';
+import { LoadingShell } from './pages/LoadingShell';
+import { AgentPanelSlot } from './agent/AgentPanelSlot';
 
 const EditorPage = lazy(() => import('./editor/EditorPage'));
 const RunBoardPage = lazy(() => import('./workflow/RunBoardPage'));
 const AssetsPage = lazy(() => import('./assets/AssetsPage'));
+const Landing = lazy(() => import('./pages/Landing'));
+const CanvasRoute = lazy(() => import('./pages/CanvasRoute'));
+const PromptCentrePage = lazy(() => import('./pages/PromptCentrePage'));
+const NotFound = lazy(() => import('./pages/NotFound'));
+const ImageWorkbench = lazy(() => import('./workbench/ImageWorkbench'));
 
 function Editor({ params }: { params: { id: string } }) {
   // the open time is measured from the route change, the editor's own chunk included
   useState(() => performance.mark('canvas-open-start'));
   return (
-    <Suspense fallback={<div data-testid="canvas-editor-loading" className="h-full" />}>
+    <Suspense fallback={<LoadingShell />}>
       <EditorPage params={params} />
     </Suspense>
-  );
-}
-
-/** Until the library lands, the saved canvases are reachable by title. */
-function CanvasLinks() {
-  const [, navigate] = useLocation();
-  const projects = useCanvasStore((state) => state.projects);
-  if (projects.length === 0) return null;
-  return (
-    <ul data-testid="canvas-links" className="flex max-h-64 flex-col gap-1 overflow-y-auto text-sm">
-      {projects.map((project) => (
-        <li key={project.id}>
-          <button type="button" className="rounded px-2 py-1 hover:bg-accent" onClick={() => navigate(`/canvas/${encodeURIComponent(project.id)}`)}>
-            {project.title || '未命名画布'}
-          </button>
-        </li>
-      ))}
-    </ul>
-  );
-}
-
-function Pending() {
-  const [, navigate] = useLocation();
-  return (
-    <div className="flex h-full flex-col items-center justify-center gap-3 text-muted-foreground">
-      <h1 className="text-lg">内容创作</h1>
-      <button type="button" className="rounded-md border border-border px-3 py-1.5 text-sm hover:bg-accent" onClick={() => navigate('/config')}>
-        配置与用户偏好
-      </button>
-      <CanvasLinks />
-    </div>
   );
 }
 
@@ -77,11 +53,16 @@ export default function CanvasArea() {
           <Route path="/canvas/:id" component={Editor} />
           <Route path="/runs">{() => <Suspense fallback={null}><RunBoardPage /></Suspense>}</Route>
           <Route path="/assets">{() => <Suspense fallback={null}><AssetsPage /></Suspense>}</Route>
-          <Route component={Pending} />
+          <Route path="/">{() => <Suspense fallback={null}><Landing /></Suspense>}</Route>
+          <Route path="/canvas">{() => <Suspense fallback={null}><CanvasRoute /></Suspense>}</Route>
+          <Route path="/image">{() => <Suspense fallback={null}><ImageWorkbench /></Suspense>}</Route>
+          <Route path="/prompts">{() => <Suspense fallback={null}><PromptCentrePage /></Suspense>}</Route>
+          <Route>{() => <Suspense fallback={null}><NotFound /></Suspense>}</Route>
         </Switch>
       </Router>
       <ConfigDialog />
       <ImageToolSlot />
+      <AgentPanelSlot />
     </div>
   );
 }

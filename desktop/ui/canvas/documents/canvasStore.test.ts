@@ -74,4 +74,24 @@ describe('canvas store', () => {
     expect(useCanvasStore.getState().projects[0].title).toBe('未命名画布');
     expect(id).toHaveLength(21);
   });
+
+  it('copies a canvas into a template and back without its chats, and saves the template list', async () => {
+    const { fake, calls } = device({ value: true });
+    useCanvasDeviceForTests(fake, '4');
+    await loadCanvasStore();
+    const store = () => useCanvasStore.getState();
+    const id = store().createProject('海报')!;
+    const node = { id: 'n', type: 'text', title: 'T', position: { x: 1, y: 2 }, width: 10, height: 10, metadata: { content: '{{产品}}' } };
+    store().updateProject(id, { nodes: [node], chatSessions: [{}], activeChatId: 'chat', directorMode: true });
+    const templateId = store().saveAsTemplate(id)!;
+    expect(store().templates[0]).toMatchObject({ id: templateId, title: '海报', chatSessions: [], activeChatId: null, directorMode: true });
+    const copyId = store().createFromTemplate(templateId)!;
+    expect(store().projects[0]).toMatchObject({ id: copyId, title: '海报', nodes: [node], chatSessions: [] });
+    expect(store().projects[0].nodes[0]).not.toBe(store().templates[0].nodes[0]);
+    store().deleteTemplates([templateId]);
+    expect(store().templates).toEqual([]);
+    expect(store().createFromTemplate(templateId)).toBeNull();
+    await vi.advanceTimersByTimeAsync(SAVE_DEBOUNCE_MS);
+    expect(calls).toContain('TEMPLATES');
+  });
 });

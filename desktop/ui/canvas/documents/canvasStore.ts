@@ -22,6 +22,10 @@ export interface CanvasStoreState {
   renameProject(id: string, title: string): void;
   updateProject(id: string, patch: Partial<CanvasRecord>): void;
   deleteProjects(ids: string[]): void;
+  saveAsTemplate(id: string, title?: string): string | null;
+  createFromTemplate(templateId: string): string | null;
+  deleteTemplates(ids: string[]): void;
+  renameTemplate(id: string, title: string): void;
 }
 
 export const currentCanvasUser = (): string | null => {
@@ -79,12 +83,31 @@ function emptyCanvas(title: string): CanvasRecord {
   };
 }
 
+/** The fields a template shares with its canvases, deep-copied; chats never travel with it. */
+function templateCopy(source: CanvasRecord, title: string): CanvasRecord {
+  const copy = structuredClone({
+    nodes: source.nodes,
+    connections: source.connections,
+    backgroundMode: source.backgroundMode,
+    showImageInfo: source.showImageInfo,
+    viewport: source.viewport,
+    directorMode: source.directorMode,
+  });
+  return { ...emptyCanvas(title), ...copy };
+}
+
 export const useCanvasStore = create<CanvasStoreState>()((set, get) => {
   /** Every write goes through here: refused on the read-only cache copy, saved after a server load. */
   const change = (projects: CanvasRecord[]): boolean => {
     if (get().source !== 'server') return false;
     set({ projects });
     saver.schedule(projects, get().templates);
+    return true;
+  };
+  const changeTemplates = (templates: CanvasRecord[]): boolean => {
+    if (get().source !== 'server') return false;
+    set({ templates });
+    saver.schedule(get().projects, templates);
     return true;
   };
   return {
@@ -113,6 +136,27 @@ export const useCanvasStore = create<CanvasStoreState>()((set, get) => {
     deleteProjects: (ids) => {
       const gone = new Set(ids);
       change(get().projects.filter((p) => !gone.has(p.id)));
+    },
+    saveAsTemplate: (id, title) => {
+      const source = get().projects.find((p) => p.id === id);
+      if (!source) return null;
+      const template = templateCopy(source, (title ?? source.title).trim() || '未命名模板');
+      return changeTemplates([template, ...get().templates]) ? template.id : null;
+    },
+    createFromTemplate: (templateId) => {
+      const template = get().templates.find((t) => t.id === templateId);
+      if (!template) return null;
+      const record = templateCopy(template, template.title);
+      return change([record, ...get().projects]) ? record.id : null;
+    },
+    deleteTemplates: (ids) => {
+      const gone = new Set(ids);
+      changeTemplates(get().templates.filter((t) => !gone.has(t.id)));
+    },
+    renameTemplate: (id, title) => {
+      const trimmed = title.trim();
+      if (!trimmed) return;
+      changeTemplates(get().templates.map((t) => (t.id === id ? { ...t, title: trimmed, updatedAt: now() } : t)));
     },
   };
 });

@@ -181,6 +181,27 @@ describe('appBridgeStream', () => {
     ]);
   });
 
+  it('joins data lines with nothing when asked, wherever the bytes are cut', async () => {
+    const bytes = new TextEncoder().encode('event: chat\ndata: {"delta":\ndata: "你好"}\n\ndata: 世界\n\nevent: bare\n\nevent: done\ndata: 完\n');
+    for (let cut = 0; cut <= bytes.length; cut += 1) {
+      const stream = new ReadableStream<Uint8Array>({
+        start(controller) {
+          controller.enqueue(bytes.slice(0, cut));
+          controller.enqueue(bytes.slice(cut));
+          controller.close();
+        },
+      });
+      fake.on('POST', '/api/app-bridge/agent/stream', new Response(stream, { headers: { 'Content-Type': 'text/event-stream' } }));
+      const events: unknown[] = [];
+      await appBridgeStream('/api/app-bridge/agent/stream', {}, 't', (event, data) => events.push([event, data]), undefined, { join: '' });
+      expect(events, `cut at ${cut}`).toEqual([
+        ['chat', { delta: '你好' }],
+        ['message', '世界'],
+        ['done', '完'],
+      ]);
+    }
+  });
+
   it('fails with the error text and status', async () => {
     fake.on('POST', '/api/app-bridge/agent/stream', json({ error: '无权限' }, 403));
     await expect(appBridgeStream('/api/app-bridge/agent/stream', {}, 't', () => {})).rejects.toMatchObject({ message: '无权限', status: 403 });

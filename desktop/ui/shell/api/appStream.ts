@@ -6,8 +6,13 @@ import { appUrl } from './appPath';
 
 export type StreamEventHandler = (event: string, data: unknown) => void;
 
-/** One server-sent-event block: "event:" names it (default "message"); "data:" lines are joined by "\n". */
-export function parseEventBlock(block: string): { event: string; data: unknown } | null {
+export interface EventStreamOptions {
+  /** What goes between an event's "data:" lines: "\n" for app frames, "" for the canvas agent. */
+  join?: string;
+}
+
+/** One server-sent-event block: "event:" names it (default "message"); "data:" lines are joined by `join`. */
+export function parseEventBlock(block: string, { join = '\n' }: EventStreamOptions = {}): { event: string; data: unknown } | null {
   let event = 'message';
   const data: string[] = [];
   for (const line of block.split(/\r?\n/)) {
@@ -15,7 +20,7 @@ export function parseEventBlock(block: string): { event: string; data: unknown }
     else if (line.startsWith('data:')) data.push(line.slice('data:'.length).trim());
   }
   if (data.length === 0) return null;
-  const text = data.join('\n');
+  const text = data.join(join);
   const parsed = parseJsonText(text);
   return { event, data: parsed === undefined ? text : parsed };
 }
@@ -33,6 +38,7 @@ export async function appBridgeStream(
   appToken: string,
   onEvent: StreamEventHandler,
   signal?: AbortSignal,
+  options: EventStreamOptions = {},
 ): Promise<void> {
   const url = appUrl(connection.getBase(), '', path);
   if (!url) throw new AppCallError(BRIDGE_PATH_TEXT);
@@ -49,7 +55,7 @@ export async function appBridgeStream(
   let buffer = '';
   const deliver = (blocks: string[]) => {
     for (const block of blocks) {
-      const parsed = parseEventBlock(block);
+      const parsed = parseEventBlock(block, options);
       if (parsed) onEvent(parsed.event, parsed.data);
     }
   };

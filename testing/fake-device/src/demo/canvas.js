@@ -2,6 +2,7 @@
 // canvases and a call log for the "/config" page, and a generator of large boards for the
 // editor's benchmark.
 import { defaultCanvasData } from '../services/canvas.js';
+import { defaultAppsData } from '../services/apps.js';
 import { modelsData } from '../services/models.js';
 
 const TIME = '2026-01-05T08:00:00.000Z';
@@ -121,12 +122,30 @@ function workingCanvases(at) {
   ];
 }
 
+/** A personal template with two variables, for "从模板新建" and "批量生成". */
+function demoTemplates(at) {
+  const [storyboard] = workingCanvases(at);
+  return [{ ...storyboard, id: 'demoTemplatePoster01', title: '海报模板', nodes: [
+    canvasNode('text-t', 'text', 0, 0, 340, 240, '卖点', { content: '{{产品}}：轻盈，随行。' }),
+    canvasNode('config-t', 'config', 420, 0, 360, 300, '生图配置', { composerContent: '{{产品}} 的 {{风格}} 海报', generationMode: 'image' }),
+  ], connections: [{ id: 'conn-t', fromNodeId: 'text-t', toNodeId: 'config-t' }] }];
+}
+
 export function seed(state, { now = new Date() } = {}) {
   const at = (minutesAgo) => new Date(now.getTime() - minutesAgo * 60_000).toISOString();
   putCanvases(state, [showcaseCanvas(), ...workingCanvases(at)]);
+  const apps = (state.appsArea ??= defaultAppsData());
+  (apps.kv['infinite-canvas'] ??= {})['app_state::infinite-canvas:templates'] = JSON.stringify(demoTemplates(at));
   modelsData(state).generationLogs = [
     { ts: at(5), request: { model: 'wanx-v2', prompt: '城市夜景' }, status: 200, ms: 8200, url: '/v1/images/generations' },
     { ts: at(12), request: { model: 'kling-1', prompt: '骑手穿过人群' }, status: 500, ms: 30500, url: '/v1/videos', error: '上游服务繁忙，请稍后重试' },
     { ts: at(20), request: { model: 'cosyvoice', input: '轻盈，随行。' }, status: 200, ms: 900, url: '/v1/audio/speech' },
   ];
+}
+
+/** `count` small canvases, one minute apart, for the library's benchmark. */
+export function manyCanvases(count, now = Date.parse(TIME)) {
+  return Array.from({ length: count }, (_, i) =>
+    canvasRecord(`bench-${i}`, `画布 ${i + 1}`, [canvasNode(`t-${i}`, 'text', 0, 0, 340, 240, '文案', { content: `第 ${i + 1} 个` })], [], new Date(now - i * 60_000).toISOString()),
+  );
 }

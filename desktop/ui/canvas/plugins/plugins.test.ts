@@ -1,0 +1,123 @@
+import { describe, expect, it } from 'vitest';
+import { pluginFromModule, MISSING_ID_OR_NODES, NOT_AN_OBJECT } from './pluginModule';
+import { DIGEST_FAILED, isApproved, pluginDigest, readRecords, startupRecords, upsertRecord, type PluginRecord } from './pluginRecords';
+import { fromFrame, iconOf, readHostMessage } from './protocol';
+import { checkPluginAddress, compareVersions, freshUrl, isNewer, parseRegistry, registryUrl, versionStep } from './registry';
+
+describe('plug-in modules', () => {
+  const nodes = [{ type: 'panorama' }];
+  it.each([
+    [{ default: { id: 'p', nodes } }, 'p'],
+    [{ plugin: { id: 'q', nodes } }, 'q'],
+    [{ default: (runtime: { id: string }) => ({ id: runtime.id, nodes }) }, 'from-runtime'],
+  ])('reads %j', (namespace, id) => expect(pluginFromModule(namespace, { id: 'from-runtime' }).id).toBe(id));
+
+  it.each([
+    [{}, NOT_AN_OBJECT],
+    [{ default: 'text' }, NOT_AN_OBJECT],
+    [{ default: [] }, NOT_AN_OBJECT],
+    [{ default: () => null }, NOT_AN_OBJECT],
+    [{ default: { nodes } }, MISSING_ID_OR_NODES],
+    [{ default: { id: 'p', nodes: [] } }, MISSING_ID_OR_NODES],
+    [{ default: { id: 'p' } }, MISSING_ID_OR_NODES],
+  ])('refuses %j', (namespace, message) => expect(() => pluginFromModule(namespace, {})).toThrow(message));
+});
+
+describe('registry', () => {
+  it('resolves a relative entry against the document and keeps absolute urls', () => {
+    const doc = { plugins: [{ id: 'a', entry: 'mods/a.js' }, { id: 'b', url: 'https://cdn.test/b.js', entry: 'x.js', version: '1.2.0' }, { id: 'c' }, { url: 'https://x/y.js' }, 'junk'] };
+    expect(parseRegistry(doc, 'http://127.0.0.1:9/reg/official-plugins.json').map((e) => [e.id, e.url, e.version])).toEqual([
+      ['a', 'http://127.0.0.1:9/reg/mods/a.js', '0.0.0'],
+      ['b', 'https://cdn.test/b.js', '1.2.0'],
+    ]);
+    expect(parseRegistry({}, 'http://x/')).toEqual([]);
+    expect(registryUrl('http://127.0.0.1:9/reg')).toBe('http://127.0.0.1:9/reg/official-plugins.json');
+  });
+
+  it.each([
+    ['1.2.0', '1.10.0', -1],
+    ['2.0', '1.9.9', 1],
+    ['1.0.0', '1', 0],
+    ['1.x.3', '1.0.3', 0],
+  ])('compares %s with %s', (a, b, order) => expect(compareVersions(a, b)).toBe(order));
+
+  it('marks newer versions and asks fresh copies', () => {
+    expect(isNewer('1.0.1', '1.0.0')).toBe(true);
+    expect(versionStep('1.0.0', '1.1.0')).toBe('1.0.0 → 1.1.0');
+    expect(freshUrl('http://x/a.js', 5)).toBe('http://x/a.js?t=5');
+    expect(freshUrl('http://x/a.js?v=1', 5)).toBe('http://x/a.js?v=1&t=5');
+  });
+
+  it.each([
+    ['https://cdn.test/p.js', { ok: true, unencrypted: false }],
+    ['http://127.0.0.1:8080/p.js', { ok: true, unencrypted: false }],
+    ['http://localhost/p.js', { ok: true, unencrypted: false }],
+    ['http://10.0.0.8/p.js', { ok: true, unencrypted: true }],
+    ['data:text/javascript,export default 1', { ok: false, message: '插件地址只能是 http 或 https' }],
+    ['javascript:alert(1)', { ok: false, message: '插件地址只能是 http 或 https' }],
+    ['not a url', { ok: false, message: '插件地址无效' }],
+  ])('address %s', (address, check) => expect(checkPluginAddress(address)).toEqual(check));
+});
+
+const record = (over: Partial<PluginRecord>): PluginRecord => ({
+  id: 'p', name: 'P', version: '1.0.0', description: '', url: 'https://x/p.js', source: 'export default 1', enabled: true,
+  official: false, local: false, installedAt: '2026-01-01T00:00:00Z', approvedDigest: '', ...over,
+});
+
+describe('approval and records', () => {
+  it('hashes the exact text and fails closed only when hashing fails', () => {
+    expect(pluginDigest('abc')).toBe('ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad');
+    expect(() => pluginDigest('abc', () => { throw new Error('no'); })).toThrow(DIGEST_FAILED);
+  });
+
+  it('loads at start-up only enabled, stored texts that match their approval', () => {
+    const good = record({ id: 'good', approvedDigest: pluginDigest('export default 1') });
+    const altered = record({ id: 'altered', source: 'export default 2', approvedDigest: pluginDigest('export default 1') });
+    const unapproved = record({ id: 'new' });
+    const disabled = record({ id: 'off', enabled: false, approvedDigest: pluginDigest('export default 1') });
+    expect(startupRecords([good, altered, unapproved, disabled]).map((r) => r.id)).toEqual(['good']);
+    expect(isApproved({ approvedDigest: '' }, '')).toBe(false);
+  });
+
+  it('replaces in place keeping the install time, and puts new ones first', () => {
+    const list = [record({ id: 'a' }), record({ id: 'b' })];
+    const updated = upsertRecord(list, record({ id: 'b', version: '2.0.0', installedAt: 'later' }));
+    expect(updated.map((r) => [r.id, r.version, r.installedAt])).toEqual([['a', '1.0.0', '2026-01-01T00:00:00Z'], ['b', '2.0.0', '2026-01-01T00:00:00Z']]);
+    expect(upsertRecord(list, record({ id: 'c' })).map((r) => r.id)).toEqual(['c', 'a', 'b']);
+  });
+
+  it('reads a stored list defensively', () => {
+    expect(readRecords(JSON.stringify([{ id: 'x', enabled: 'yes' }, { name: 'no id' }]))).toEqual([record({ id: 'x', name: 'x', version: '0.0.0', url: '', source: '', enabled: false, installedAt: '' })]);
+    expect(readRecords('not json')).toEqual([]);
+  });
+});
+
+describe('frame messages', () => {
+  it.each([
+    [{ type: 'ready' }, { type: 'ready' }],
+    [{ type: 'loaded', manifest: { id: 'p', nodes: [{ type: 'pano' }] } }, { type: 'loaded', manifest: { id: 'p', nodes: [{ type: 'pano' }] } }],
+    [{ type: 'loaded', manifest: { id: 'p', nodes: [{}] } }, null],
+    [{ type: 'call', id: '1', method: 'ai.generateImage', args: ['猫'] }, { type: 'call', id: '1', method: 'ai.generateImage', args: ['猫'] }],
+    [{ type: 'call', id: '1', method: 'ai.apiKey', args: [] }, null],
+    [{ type: 'call', id: '1', method: 'updateMetadata', args: 'x' }, null],
+    [{ type: 'size', height: -1 }, null],
+    [{ type: 'derived', id: 'n', keepAspectRatio: 'yes', toolbar: [{ id: 't' }, { label: 'no id' }] }, { type: 'derived', id: 'n', resource: undefined, keepAspectRatio: false, forceInteractive: false, toolbar: [{ id: 't' }] }],
+    [{ type: 'unknown' }, null],
+    ['ready', null],
+  ])('reads %j', (data, message) => expect(readHostMessage(data)).toEqual(message));
+
+  it('accepts only the frame it made', () => {
+    const frame = {} as Window;
+    expect(fromFrame({ source: frame }, frame)).toBe(true);
+    expect(fromFrame({ source: {} as Window }, frame)).toBe(false);
+    expect(fromFrame({ source: null }, null)).toBe(false);
+  });
+
+  it.each([
+    ['🌐', { text: '🌐' }],
+    ['https://x/i.png', { image: 'https://x/i.png' }],
+    ['<img src=x onerror=alert(1)>', null],
+    ['javascript:alert(1)', null],
+    [{ $$typeof: 'element' }, null],
+  ])('icon %j', (icon, shown) => expect(iconOf(icon)).toEqual(shown));
+});

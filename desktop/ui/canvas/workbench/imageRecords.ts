@@ -1,0 +1,152 @@
+// Image workbench records as stored in "image_generation_logs" and as read back for the list.
+import { recordTime, recordTitle } from './recordText';
+
+export interface StoredPicture {
+  id: string;
+  dataUrl: string;
+  storageKey?: string;
+  width?: number;
+  height?: number;
+  bytes?: number;
+  mimeType?: string;
+  durationMs?: number;
+}
+
+export interface ReferencePicture {
+  id: string;
+  name: string;
+  type: string;
+  dataUrl: string;
+  storageKey?: string;
+}
+
+export interface ImageRecordConfig {
+  model: string;
+  imageModel: string;
+  quality: string;
+  size: string;
+  count: string;
+}
+
+export interface ImageRecord {
+  id: string;
+  createdAt: number;
+  title: string;
+  prompt: string;
+  time: string;
+  model: string;
+  config: ImageRecordConfig;
+  references: ReferencePicture[];
+  durationMs: number;
+  successCount: number;
+  failCount: number;
+  imageCount: number;
+  size: string;
+  quality: string;
+  status: '成功' | '失败';
+  images: StoredPicture[];
+  thumbnails: string[];
+}
+
+export interface ImageRun {
+  id: string;
+  createdAt: number;
+  prompt: string;
+  config: ImageRecordConfig;
+  references: ReferencePicture[];
+  durationMs: number;
+  images: StoredPicture[];
+  failCount: number;
+}
+
+export function buildImageRecord(run: ImageRun): ImageRecord {
+  const successCount = run.images.length;
+  const count = Number.parseInt(run.config.count, 10);
+  return {
+    id: run.id,
+    createdAt: run.createdAt,
+    title: recordTitle(run.prompt),
+    prompt: run.prompt,
+    time: recordTime(run.createdAt),
+    model: run.config.imageModel || run.config.model,
+    config: run.config,
+    references: run.references,
+    durationMs: run.durationMs,
+    successCount,
+    failCount: run.failCount,
+    imageCount: Number.isFinite(count) && count > 0 ? count : successCount,
+    size: run.config.size,
+    quality: run.config.quality,
+    status: successCount > 0 ? '成功' : '失败',
+    images: run.images,
+    thumbnails: run.images.slice(0, 4).map((image) => image.dataUrl),
+  };
+}
+
+/** Bytes kept on the device are not copied into the record: a picture with a storage key loses its data URL. */
+const lean = <T extends { dataUrl: string; storageKey?: string }>(item: T): T => (item.storageKey ? { ...item, dataUrl: '' } : item);
+
+export const storedImageRecord = (record: ImageRecord): ImageRecord => ({
+  ...record,
+  references: record.references.map(lean),
+  images: record.images.map(lean),
+  thumbnails: [],
+});
+
+type Loose = Record<string, unknown>;
+const text = (value: unknown): string => (typeof value === 'string' ? value : typeof value === 'number' ? String(value) : '');
+const count = (value: unknown): number | undefined => (typeof value === 'number' && Number.isFinite(value) && value >= 0 ? value : undefined);
+const list = <T>(value: unknown): T[] => (Array.isArray(value) ? value.filter((item): item is T => !!item && typeof item === 'object') : []);
+
+/**
+ * A stored record made whole for display: display URLs from storage keys, missing fields filled
+ * (older records kept the settings flat); null for something that is no record at all.
+ */
+export function readImageRecord(value: unknown, displayUrl: (storageKey: string) => string, now: number): ImageRecord | null {
+  if (!value || typeof value !== 'object') return null;
+  const raw = value as Loose;
+  const id = text(raw.id);
+  if (!id) return null;
+  const show = <T extends { dataUrl: string; storageKey?: string }>(item: T): T => ({ ...item, dataUrl: item.dataUrl || (item.storageKey ? displayUrl(item.storageKey) : '') });
+  const images = list<StoredPicture>(raw.images).map(show);
+  const flat = raw.config && typeof raw.config === 'object' ? (raw.config as Loose) : raw;
+  const model = text(raw.model) || text(flat.imageModel) || text(flat.model);
+  const config: ImageRecordConfig = {
+    model: text(flat.model) || model,
+    imageModel: text(flat.imageModel) || model,
+    quality: text(flat.quality) || text(raw.quality),
+    size: text(flat.size) || text(raw.size),
+    count: text(flat.count),
+  };
+  const successCount = count(raw.successCount) ?? images.length;
+  const createdAt = count(raw.createdAt) ?? now;
+  return {
+    id,
+    createdAt,
+    title: text(raw.title) || recordTitle('', model),
+    prompt: text(raw.prompt),
+    time: text(raw.time) || recordTime(now),
+    model,
+    config,
+    references: list<ReferencePicture>(raw.references).map(show),
+    durationMs: count(raw.durationMs) ?? 0,
+    successCount,
+    failCount: count(raw.failCount) ?? 0,
+    imageCount: count(raw.imageCount) ?? successCount,
+    size: config.size,
+    quality: config.quality,
+    status: raw.status === '失败' || (raw.status !== '成功' && successCount === 0) ? '失败' : '成功',
+    images,
+    thumbnails: images.slice(0, 4).map((image) => image.dataUrl),
+  };
+}
+
+export const newestFirst = <T extends { createdAt: number }>(records: readonly T[]): T[] => [...records].sort((a, b) => b.createdAt - a.createdAt);
+
+/** What reopening a record writes back into the global configuration. */
+export const imageConfigWrites = (record: ImageRecord) => ({
+  imageModel: record.config.imageModel || record.model,
+  quality: record.config.quality,
+  size: record.config.size,
+  count: record.config.count || String(record.imageCount),
+});

@@ -1,0 +1,189 @@
+import { describe, expect, it } from 'vitest';
+import { buildImageRecord, imageConfigWrites, newestFirst, readImageRecord, storedImageRecord, type ImageRun } from './imageRecords';
+import { durationText, recordTime, recordTitle } from './recordText';
+import { AUDIO_LENGTH_TEXT, filterAudioByLength, referenceKind, sortReferences, UNSUPPORTED_TEXT } from './references';
+
+const MB = 1024 * 1024;
+
+describe('record texts', () => {
+  it.each([
+    [0, '0秒'],
+    [5_400, '5秒'],
+    [59_400, '59秒'],
+    [60_000, '1分00秒'],
+    [125_000, '2分05秒'],
+    [Number.NaN, '0秒'],
+  ])('duration %d ms reads %s', (ms, text) => expect(durationText(ms)).toBe(text));
+
+  it('titles by the first 12 characters, else the fallback, else 未命名', () => {
+    expect(recordTitle('  一只在雨夜霓虹街道上奔跑的橘色猫咪  ')).toBe('一只在雨夜霓虹街道上奔跑');
+    expect(recordTitle('', 'wanx')).toBe('wanx');
+    expect(recordTitle(' ')).toBe('未命名');
+  });
+
+  it('writes the time in Beijing time', () => expect(recordTime(Date.parse('2026-05-01T16:05:09Z'))).toBe('2026/5/2 00:05:09'));
+});
+
+const run = (over: Partial<ImageRun> = {}): ImageRun => ({
+  id: 'r1',
+  createdAt: 1000,
+  prompt: '城市夜景',
+  config: { model: 'm', imageModel: 'img', quality: 'high', size: '1024x1024', count: '4' },
+  references: [{ id: 'ref', name: 'a.png', type: 'image/png', dataUrl: 'data:ref', storageKey: 'image:ref' }],
+  durationMs: 3000,
+  images: [1, 2, 3].map((i) => ({ id: `p${i}`, dataUrl: `data:${i}`, storageKey: i === 3 ? undefined : `image:p${i}` })),
+  failCount: 1,
+  ...over,
+});
+
+describe('image records', () => {
+  it('counts four pictures with one failure as one record of 3 and 1', () => {
+    const record = buildImageRecord(run());
+    expect(record).toMatchObject({ title: '城市夜景', model: 'img', successCount: 3, failCount: 1, imageCount: 4, status: '成功' });
+    expect(buildImageRecord(run({ images: [], failCount: 4 })).status).toBe('失败');
+  });
+
+  it('stores no bytes the device already keeps, and reads them back as display URLs', () => {
+    const stored = storedImageRecord(buildImageRecord(run()));
+    expect(stored.images.map((image) => image.dataUrl)).toEqual(['', '', 'data:3']);
+    expect(stored.references[0].dataUrl).toBe('');
+    expect(stored.thumbnails).toEqual([]);
+    const read = readImageRecord(JSON.parse(JSON.stringify(stored)), (key) => `shown:${key}`, 5)!;
+    expect(read.images.map((image) => image.dataUrl)).toEqual(['shown:image:p1', 'shown:image:p2', 'data:3']);
+    expect(read.thumbnails).toHaveLength(3);
+    expect(read.references[0].dataUrl).toBe('shown:image:ref');
+  });
+
+  it('fills older flat records and refuses what is no record', () => {
+    const read = readImageRecord({ id: 'old', imageModel: 'wanx', size: '512x512', images: [{ id: 'x', dataUrl: 'data:x' }] }, (key) => key, 42)!;
+    expect(read).toMatchObject({ title: 'wanx', createdAt: 42, successCount: 1, imageCount: 1, status: '成功', config: { imageModel: 'wanx', size: '512x512' } });
+    expect(read.time).not.toBe('');
+    expect(readImageRecord({ prompt: 'no id' }, (key) => key, 0)).toBeNull();
+    expect(readImageRecord('text', (key) => key, 0)).toBeNull();
+  });
+
+  it('lists newest first and writes the settings back on reopening', () => {
+    expect(newestFirst([{ createdAt: 1 }, { createdAt: 3 }, { createdAt: 2 }]).map((r) => r.createdAt)).toEqual([3, 2, 1]);
+    expect(imageConfigWrites(buildImageRecord(run()))).toEqual({ imageModel: 'img', quality: 'high', size: '1024x1024', count: '4' });
+  });
+});
+
+const file = (name: string, type: string, size = 1) => ({ name, type, size });
+
+describe('reference intake', () => {
+  it.each([
+    [file('a.png', 'image/png'), 'image'],
+    [file('a.mov', 'video/quicktime'), 'video'],
+    [file('a.mov', ''), 'video'],
+    [file('a.webm', 'video/webm'), null],
+    [file('a.mp3', 'audio/mpeg'), 'audio'],
+    [file('a.wav', 'audio/x-wav'), 'audio'],
+    [file('a.ogg', 'audio/ogg'), null],
+    [file('a.txt', 'text/plain'), null],
+  ])('%j is %s', (facts, kind) => expect(referenceKind(facts)).toBe(kind));
+
+  it('drops oversized and unsupported files and keeps only the room left per group', () => {
+    const files = [file('big.mp4', 'video/mp4', 201 * MB), file('a.mp4', 'video/mp4'), file('b.mp4', 'video/mp4'), file('x.txt', 'text/plain'), file('p.png', 'image/png', 31 * MB)];
+    const intake = sortReferences(files, { image: 0, video: 2, audio: 0 });
+    expect(intake.accepted.video.map((f) => f.name)).toEqual(['a.mp4']);
+    expect(intake.accepted.image).toEqual([]);
+    expect(intake.messages).toEqual(['已忽略超过 200MB 的参考视频', UNSUPPORTED_TEXT, '已忽略超过 30MB 的参考图']);
+  });
+
+  it('keeps three of four 5 s clips and always drops a 1.5 s one', () => {
+    const clips = [1, 2, 3, 4].map((i) => ({ id: i, durationMs: 5000 }));
+    expect(filterAudioByLength([], clips)).toEqual({ kept: clips.slice(0, 3), dropped: true });
+    expect(filterAudioByLength([], [{ durationMs: 1500 }])).toEqual({ kept: [], dropped: true });
+    expect(filterAudioByLength([{ durationMs: 12000 }], [{ durationMs: 3000 }, { durationMs: 2000 }]).kept).toEqual([{ durationMs: 3000 }]);
+    expect(AUDIO_LENGTH_TEXT).toContain('单个 2-15 秒');
+  });
+});
+
+describe('image slots', () => {
+  it('runs every slot, keeps the pictures of the others when one fails, and reports each as it ends', async () => {
+    const { runSlots, runEndText, slotCount } = await import('./slots');
+    const seen: number[] = [];
+    const slots = await runSlots(4, async (i) => {
+      if (i === 2) throw new Error('500 上游繁忙');
+      return `p${i}`;
+    }, (i) => seen.push(i));
+    expect(slots).toEqual([{ state: 'done', value: 'p0' }, { state: 'done', value: 'p1' }, { state: 'failed', error: '上游繁忙' }, { state: 'done', value: 'p3' }]);
+    expect(seen.sort()).toEqual([0, 1, 2, 3]);
+    expect(runEndText(slots)).toEqual({ ok: true, text: '图片已生成' });
+    expect(runEndText([{ state: 'failed', error: '' }])).toEqual({ ok: false, text: '生成失败' });
+    expect([slotCount('0'), slotCount('4'), slotCount('15'), slotCount('')]).toEqual([1, 4, 10, 1]);
+  });
+});
+
+describe('agent commands on the image workbench', () => {
+  it('fills the prompt, runs and reports the counts; a refusal fails the task with its reason', async () => {
+    const { carryOutImageCommand } = await import('./imageCommand');
+    const updates: unknown[] = [];
+    const prompts: string[] = [];
+    const deps = (outcome: unknown) => ({ setPrompt: (p: string) => prompts.push(p), start: async () => outcome as never, updateTask: (id: string, fields: unknown) => updates.push([id, fields]) });
+    await carryOutImageCommand({ nonce: 1, prompt: '只填', run: false }, deps({}));
+    await carryOutImageCommand({ nonce: 2, prompt: '猫', run: true, taskId: 'image-2' }, deps({ ok: true, success: 3, failed: 1 }));
+    await carryOutImageCommand({ nonce: 3, prompt: '狗', run: true, taskId: 'image-3' }, deps({ refused: '生图工作台已有任务正在运行' }));
+    await carryOutImageCommand({ nonce: 4, prompt: '鸟', run: true, taskId: 'image-4' }, deps({ refused: '请先完成配置' }));
+    expect(prompts).toEqual(['只填', '猫', '狗', '鸟']);
+    expect(updates).toEqual([
+      ['image-2', { status: 'running' }],
+      ['image-2', { status: 'succeeded', successCount: 3, failCount: 1 }],
+      ['image-3', { status: 'running' }],
+      ['image-3', { status: 'failed', error: '生图工作台已有任务正在运行' }],
+      ['image-4', { status: 'running' }],
+      ['image-4', { status: 'failed', error: '生图配置不完整' }],
+    ]);
+  });
+});
+
+describe('video records', () => {
+  const base = async () => {
+    const { pendingVideoRecord } = await import('./videoRecords');
+    return pendingVideoRecord({
+      id: 'v1',
+      createdAt: 1000,
+      prompt: '镜头缓缓推近',
+      config: { model: 'm', videoModel: 'ch::sora', size: '1280x720', vquality: '720', videoSeconds: '8', videoGenerateAudio: 'true', videoWatermark: 'false' },
+      references: [{ id: 'r', name: 'a.png', type: 'image/png', dataUrl: 'data:x', storageKey: 'file:r' }],
+      videoReferences: [{ id: 'vr', name: 'b.mp4', type: 'video/mp4', url: '/api/files/vr/raw', storageKey: 'file:vr' }],
+      audioReferences: [],
+      task: { id: 't1', provider: 'openai', model: 'sora' },
+    });
+  };
+
+  it('stores a pending record without device addresses and writes its settings back', async () => {
+    const { storedVideoRecord, videoConfigWrites } = await import('./videoRecords');
+    const record = await base();
+    expect(record).toMatchObject({ status: '生成中', title: '镜头缓缓推近', model: 'ch::sora', resolution: '720', seconds: '8' });
+    const stored = storedVideoRecord(record);
+    expect([stored.references[0].dataUrl, stored.videoReferences[0].url]).toEqual(['', '']);
+    expect(videoConfigWrites(record)).toEqual({ videoModel: 'ch::sora', size: '1280x720', vquality: '720', videoSeconds: '8', videoGenerateAudio: 'true', videoWatermark: 'false' });
+  });
+
+  it('follows a task to success once at a time, and marks an expired or endless one failed', async () => {
+    const { followVideoRecord, TIMEOUT_TEXT } = await import('./videoRecords');
+    const saved: unknown[] = [];
+    const waits: number[] = [];
+    const states = [{ state: 'pending' }, { state: 'completed', result: { url: 'https://x/v.mp4', mimeType: 'video/mp4' } }];
+    const deps = (next: () => unknown) => ({
+      query: async () => next() as never,
+      store: async () => ({ id: 'clip', url: '/api/files/c/raw', storageKey: 'file:c' }),
+      save: async (record: unknown) => void saved.push(record),
+      wait: async (ms: number) => void waits.push(ms),
+      now: () => 6000,
+    });
+    const record = await base();
+    const first = followVideoRecord(record, deps(() => states.shift()));
+    expect(await followVideoRecord(record, deps(() => ({ state: 'pending' })))).toBeNull();
+    expect(await first).toMatchObject({ status: '成功', durationMs: 5000, video: { storageKey: 'file:c' }, task: undefined });
+    expect(waits).toEqual([2500]);
+
+    expect(await followVideoRecord(record, deps(() => ({ state: 'failed', error: '视频任务已失效，请重新生成' })))).toMatchObject({ status: '失败', error: '视频任务已失效，请重新生成' });
+    const endless = await followVideoRecord({ ...record, task: { id: 't', provider: 'seedance', model: 's' } }, deps(() => ({ state: 'pending' })));
+    expect(endless).toMatchObject({ status: '失败', error: TIMEOUT_TEXT });
+    expect(waits.filter((ms) => ms === 5000)).toHaveLength(119);
+    expect(await followVideoRecord({ ...record, status: '成功' }, deps(() => ({})))).toBeNull();
+    expect(saved).toHaveLength(3);
+  });
+});
