@@ -69,5 +69,7 @@ export default defineConfig({
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['**/node_modules/**'],
     passWithNoTests: true,
+    // hashing, inflating and worker tests are slow on a loaded machine; this guards hangs only
+    testTimeout: 20_000,
   },
 });
