@@ -2,6 +2,7 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, test } from 'node:test';
 import { startFakeDevice } from '../src/index.js';
+import { addFile, filesData } from '../src/services/files.js';
 
 let fake, token;
 
@@ -51,4 +52,25 @@ test('canvas documents list, write, read and delete; a failing id answers 500', 
   fake.state.canvas.failingIds.length = 0;
   await call('DELETE', '/api/canvas/c1');
   assert.deepEqual((await call('GET', '/api/canvas')).json, []);
+});
+
+test('video concat joins clips in order, burns unless the device is old, and refuses unknown files', async () => {
+  const a = addFile(fake.state, { name: 'a.mp4', mime: 'video/mp4', content: Buffer.from('AA') });
+  const b = addFile(fake.state, { name: 'b.mp4', mime: 'video/mp4', content: Buffer.from('BB') });
+  const concat = async (body) => {
+    const reply = await fetch(`${fake.url}/api/video/concat`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify(body),
+    });
+    return { status: reply.status, json: await reply.json() };
+  };
+  const burnt = await concat({ file_ids: [b.id, a.id], name: '片-成片.mp4', subtitle_srt: '1\n' });
+  assert.equal(burnt.json.subtitled, true);
+  const raw = await fetch(`${fake.url}/api/files/${burnt.json.file.slice('file:'.length)}/raw`, { headers: { Authorization: `Bearer ${token}` } });
+  assert.equal(await raw.text(), 'BBAA');
+  filesData(fake.state).burnsSubtitles = false;
+  assert.equal((await concat({ file_ids: [a.id], name: 'x', subtitle_srt: '1\n' })).json.subtitled, false);
+  assert.equal((await concat({ file_ids: [a.id, 'nope'], name: 'x' })).status, 404);
+  assert.deepEqual(filesData(fake.state).concats.map((c) => c.file_ids), [[b.id, a.id], [a.id]]);
 });

@@ -149,7 +149,23 @@ const attach = withLibrary((ctx, library) => {
   sendJson(ctx.res, 200, { ok: true });
 });
 
+// Joins clips by appending their bytes; it burns subtitles unless a test sets `burnsSubtitles: false`
+// (an older device). Each call is kept in `concats` for tests.
+function concatVideos(ctx) {
+  const data = filesData(ctx.state);
+  const { file_ids: ids, name, subtitle_srt: srt } = ctx.json ?? {};
+  if (!Array.isArray(ids) || ids.length === 0) return sendJson(ctx.res, 400, { error: 'file_ids is required' });
+  const clips = ids.map((id) => data.list.find((f) => f.id === id));
+  if (clips.some((f) => !f)) return sendJson(ctx.res, 404, { error: 'file not found' });
+  const subtitled = typeof srt === 'string' && srt !== '' && data.burnsSubtitles !== false;
+  (data.concats ??= []).push({ file_ids: ids, name, subtitle_srt: srt });
+  const content = Buffer.concat(clips.map((f) => Buffer.from(f.content ?? '')));
+  const file = addFile(ctx.state, { name: typeof name === 'string' && name ? name : '合并视频.mp4', mime: 'video/mp4', size: content.length, content });
+  sendJson(ctx.res, 200, { file: `file:${file.id}`, subtitled });
+}
+
 export const fileRoutes = [
+  { method: 'POST', path: '/api/video/concat', handler: concatVideos },
   { method: 'GET', path: '/api/knowledge-bases', handler: (ctx) => sendJson(ctx.res, 200, filesData(ctx.state).libraries ?? []) },
   { method: 'POST', path: '/api/knowledge-bases', handler: createLibrary },
   { method: 'PUT', path: /^\/api\/knowledge-bases\/([^/]+)$/, handler: renameLibrary },
