@@ -3,6 +3,7 @@ import { defaultConfig } from '../ai/defaults';
 import type { AiConfig } from '../ai/types';
 import { makeNode } from '../documents/nodeTypes';
 import type { CanvasConnection } from '../documents/types';
+import { resolutionAfterModelChange } from './resolution';
 import { shotVideoPlan } from './shotVideo';
 
 const config: AiConfig = {
@@ -54,4 +55,14 @@ describe('shot video plan', () => {
     expect(fallback.images).toEqual(['file:p1', 'file:p2', 'data:image/png;base64,AA', 'https://x/a.png']);
     expect(fallback.prompt.split('\n')[0]).toBe('中景·内景镜头');
   });
+});
+
+describe('resolution after a model change', () => {
+  it.each([
+    ['720p', undefined, '720p'],
+    ['1080p', undefined, '720p'],
+    ['768P', { resolutions: ['768P', '1080P'], default_resolution: '1080P' }, '768P'],
+    ['720p', { resolutions: ['768P', '1080P'], default_resolution: '1080P' }, '1080P'],
+    ['720p', { resolutions: ['768P', '1080P'] }, '768P'],
+  ])('%s with %j → %s', (current, limits, expected) => expect(resolutionAfterModelChange(current, limits)).toBe(expected));
 });

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from 'react';
+import { lazy, Suspense, useEffect, useMemo, useState } from 'react';
 import { useLocation, useSearch } from 'wouter';
 import { useCanvasStore } from '../documents/canvasStore';
 import { settleLoadingNode } from '../documents/repairs';
@@ -11,6 +11,8 @@ import { editNodes } from './state/canvasEdits';
 import { createCanvasContext } from './state/canvasContext';
 import { initialEditorState, useEditorStore } from './state/editorStore';
 import './editor.css';
+
+const DirectorLayer = lazy(() => import('../director/DirectorLayer'));
 
 /** The open node's panel; config nodes have theirs here, other types get theirs with their bars. */
 function NodePanel({ record, readOnly }: { record: CanvasRecord; readOnly: boolean }) {
@@ -83,6 +85,9 @@ export default function EditorPage({ params }: { params: { id: string } }) {
     <div data-testid="canvas-editor" data-readonly={readOnly || undefined} className="canvas-editor relative h-full">
       <Board key={`${id}:${source}`} record={record} readOnly={readOnly} undo={undo} redo={redo} />
       <NodePanel record={record} readOnly={readOnly} />
+      <Suspense fallback={null}>
+        <DirectorLayer record={record} readOnly={readOnly} />
+      </Suspense>
     </div>
   );
 }
