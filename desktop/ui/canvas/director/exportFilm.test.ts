@@ -10,7 +10,7 @@ function recorder(answer: unknown = { file: 'file:film', subtitled: false }) {
   const deps: FilmExportDeps = {
     concat: async (...args) => (calls.push(['concat', ...args]), answer),
     fileBlob: async (id) => new Blob([id], { type: 'video/mp4' }),
-    save: async (content, name) => (calls.push(['save', typeof content === 'string' ? content : await content.text(), name]), true),
+    save: async (content, name) => (calls.push(['save', await content.text(), name]), true),
     progress: (text) => calls.push(['progress', text]),
     warn: (text) => calls.push(['warn', text]),
   };

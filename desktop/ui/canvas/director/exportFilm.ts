@@ -7,7 +7,7 @@ export interface FilmExportDeps {
   /** Bytes of a device file. */
   fileBlob(fileId: string): Promise<Blob>;
   /** The page's save routine; false when the user cancelled. */
-  save(content: Blob | string, name: string): Promise<boolean>;
+  save(content: Blob, name: string): Promise<boolean>;
   progress(text: string): void;
   warn(text: string): void;
 }
@@ -66,7 +66,7 @@ export async function exportFilm(
       await deps.save(await deps.fileBlob(result.id), name);
     }
     if (srt !== '' && !burnt) {
-      await deps.save(srt, name.replace(/\.mp4$/, '.srt'));
+      await deps.save(new Blob([srt], { type: 'application/x-subrip' }), name.replace(/\.mp4$/, '.srt'));
       return { ok: true, message: '成片与字幕(SRT)已导出' };
     }
     return { ok: true, message: burnt ? '带字幕成片已导出' : '成片已导出' };
