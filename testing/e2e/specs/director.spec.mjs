@@ -46,6 +46,15 @@ export const tests = [
       await page.locator('[data-testid="shot-card"]').nth(1).click();
       await visible(page, '[data-testid="shot-panel"]');
       assert.match(await page.locator('[data-testid="shot-panel"]').textContent(), /镜头设置 · 02[\s\S]*角色 2 个[\s\S]*场景 1 个/);
+
+      await page.getByRole('button', { name: '角色库' }).click();
+      assert.deepEqual(await page.locator('[data-testid="library-entry"] [title="双击重命名"]').allTextContents(), ['林夏', '沈舟']);
+      await page.getByRole('button', { name: '添加角色' }).click();
+      await waitFor(async () => (await page.locator('[data-testid="library-entry"]').count()) === 3, { what: 'a third character' });
+      await page.locator('[data-testid="library-entry"] [title="双击重命名"]').nth(2).dblclick();
+      await page.keyboard.type('周叔');
+      await page.keyboard.press('Enter');
+      await waitFor(() => savedDoc(h, record.id)?.nodes?.some((n) => n.type === 'character' && n.metadata.characterName === '周叔'), { what: 'the renamed character saved' });
     },
   },
   {

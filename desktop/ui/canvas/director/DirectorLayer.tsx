@@ -6,9 +6,11 @@ import type { CanvasRecord } from '../documents/types';
 import { deleteNodes } from '../editor/state/deleteNodes';
 import { editCanvas } from '../editor/state/canvasEdits';
 import { useEditorStore } from '../editor/state/editorStore';
-import { addShot, deriveCanvas, setDirectorMode } from './directorActions';
+import { addShot, applyStoryboard, deriveCanvas, setDirectorMode } from './directorActions';
 import { exportFilm, type FilmExportDeps } from './exportFilm';
 import { ImportScriptDialog } from './ImportScriptDialog';
+import { LIBRARIES, type LibraryKind } from './libraries';
+import { addDirectorNode, LibraryPanel } from './Libraries';
 import { SequencePreview } from './SequencePreview';
 import { ShotPanel } from './ShotPanel';
 import { ShotStrip } from './ShotStrip';
@@ -60,6 +62,7 @@ export default function DirectorLayer({ record, readOnly }: { record: CanvasReco
   const [panelShotId, setPanelShotId] = useState<string | null>(null);
   const [previewing, setPreviewing] = useState(false);
   const [importing, setImporting] = useState(false);
+  const [library, setLibrary] = useState<LibraryKind | null>(null);
   const shots = useMemo(() => shotsInOrder(record.nodes), [record.nodes]);
   const panelShot = panelShotId ? shots.find((s) => s.id === panelShotId) : undefined;
   const withVideo = shots.filter((s) => hasVideo(s.metadata));
@@ -67,6 +70,18 @@ export default function DirectorLayer({ record, readOnly }: { record: CanvasReco
   useEffect(() => {
     if (!readOnly && !isDragging) deriveCanvas(record.id);
   }, [record.id, record.nodes, record.connections, readOnly, isDragging]);
+
+  useEffect(() => {
+    if (readOnly) return;
+    useEditorStore.setState({
+      applyStoryboard: (shots, options) => {
+        const result = applyStoryboard(record.id, shots, options);
+        if (result.message) notices.success(result.message);
+        return result;
+      },
+    });
+    return () => useEditorStore.setState({ applyStoryboard: null });
+  }, [record.id, readOnly]);
 
   const toggle = () => {
     const outcome = setDirectorMode(record.id, !record.directorMode);
@@ -89,7 +104,21 @@ export default function DirectorLayer({ record, readOnly }: { record: CanvasReco
         <button type="button" className={button} disabled={readOnly} onClick={() => setImporting(true)}>
           导入分镜
         </button>
+        {record.directorMode &&
+          LIBRARIES.map((l) => (
+            <span key={l.kind} className="flex gap-1">
+              {!readOnly && (
+                <button type="button" className={button} onClick={() => addDirectorNode(record.id, l.kind)}>
+                  {l.tool}
+                </button>
+              )}
+              <button type="button" className={button} aria-pressed={library?.kind === l.kind} onClick={() => setLibrary(library?.kind === l.kind ? null : l)}>
+                {l.title}
+              </button>
+            </span>
+          ))}
       </div>
+      {record.directorMode && library && <LibraryPanel record={record} library={library} readOnly={readOnly} onClose={() => setLibrary(null)} />}
       {record.directorMode && (
         <ShotStrip canvasId={record.id} shots={shots} canvasScale={record.viewport.k} readOnly={readOnly} onOpen={setPanelShotId} onDelete={removeShot}>
           {!readOnly && (

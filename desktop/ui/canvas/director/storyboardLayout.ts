@@ -79,8 +79,14 @@ export interface AgentStoryboardOptions {
   resolution?: string;
 }
 
+export interface AgentStoryboardSummary {
+  shots: number;
+  characters: { name: string; nodeId: string }[];
+  scenes: { name: string; nodeId: string }[];
+}
+
 export interface AgentStoryboardResult extends StoryboardNodes {
-  summary: { shots: number; characters: { name: string; nodeId: string }[]; scenes: { name: string; nodeId: string }[] };
+  summary: AgentStoryboardSummary;
 }
 
 const trimmed = (value: unknown): string => (typeof value === 'string' ? value.trim() : '');

@@ -6,6 +6,7 @@ import { emptyHistory } from '../history/history';
 import type { Point, Viewport } from '../board/viewport';
 import type { NodeClipboard } from './paste';
 import type { CanvasOp } from './ops';
+import type { AgentShot, AgentStoryboardOptions, AgentStoryboardSummary } from '../../director/storyboardLayout';
 
 export type CanvasSnapshot = Pick<CanvasRecord, 'nodes' | 'connections' | 'viewport'> & {
   projectId: string;
@@ -45,11 +46,13 @@ export interface EditorState {
   onNodesRemoved: ((canvasId: string) => void) | null;
   /** The live viewport, read from the board (it is not React state while moving). */
   readViewport: (() => Viewport) | null;
+  /** Lays out an agent's storyboard on the open canvas; director mode fills it. */
+  applyStoryboard: ((shots: AgentShot[], options: AgentStoryboardOptions) => AgentStoryboardSummary & { message?: string }) | null;
   /** Runs generation for a node; the generation slice fills it. */
   runGeneration: ((canvasId: string, run: { nodeId: string; mode: string; prompt: string }) => void) | null;
 }
 
-export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runGeneration' | 'readViewport'> => ({
+export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runGeneration' | 'readViewport' | 'applyStoryboard'> => ({
   canvasId: null,
   selectedNodeIds: [],
   selectedConnectionId: null,
@@ -63,7 +66,7 @@ export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runG
   canvasContext: null,
 });
 
-export const useEditorStore = create<EditorState>()(() => ({ ...initialEditorState(), onNodesRemoved: null, runGeneration: null, readViewport: null }));
+export const useEditorStore = create<EditorState>()(() => ({ ...initialEditorState(), onNodesRemoved: null, runGeneration: null, readViewport: null, applyStoryboard: null }));
 
 /** Escape: selection, menus, panels and the pending connection go. */
 export const clearTransient = () =>
