@@ -55,6 +55,11 @@ export const tests = [
       await page.keyboard.type('周叔');
       await page.keyboard.press('Enter');
       await waitFor(() => savedDoc(h, record.id)?.nodes?.some((n) => n.type === 'character' && n.metadata.characterName === '周叔'), { what: 'the renamed character saved' });
+
+      await page.locator('[data-node-id^="char-"]').first().click();
+      await visible(page, '[data-testid="director-node-panel"]');
+      await page.getByPlaceholder('人设 / 外貌描述').fill('短发,风衣');
+      await waitFor(() => savedDoc(h, record.id)?.nodes?.some((n) => n.metadata.characterName === '林夏' && n.metadata.characterDesc === '短发,风衣'), { what: 'the description saved' });
     },
   },
   {

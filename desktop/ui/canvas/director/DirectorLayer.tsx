@@ -8,13 +8,14 @@ import { editCanvas } from '../editor/state/canvasEdits';
 import { useEditorStore } from '../editor/state/editorStore';
 import { addShot, applyStoryboard, deriveCanvas, setDirectorMode } from './directorActions';
 import { exportFilm, type FilmExportDeps } from './exportFilm';
+import { DirectorNodePanel } from './DirectorNodePanel';
 import { ImportScriptDialog } from './ImportScriptDialog';
 import { LIBRARIES, type LibraryKind } from './libraries';
 import { addDirectorNode, LibraryPanel } from './Libraries';
 import { SequencePreview } from './SequencePreview';
 import { ShotPanel } from './ShotPanel';
 import { ShotStrip } from './ShotStrip';
-import { hasVideo, shotsInOrder } from './shotNodes';
+import { hasVideo, isDirectorKind, shotsInOrder } from './shotNodes';
 
 const button = 'rounded-md border border-[var(--ic-node-border)] px-2 py-0.5 text-xs disabled:opacity-50';
 
@@ -59,6 +60,8 @@ function ExportMenu({ record }: { record: CanvasRecord }) {
 /** Director mode on an open canvas: derivations, the mode switch, script import, the shot strip and its panels. */
 export default function DirectorLayer({ record, readOnly }: { record: CanvasRecord; readOnly: boolean }) {
   const isDragging = useEditorStore((s) => s.isDragging);
+  const dialogNodeId = useEditorStore((s) => s.dialogNodeId);
+  const dialogNode = dialogNodeId ? record.nodes.find((n) => n.id === dialogNodeId && isDirectorKind(n.type)) : undefined;
   const [panelShotId, setPanelShotId] = useState<string | null>(null);
   const [previewing, setPreviewing] = useState(false);
   const [importing, setImporting] = useState(false);
@@ -131,6 +134,9 @@ export default function DirectorLayer({ record, readOnly }: { record: CanvasReco
           </button>
           <ExportMenu record={record} />
         </ShotStrip>
+      )}
+      {dialogNode && (
+        <DirectorNodePanel key={dialogNode.id} record={record} node={dialogNode} readOnly={readOnly} onClose={() => useEditorStore.setState({ dialogNodeId: null })} />
       )}
       {panelShot && <ShotPanel key={panelShot.id} record={record} shot={panelShot} readOnly={readOnly} onClose={() => setPanelShotId(null)} />}
       {previewing && <SequencePreview shots={withVideo} onClose={() => setPreviewing(false)} />}
