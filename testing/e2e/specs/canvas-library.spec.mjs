@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { canvasNode, canvasRecord, putCanvases } from '@quillmar/fake-device/demo/canvas.js';
 import { defaultCanvasData } from '@quillmar/fake-device/services/canvas.js';
+import { workflowData } from '@quillmar/fake-device/services/workflows.js';
 import { defaultAppsData } from '@quillmar/fake-device/services/apps.js';
 import { waitFor } from '../harness.mjs';
 
@@ -115,7 +116,7 @@ export const tests = [
     name: 'canvas library: 批量生成 submits one run per row in order, a failing row is named and the rest go on',
     async run(h) {
       seedTemplate(h, variableCanvas('tpl', '模板'));
-      canvasData(h).failingRunPrompts = ['坏'];
+      workflowData(h.fake.state).failingPrompts = ['坏'];
       const { page } = await openLanding(h);
       await page.locator('[data-testid="template-card"]', { hasText: '模板' }).getByRole('button', { name: '批量生成' }).click();
       await visible(page, 'text=批量生成 · 模板');
@@ -124,7 +125,7 @@ export const tests = [
       await page.getByRole('button', { name: '提交 3 个离线运行' }).click();
       await visible(page, 'text=第 2 行提交失败:prompt refused: 坏');
       await visible(page, 'text=已提交 2/3 个离线运行,设备端将按顺序执行;完成后打开对应画布查看产物');
-      const runs = canvasData(h).runs;
+      const { runs } = workflowData(h.fake.state);
       assert.deepEqual(runs.map((run) => run.steps[0].prompt), ['a {{风格}} c', 'd {{风格}} {{尺寸}}']);
       await waitFor(() => ['模板·a', '模板·坏', '模板·d'].every((title) => docs(h).some((doc) => doc.title === title)), { what: 'one canvas per row kept' });
       assert.equal(runs[0].project_id, docs(h).find((doc) => doc.title === '模板·a').id);

@@ -2,6 +2,7 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, test } from 'node:test';
 import { startFakeDevice } from '../src/index.js';
+import { addFile, filesData } from '../src/services/files.js';
 
 let fake, token;
 
@@ -67,6 +68,11 @@ test('video concat joins stored clips in order into a new file and records the c
   assert.equal(bytes.headers.get('content-type'), 'video/mp4');
   assert.equal(await bytes.text(), 'BBAA');
   assert.deepEqual(fake.state.files.concats, [{ file_ids: [b.id, a.id], name: '合并视频.mp4', subtitle_srt: undefined }]);
+  const burnt = await concat({ file_ids: [a.id, b.id], name: '片-成片.mp4', subtitle_srt: '1\n' });
+  assert.equal((await burnt.json()).subtitled, true);
+  fake.state.files.burnsSubtitles = false;
+  const old = await concat({ file_ids: [a.id, b.id], name: '片-成片.mp4', subtitle_srt: '1\n' });
+  assert.equal((await old.json()).subtitled, false);
   for (const [body, status] of [
     [{ file_ids: [a.id], name: 'x.mp4' }, 400],
     [{ file_ids: [a.id, 'file-404'], name: 'x.mp4' }, 404],

@@ -1,83 +1,74 @@
-// Facts a director board derives from its layout and connections. Idempotent: an unchanged board
-// comes back as the same arrays, so the save effect does not loop.
 import type { CanvasConnection, CanvasNode, NodeMetadata } from '../documents/types';
+import { directorName, isDirectorKind, shotCast, shotsInOrder, sourcesOf } from './shotNodes';
 
-const LIBRARY_KINDS = new Set(['character', 'scene', 'prop']);
-const NAME_FIELD: Record<string, string> = { character: 'characterName', scene: 'sceneName', prop: 'propName' };
-
-/** A shot has video when its type says so, or its content is a clip address (query allowed). */
-export function hasVideo(metadata: NodeMetadata): boolean {
-  if (typeof metadata.mimeType === 'string' && metadata.mimeType.startsWith('video')) return true;
-  return typeof metadata.content === 'string' && /\.(mp4|webm|mov)(?:[?#].*)?$/i.test(metadata.content);
+export interface DirectorState {
+  nodes: CanvasNode[];
+  connections: CanvasConnection[];
 }
 
-export const byPosition = (a: CanvasNode, b: CanvasNode) => a.position.x - b.position.x || a.position.y - b.position.y;
-
-const sameList = (a: unknown, b: unknown): boolean => JSON.stringify(a ?? null) === JSON.stringify(b ?? null);
+const sameList = (a: unknown, b: readonly string[] | undefined): boolean =>
+  b === undefined ? a === undefined : Array.isArray(a) && a.length === b.length && a.every((v, i) => v === b[i]);
 const sameSet = (a: unknown, b: readonly string[]): boolean =>
-  Array.isArray(a) && a.length === b.length && b.every((key) => a.includes(key));
-
-export const nameOf = (node: CanvasNode): string => {
-  const value = node.metadata[NAME_FIELD[node.type]];
-  return typeof value === 'string' ? value.trim() : '';
+  Array.isArray(a) && a.length === new Set(b).size && b.every((v) => a.includes(v));
+const uniqueNames = (nodes: readonly CanvasNode[]): string[] | undefined => {
+  const names = [...new Set(nodes.map((n) => directorName(n).trim()).filter((n) => n !== ''))];
+  return names.length ? names : undefined;
 };
 
-function patched(node: CanvasNode, patch: Record<string, unknown>): CanvasNode {
-  const changed = Object.entries(patch).some(([key, value]) => !sameList(node.metadata[key], value));
-  if (!changed) return node;
-  const metadata = { ...node.metadata };
-  for (const [key, value] of Object.entries(patch)) {
-    if (value === undefined) delete metadata[key];
-    else metadata[key] = value;
-  }
-  return { ...node, metadata };
+/** Shot → character/scene/prop connections point the other way. */
+function reverseIntoShots(state: DirectorState): CanvasConnection[] {
+  const types = new Map(state.nodes.map((n) => [n.id, n.type]));
+  let changed = false;
+  const connections = state.connections.map((c) => {
+    if (types.get(c.fromNodeId) !== 'shot' || !isDirectorKind(types.get(c.toNodeId) ?? '')) return c;
+    changed = true;
+    return { ...c, fromNodeId: c.toNodeId, toNodeId: c.fromNodeId };
+  });
+  return changed ? connections : state.connections;
 }
 
-export function deriveDirector(nodes: readonly CanvasNode[], connections: readonly CanvasConnection[]): { nodes: CanvasNode[]; connections: CanvasConnection[] } {
-  const byId = new Map(nodes.map((node) => [node.id, node]));
-  // connections always point from a library node into the shot
-  let flipped = false;
-  const links = connections.map((link) => {
-    const from = byId.get(link.fromNodeId);
-    const to = byId.get(link.toNodeId);
-    if (from?.type !== 'shot' || !to || !LIBRARY_KINDS.has(to.type)) return link;
-    flipped = true;
-    return { ...link, fromNodeId: link.toNodeId, toNodeId: link.fromNodeId };
-  });
-  const numbers = new Map(nodes.filter((node) => node.type === 'shot').sort(byPosition).map((node, i) => [node.id, i + 1]));
-  const into = (id: string) => links.filter((link) => link.toNodeId === id).map((link) => byId.get(link.fromNodeId)).filter((node): node is CanvasNode => !!node);
-  const linked = (id: string) => links.flatMap((link) => (link.toNodeId === id ? [link.fromNodeId] : link.fromNodeId === id ? [link.toNodeId] : [])).map((other) => byId.get(other)).filter((node): node is CanvasNode => !!node);
+/** The metadata changes a node needs; empty when it is already derived. */
+function patchFor(node: CanvasNode, nodes: CanvasNode[], connections: CanvasConnection[], numbers: Map<string, number>): NodeMetadata {
+  const m = node.metadata;
+  const patch: NodeMetadata = {};
+  if (node.type === 'shot') {
+    const number = numbers.get(node.id);
+    if (m.shotNumber !== number) patch.shotNumber = number;
+    const cast = shotCast(node.id, nodes, connections);
+    const characters = uniqueNames(cast.characters);
+    const sceneName = cast.scenes.map((s) => directorName(s).trim()).find((n) => n !== '');
+    const props = uniqueNames(cast.props);
+    if (!sameList(m.shotCharacters, characters)) patch.shotCharacters = characters;
+    if (m.shotSceneName !== sceneName) patch.shotSceneName = sceneName;
+    if (!sameList(m.shotProps, props)) patch.shotProps = props;
+  } else if (isDirectorKind(node.type)) {
+    const pictures = sourcesOf(node.id, nodes, connections).filter((n) => n.type === 'image' && typeof n.metadata.content === 'string' && n.metadata.content !== '');
+    if (pictures.length) {
+      const first = pictures[0].metadata;
+      const keys = pictures.flatMap((p) => (typeof p.metadata.storageKey === 'string' && p.metadata.storageKey ? [p.metadata.storageKey] : []));
+      if (m.content !== first.content) patch.content = first.content;
+      if (m.storageKey !== first.storageKey) patch.storageKey = first.storageKey;
+      if (m.mimeType !== first.mimeType) patch.mimeType = first.mimeType;
+      if (!sameSet(m.refImageKeys, keys)) patch.refImageKeys = keys;
+    }
+  }
+  return patch;
+}
 
-  let changed = false;
-  const next = nodes.map((node) => {
-    let result = node;
-    if (LIBRARY_KINDS.has(node.type)) {
-      const pictures = linked(node.id).filter((other) => other.type === 'image' && typeof other.metadata.content === 'string' && other.metadata.content);
-      if (pictures.length) {
-        const [first] = pictures;
-        const keys = pictures.map((picture) => String(picture.metadata.storageKey ?? picture.metadata.content));
-        result = patched(result, {
-          content: first.metadata.content,
-          storageKey: first.metadata.storageKey,
-          mimeType: first.metadata.mimeType,
-          ...(sameSet(node.metadata.refImageKeys, keys) ? {} : { refImageKeys: keys }),
-        });
-      }
-    }
-    if (node.type === 'shot') {
-      const sources = into(node.id);
-      const names = (kind: string) => [...new Set(sources.filter((s) => s.type === kind).map(nameOf).filter(Boolean))];
-      const characters = names('character');
-      const props = names('prop');
-      result = patched(result, {
-        shotNumber: numbers.get(node.id),
-        shotCharacters: characters.length ? characters : undefined,
-        shotSceneName: names('scene')[0],
-        shotProps: props.length ? props : undefined,
-      });
-    }
-    if (result !== node) changed = true;
-    return result;
+/**
+ * Numbers shots by position, points connections into shots and fills the derived fields.
+ * Returns the same state object when nothing changes, so a save effect does not loop on it.
+ */
+export function deriveDirector<S extends DirectorState>(state: S): S {
+  const connections = reverseIntoShots(state);
+  const numbers = new Map(shotsInOrder(state.nodes).map((s, i) => [s.id, i + 1]));
+  let nodesChanged = false;
+  const nodes = state.nodes.map((node) => {
+    const patch = patchFor(node, state.nodes, connections, numbers);
+    if (Object.keys(patch).length === 0) return node;
+    nodesChanged = true;
+    return { ...node, metadata: { ...node.metadata, ...patch } };
   });
-  return { nodes: changed ? next : (nodes as CanvasNode[]), connections: flipped ? links : (connections as CanvasConnection[]) };
+  if (!nodesChanged && connections === state.connections) return state;
+  return { ...state, nodes: nodesChanged ? nodes : state.nodes, connections };
 }

@@ -1,201 +1,164 @@
 import { describe, expect, it } from 'vitest';
-import type { CanvasNode } from '../documents/types';
-import { cueAt, shotLengthMs, srtText, srtTime, subtitleChunks, subtitleCues } from './cues';
-import { deriveDirector, hasVideo } from './derivations';
-import { agentShotDuration, agentShotTexts, droppedIndex, firstShotX, reorderShots, stripScale } from './layout';
-import { headingNumber, importedText, interiorOf, parseScript, splitNames } from './scriptImport';
-import { NO_TEXT_LINE, shotPrompt } from './shotPrompt';
-import { answeredSubtitle } from './subtitleExtract';
+import { makeNode } from '../documents/nodeTypes';
+import type { CanvasConnection, CanvasNode } from '../documents/types';
+import { deriveDirector } from './derivations';
+import { parseScript, EXAMPLE_SCRIPT } from './scriptImport';
+import { assembleShotPrompt, NO_TEXT_LINE } from './shotPrompt';
+import { hasVideo, shotCast, shotLengthMs } from './shotNodes';
+import { agentStoryboard, importedStoryboard } from './storyboardLayout';
+import { droppedIndex, reorderedPositions, stripScale } from './strip';
 
-const node = (id: string, type: string, x = 0, y = 0, metadata: CanvasNode['metadata'] = {}): CanvasNode => ({ id, type, title: id, position: { x, y }, width: 200, height: 220, metadata });
-
-describe('subtitle cues', () => {
-  it('splits after sentence ends and times by characters', () => {
-    expect(subtitleCues('你好。我们走吧！', 5000)).toEqual([
-      { text: '你好。', startMs: 0, endMs: 1875 },
-      { text: '我们走吧！', startMs: 1875, endMs: 5000 },
-    ]);
-  });
-
-  it.each([
-    ['x'.repeat(45), [20, 20, 5]],
-    ['一二三四五六七八九十，一二三四五六七八九十一二', [11, 12]],
-    ['  \n\n 甲。\n 乙 ', [2, 1]],
-    ['', []],
-  ])('chunks %j into lengths %j', (text, lengths) => expect(subtitleChunks(text).map((chunk) => chunk.length)).toEqual(lengths));
-
-  it('finds the cue at a moment', () => {
-    const cues = subtitleCues('你好。我们走吧！', 5000);
-    expect(cueAt(cues, 1874)?.text).toBe('你好。');
-    expect(cueAt(cues, 1875)?.text).toBe('我们走吧！');
-    expect(cueAt(cues, 5000)).toBeUndefined();
-  });
-});
-
-describe('SRT', () => {
-  it('numbers cues across shots, shifted by earlier shots, a blank line between', () => {
-    const text = srtText([
-      { subtitle: '你好。我们走吧！', durationMs: 5000 },
-      { subtitle: '', durationMs: 3000 },
-      { subtitle: '到了', durationMs: 4000 },
-    ]);
-    expect(text).toBe('1\n00:00:00,000 --> 00:00:01,875\n你好。\n\n2\n00:00:01,875 --> 00:00:05,000\n我们走吧！\n\n3\n00:00:08,000 --> 00:00:12,000\n到了\n');
-    expect(srtText([{ subtitle: ' ', durationMs: 1 }])).toBe('');
-    expect(srtTime(3_723_004)).toBe('01:02:03,004');
-  });
-
-  it.each([
-    [6200, '', 6200],
-    [undefined, '7', 7000],
-    [0, '', 5000],
-    [undefined, 'x', 5000],
-  ])('shot length of %j ms and %j s is %d', (ms, seconds, expected) => expect(shotLengthMs(ms, seconds)).toBe(expected));
-});
-
-describe('subtitle extraction answers', () => {
-  it.each([
-    ['无', null],
-    ['「无」。', null],
-    ['None', null],
-    ['n/a', null],
-    ['没有台词', null],
-    ['  ', null],
-    ['我们走吧', '我们走吧'],
-    ['无论如何都要去', '无论如何都要去'],
-  ])('%j reads as %j', (answer, subtitle) => expect(answeredSubtitle(answer)).toBe(subtitle));
-});
-
-const EXAMPLE = `# 第一集 · 重逢
-
-## 镜头 1
-- 景别: 远景
-- 内外景: 外景
-- 场景: 雨夜街头
-- 角色: 林夏
-- 画面: 霓虹下的街道
-
-## 镜头 2
-- 镜别：近景
-- 内外景: int.
-- 场景: 咖啡馆
-- 人物：林夏，沈舟
-- 对白: 好久不见。
-
-## 镜头 3
-- 景别: 特写
-- 场景: 咖啡馆
-- 角色: 沈舟、林夏
-- 台词: 我们走吧。
-- 字幕: 我们走吧。
-`;
-
-describe('script import', () => {
-  it.each([
-    ['## 镜头 03', 3],
-    ['## 第2个镜头', 2],
-    ['### 7)', 7],
-    ['**镜头 5**', 5],
-    ['Shot #4', 4],
-    ['## 分镜12', 12],
-    ['- 景别: 远景', null],
-    ['7)', null],
-    ['普通的一行', null],
-  ])('heading %j gives %j', (line, number) => expect(headingNumber(line)).toBe(number));
-
-  it('numbers a heading without a number by its position', () => {
-    expect(parseScript('## 镜头 3\n## Shot\n').shots.map((shot) => shot.number)).toEqual([3, 2]);
-  });
-
-  it('reads the example: three shots, characters merged by name, scenes once', () => {
-    const script = parseScript(EXAMPLE.replace(/\n/g, '\r\n'));
-    expect(script.shots).toHaveLength(3);
-    expect(script.characters).toEqual(['林夏', '沈舟']);
-    expect(script.scenes).toEqual(['雨夜街头', '咖啡馆']);
-    expect(script.shots[1]).toMatchObject({ number: 2, shotType: '近景', shotScene: '内景', characters: ['林夏', '沈舟'], dialogue: '好久不见。' });
-    expect(script.shots[0]).toMatchObject({ shotScene: '外景', description: '霓虹下的街道' });
-    expect(script.shots[2].subtitle).toBe('我们走吧。');
-    expect(script.connections.filter((link) => link.from === 'char-1').map((link) => link.to)).toEqual(['shot-1', 'shot-2', 'shot-3']);
-    expect(importedText(script)).toBe('已导入 3 个镜头、2 个角色、2 个场景');
-  });
-
-  it.each([
-    ['int.', '内景'],
-    ['EXT', '外景'],
-    ['室内', '内景'],
-    ['黄昏', '黄昏'],
-  ])('interior word %j is %j', (value, expected) => expect(interiorOf(value)).toBe(expected));
-
-  it('splits names on every separator, each once', () => {
-    expect(splitNames('林夏、沈舟；林夏 / 老周|阿明，小美')).toEqual(['林夏', '沈舟', '老周', '阿明', '小美']);
-  });
-
-  it('ignores lines before the first shot, unknown fields and empty values', () => {
-    const script = parseScript('- 角色: 前言\n## 镜头 1\n- 心情: 好\n- 台词:\n- Dialogue : hi');
-    expect(script.characters).toEqual([]);
-    expect(script.shots[0]).toEqual({ key: 'shot-1', number: 1, characters: [], dialogue: 'hi' });
-  });
-});
+const node = (type: string, id: string, x = 0, metadata = {}, y = 0): CanvasNode => makeNode(type, id, { x, y }, metadata);
+const conn = (fromNodeId: string, toNodeId: string): CanvasConnection => ({ id: `${fromNodeId}>${toNodeId}`, fromNodeId, toNodeId });
+const centre = (n: CanvasNode) => ({ x: n.position.x + n.width / 2, y: n.position.y + n.height / 2 });
 
 describe('derivations', () => {
-  it('numbers shots by x, reverses shot → character links, names the shot and is idempotent', () => {
-    const nodes = [
-      node('s2', 'shot', 640, 470),
-      node('s1', 'shot', 0, 470),
-      node('c', 'character', 0, -80, { characterName: ' 林夏 ' }),
-      node('sc', 'scene', 0, 140, { sceneName: '咖啡馆' }),
-      node('img', 'image', 0, -300, { content: 'data:a', storageKey: 'image:a', mimeType: 'image/png' }),
-    ];
-    const connections = [
-      { id: 'a', fromNodeId: 's1', toNodeId: 'c' },
-      { id: 'b', fromNodeId: 'sc', toNodeId: 's1' },
-      { id: 'c', fromNodeId: 'img', toNodeId: 'c' },
-    ];
-    const once = deriveDirector(nodes, connections);
-    expect(once.connections[0]).toEqual({ id: 'a', fromNodeId: 'c', toNodeId: 's1' });
-    const byId = Object.fromEntries(once.nodes.map((n) => [n.id, n.metadata]));
-    expect(byId.s1).toMatchObject({ shotNumber: 1, shotCharacters: ['林夏'], shotSceneName: '咖啡馆' });
-    expect(byId.s2.shotNumber).toBe(2);
-    expect(byId.c).toMatchObject({ content: 'data:a', storageKey: 'image:a', refImageKeys: ['image:a'] });
-    const twice = deriveDirector(once.nodes, once.connections);
-    expect(twice.nodes).toBe(once.nodes);
-    expect(twice.connections).toBe(once.connections);
+  const nodes = [
+    node('shot', 'b', 500),
+    node('shot', 'a', 100, {}, 50),
+    node('shot', 'c', 100, {}, 10),
+    node('character', 'lin', 0, { characterName: ' 林夏 ' }),
+    node('character', 'lin2', 0, { characterName: '林夏' }),
+    node('scene', 'room', 0, { sceneName: '' }),
+    node('scene', 'street', 0, { sceneName: '街口' }),
+    node('prop', 'photo', 0, { propName: '照片' }),
+    node('image', 'pic1', 0, { content: 'blob:1', storageKey: 'k1', mimeType: 'image/png' }),
+    node('image', 'pic2', 0, { content: 'blob:2', storageKey: 'k2' }),
+    node('image', 'empty', 0, { content: '' }),
+  ];
+  const connections = [conn('b', 'lin'), conn('lin2', 'b'), conn('room', 'b'), conn('street', 'b'), conn('photo', 'b'), conn('empty', 'lin'), conn('pic1', 'lin'), conn('pic2', 'lin')];
+  const derived = deriveDirector({ nodes, connections });
+  const byId = (id: string) => derived.nodes.find((n) => n.id === id)!.metadata;
+
+  it('numbers shots by x then y', () => {
+    expect(['c', 'a', 'b'].map((id) => byId(id).shotNumber)).toEqual([1, 2, 3]);
   });
 
-  it.each([
-    [{ mimeType: 'video/mp4' }, true],
-    [{ content: 'https://x/a.MOV?sig=1' }, true],
-    [{ content: '/api/files/1/raw' }, false],
-    [{ content: 'a.mp4.png' }, false],
-  ])('%j has video: %s', (metadata, expected) => expect(hasVideo(metadata)).toBe(expected));
+  it('reverses shot → character connections', () => {
+    expect(derived.connections[0]).toMatchObject({ fromNodeId: 'lin', toNodeId: 'b' });
+  });
+
+  it('fills names once, in connection order, and the first named scene', () => {
+    expect(byId('b')).toMatchObject({ shotCharacters: ['林夏'], shotSceneName: '街口', shotProps: ['照片'] });
+    expect(byId('a').shotCharacters).toBeUndefined();
+  });
+
+  it('gives cast nodes the first connected picture and all keys', () => {
+    expect(byId('lin')).toMatchObject({ content: 'blob:1', storageKey: 'k1', mimeType: 'image/png', refImageKeys: ['k1', 'k2'] });
+  });
+
+  it('returns the same state when run again', () => {
+    expect(deriveDirector(derived)).toBe(derived);
+  });
 });
 
 describe('shot prompt', () => {
-  it('assembles type, scene, characters, props, dialogue, extra and the closing line', () => {
-    const shot = node('s', 'shot', 0, 0, { shotType: '近景', shotDialogue: '她笑了' });
-    const prompt = shotPrompt(shot, {
-      scenes: [node('sc', 'scene', 0, 0, { sceneName: '咖啡馆' })],
-      characters: [node('c', 'character', 0, 0, { characterName: '林夏', characterAge: '25', characterDesc: '短发' }), node('d', 'character')],
-      props: [node('p', 'prop', 0, 0, { propDesc: '旧照片' })],
-    }, '慢镜头');
-    expect(prompt).toBe(['近景·内景镜头', '场景「咖啡馆」:见参考图', '角色「林夏」:25,短发', '角色「未命名」:见参考图', '道具「未命名」:旧照片', '画面/台词:她笑了', '慢镜头', NO_TEXT_LINE].join('\n'));
+  it('assembles type, scene, cast, dialogue, extra and the closing line', () => {
+    const shot = node('shot', 's', 0, { shotType: '近景', shotScene: '', shotDialogue: '林夏回头' });
+    const cast = {
+      scenes: [node('scene', 'x', 0, { sceneName: '老宅', sceneDesc: '' })],
+      characters: [node('character', 'c1', 0, { characterName: '林夏', characterAge: 25, characterDesc: '短发' }), node('character', 'c2')],
+      props: [node('prop', 'p', 0, { propName: '', propDesc: '旧照片' })],
+    };
+    expect(assembleShotPrompt(shot, cast, ' 慢镜头 ').split('\n')).toEqual([
+      '近景·内景镜头',
+      '场景「老宅」:见参考图',
+      '角色「林夏」:25,短发',
+      '角色「未命名」:见参考图',
+      '道具「未命名」:旧照片',
+      '画面/台词:林夏回头',
+      '慢镜头',
+      NO_TEXT_LINE,
+    ]);
+  });
+
+  it('finds the cast through connections', () => {
+    const nodes = [node('shot', 's'), node('character', 'c'), node('image', 'i')];
+    expect(shotCast('s', nodes, [conn('c', 's'), conn('i', 's')]).characters.map((n) => n.id)).toEqual(['c']);
   });
 });
 
-describe('strip and agent layout', () => {
-  it('drops a dragged card at the nearest index and lays shots out at index × 320', () => {
-    expect(droppedIndex(0, 330, 216, 4)).toBe(2);
-    expect(droppedIndex(1, -900, 216, 4)).toBe(0);
-    expect(droppedIndex(2, 5000, 216, 4)).toBe(3);
-    const shots = [node('a', 'shot', 0, 470), node('b', 'shot', 320, 480), node('c', 'shot', 640, 470)];
-    expect(reorderShots(shots, 'a', 2).map((s) => [s.id, s.position.x, s.position.y])).toEqual([['b', 0, 480], ['c', 320, 470], ['a', 640, 470]]);
+describe('shot media', () => {
+  it.each([
+    [{ mimeType: 'video/mp4' }, true],
+    [{ content: 'https://x/a.MOV?sig=1' }, true],
+    [{ content: 'file:abc.webm' }, true],
+    [{ content: 'https://x/a.mp4.png' }, false],
+    [{ content: '一段描述' }, false],
+  ])('%j has video: %s', (metadata, expected) => expect(hasVideo(metadata)).toBe(expected));
+
+  it.each([
+    [{ durationMs: 4200, shotDuration: 8 }, 3000, 3000],
+    [{ durationMs: 4200, shotDuration: 8 }, undefined, 4200],
+    [{ shotDuration: 8 }, undefined, 8000],
+    [{}, undefined, 5000],
+  ])('%j (real %s) lasts %i ms', (metadata, real, ms) => expect(shotLengthMs(metadata, real)).toBe(ms));
+});
+
+describe('storyboard layout', () => {
+  it('imports the example with cast rows, shot row and connections', () => {
+    const existing = [node('shot', 'old', 1000)];
+    const { nodes, connections } = importedStoryboard(parseScript(EXAMPLE_SCRIPT), existing, 7);
+    const of = (type: string) => nodes.filter((n) => n.type === type);
+    expect(of('character').map((n) => [n.title, centre(n)])).toEqual([['林夏', { x: 0, y: -80 }], ['沈舟', { x: 280, y: -80 }]]);
+    expect(of('scene').map(centre)).toEqual([{ x: 0, y: 140 }, { x: 280, y: 140 }]);
+    expect(of('shot').map(centre)).toEqual([1420, 1740, 2060].map((x) => ({ x, y: 470 })));
+    expect(connections.filter((c) => c.fromNodeId === 'char-7-1')).toHaveLength(3);
+    expect(of('shot')[0].metadata).toMatchObject({ shotNumber: 1, shotType: '远景', shotScene: '外景', content: expect.stringContaining('雨夜') });
   });
 
-  it('places agent shots and writes their texts', () => {
-    expect(firstShotX([]).valueOf()).toBe(0);
-    expect(firstShotX([100, 740])).toBe(1060);
-    expect([agentShotDuration(2.4), agentShotDuration(6.5), agentShotDuration(0), agentShotDuration('x')]).toEqual([4, 7, undefined, undefined]);
-    expect(agentShotTexts('雨夜', '走吧', '')).toEqual({ shotDialogue: '雨夜 角色对镜头说:「走吧」', shotSubtitle: '走吧' });
-    expect(agentShotTexts('雨夜', '', '字幕')).toEqual({ shotDialogue: '雨夜', shotSubtitle: '字幕' });
-    expect([stripScale(0.2), stripScale(1), stripScale(3)]).toEqual([0.55, 1, 1.15]);
+  it('lays out agent shots, reusing named cast and counting new ones', () => {
+    const existing = [node('character', 'lin', 0, { characterName: '林夏' })];
+    const result = agentStoryboard(
+      [
+        { description: '开门', dialogue: '你好', seconds: 2.2, characters: ['林夏', ' 沈舟 '], sceneName: '客厅', shotType: '近景' },
+        { description: '关门', subtitle: '再见', seconds: 6.6, characters: ['沈舟'] },
+      ],
+      { aspect: '9:16', videoModel: 'm', resolution: '720p' },
+      existing,
+      9,
+    );
+    expect(result.summary).toEqual({
+      shots: 2,
+      characters: [{ name: '林夏', nodeId: 'lin' }, { name: '沈舟', nodeId: 'character-9-1' }],
+      scenes: [{ name: '客厅', nodeId: 'scene-9-1' }],
+    });
+    const [shot1, shot2] = result.nodes.filter((n) => n.type === 'shot');
+    expect(centre(result.nodes[0])).toEqual({ x: 0, y: -80 });
+    expect(shot1.metadata).toMatchObject({ shotNumber: 1, shotDialogue: '开门 角色对镜头说:「你好」', shotSubtitle: '你好', shotDuration: 4, size: '9:16', model: 'm', vquality: '720p', shotType: '近景' });
+    expect(shot2.metadata).toMatchObject({ shotDialogue: '关门', shotSubtitle: '再见', shotDuration: 7 });
+    expect(centre(shot2)).toEqual({ x: 320, y: 470 });
+    expect(result.connections.map((c) => [c.fromNodeId, c.toNodeId])).toEqual([
+      ['lin', 'shot-9-1'],
+      ['character-9-1', 'shot-9-1'],
+      ['scene-9-1', 'shot-9-1'],
+      ['character-9-1', 'shot-9-2'],
+    ]);
+  });
+});
+
+describe('shot strip', () => {
+  it.each([
+    [0.2, 0.55],
+    [1, 1],
+    [3, 1.15],
+  ])('canvas scale %s shows the strip at %s', (k, s) => expect(stripScale(k)).toBe(s));
+
+  it.each([
+    [0, 215, 1, 5, 1],
+    [0, 100, 1, 5, 0],
+    [2, -1000, 1, 5, 0],
+    [1, 5000, 0.55, 5, 4],
+  ])('card %i dragged %i px at %s lands on %i', (from, dx, scale, count, to) => {
+    expect(droppedIndex(from, dx, scale, count)).toBe(to);
+  });
+
+  it('re-lays shots at index × 320 keeping y', () => {
+    const shots = [node('shot', 'a', 0, {}, 470), node('shot', 'b', 320, {}, 500), node('shot', 'c', 640)];
+    expect([...reorderedPositions(shots, 0, 2)]).toEqual([
+      ['b', { x: 0, y: 500 }],
+      ['c', { x: 320, y: 0 }],
+      ['a', { x: 640, y: 470 }],
+    ]);
   });
 });

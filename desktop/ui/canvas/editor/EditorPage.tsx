@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from 'react';
+import { lazy, Suspense, useEffect, useMemo, useState } from 'react';
 import { useLocation, useSearch } from 'wouter';
 import { useCanvasStore } from '../documents/canvasStore';
 import { settleLoadingNode } from '../documents/repairs';
@@ -17,6 +17,7 @@ import { initialEditorState, useEditorStore } from './state/editorStore';
 import './editor.css';
 
 const BAR_TYPES = new Set(['image', 'video', 'audio', 'text']);
+const DirectorLayer = lazy(() => import('../director/DirectorLayer'));
 
 /** The open node's panel: config nodes have theirs, media and text nodes the execution bar. */
 function NodePanel({ record, readOnly }: { record: CanvasRecord; readOnly: boolean }) {
@@ -99,6 +100,9 @@ export default function EditorPage({ params }: { params: { id: string } }) {
         actions={{ generate: (nodeId) => requestRun(id, nodeId) }}
       />
       <NodePanel record={record} readOnly={readOnly} />
+      <Suspense fallback={null}>
+        <DirectorLayer record={record} readOnly={readOnly} />
+      </Suspense>
     </div>
   );
 }

@@ -1,10 +1,9 @@
 // The canvas documents of the device user: list, read, write (title in the query) and delete,
-// with per-id failures for tests; a switch that takes the list down; background workflow runs as
-// they are submitted, refused when a step's prompt holds a word the test names.
+// with per-id failures for tests and a switch that takes the list down.
 import { sendJson } from '../http-util.js';
 
 export function defaultCanvasData() {
-  return { docs: {}, failingIds: [], listDown: false, runs: [], failingRunPrompts: [] };
+  return { docs: {}, failingIds: [], listDown: false };
 }
 
 const data = (ctx) => (ctx.state.canvas ??= defaultCanvasData());
@@ -23,19 +22,6 @@ export const canvasRoutes = [
     handler: (ctx) => {
       if (data(ctx).listDown) return sendJson(ctx.res, 503, { error: 'device unavailable' });
       sendJson(ctx.res, 200, Object.values(data(ctx).docs).map((doc) => ({ id: doc.id, title: doc.title ?? '' })));
-    },
-  },
-  {
-    method: 'POST',
-    path: '/api/workflow-runs',
-    handler: (ctx) => {
-      const { project_id: projectId, steps } = ctx.json ?? {};
-      const prompts = Array.isArray(steps) ? steps.map((step) => String(step?.prompt ?? '')) : [];
-      const refused = data(ctx).failingRunPrompts.find((word) => prompts.some((prompt) => prompt.includes(word)));
-      if (refused) return sendJson(ctx.res, 400, { error: `prompt refused: ${refused}` });
-      const run = { id: `run-${data(ctx).runs.length + 1}`, project_id: projectId, steps, status: 'running', results: [] };
-      data(ctx).runs.push(run);
-      sendJson(ctx.res, 200, { id: run.id });
     },
   },
   {

@@ -161,20 +161,20 @@ const attach = withLibrary((ctx, library) => {
 });
 
 // The device joins stored clips in order into a new file. Here the new file's bytes are the inputs'
-// bytes one after another; each call is recorded in `concats` for tests to read.
+// bytes one after another; subtitles are burnt unless a test sets `burnsSubtitles: false` (an older
+// device). Each call is recorded in `concats` for tests to read.
 function concatVideos(ctx) {
   const data = filesData(ctx.state);
-  const { file_ids: ids, name, subtitle_srt: subtitles } = ctx.json ?? {};
-  if (!Array.isArray(ids) || ids.length < 2 || typeof name !== 'string' || !name) {
-    return sendJson(ctx.res, 400, { error: 'file_ids (at least 2) and name are required' });
-  }
-  const inputs = ids.map((id) => data.list.find((f) => f.id === id));
-  if (inputs.some((f) => !f)) return sendJson(ctx.res, 404, { error: 'file not found' });
-  (data.concats ??= []).push({ file_ids: ids, name, subtitle_srt: subtitles });
+  const { file_ids: ids, name, subtitle_srt: srt } = ctx.json ?? {};
+  if (!Array.isArray(ids) || ids.length < 2) return sendJson(ctx.res, 400, { error: 'file_ids (at least 2) is required' });
+  const clips = ids.map((id) => data.list.find((f) => f.id === id));
+  if (clips.some((f) => !f)) return sendJson(ctx.res, 404, { error: 'file not found' });
+  (data.concats ??= []).push({ file_ids: ids, name, subtitle_srt: srt });
   if (data.failConcat) return sendJson(ctx.res, 500, { error: data.failConcat });
-  const content = Buffer.concat(inputs.map((f) => (Buffer.isBuffer(f.content) ? f.content : Buffer.from(f.content ?? ''))));
-  const file = addFile(ctx.state, { name, mime: 'video/mp4', size: content.length, content });
-  sendJson(ctx.res, 200, { file: `file:${file.id}`, subtitled: typeof subtitles === 'string' && subtitles !== '' });
+  const subtitled = typeof srt === 'string' && srt !== '' && data.burnsSubtitles !== false;
+  const content = Buffer.concat(clips.map((f) => (Buffer.isBuffer(f.content) ? f.content : Buffer.from(f.content ?? ''))));
+  const file = addFile(ctx.state, { name: typeof name === 'string' && name ? name : '合并视频.mp4', mime: 'video/mp4', size: content.length, content });
+  sendJson(ctx.res, 200, { file: `file:${file.id}`, subtitled });
 }
 
 export const fileRoutes = [

@@ -1,12 +1,13 @@
 // Device workflow runs: a POST records the steps, and every GET of a run advances it by one step.
-// Tests script failures (`failSteps`: step id → error text), make POSTs fail (`failCreate`) and
-// read the recorded steps from `state.workflowRuns.runs`.
+// Tests script failures (`failSteps`: step id → error text), make POSTs fail (`failCreate`), refuse
+// runs whose step prompts hold a word (`failingPrompts`) and read the recorded steps from
+// `state.workflowRuns.runs`.
 import { sendJson } from '../http-util.js';
 import { addFile } from './files.js';
 import { MP4, PNG } from './mediaFixtures.js';
 
 export function workflowData(state) {
-  return (state.workflowRuns ??= { runs: [], nextId: 0, failCreate: false, failSteps: {} });
+  return (state.workflowRuns ??= { runs: [], nextId: 0, failCreate: false, failSteps: {}, failingPrompts: [] });
 }
 
 const VIDEO_STEPS = new Set(['video']);
@@ -17,6 +18,8 @@ function create(ctx) {
   const { project_id: projectId, steps } = ctx.json ?? {};
   if (data.failCreate) return sendJson(ctx.res, 500, { error: 'workflow runs unsupported' });
   if (typeof projectId !== 'string' || !Array.isArray(steps) || steps.length === 0) return sendJson(ctx.res, 400, { error: 'project_id and steps are required' });
+  const refused = data.failingPrompts.find((word) => steps.some((step) => String(step?.prompt ?? '').includes(word)));
+  if (refused) return sendJson(ctx.res, 400, { error: `prompt refused: ${refused}` });
   const run = {
     id: `run-${++data.nextId}`,
     project_id: projectId,

@@ -6,6 +6,7 @@ import { emptyHistory } from '../history/history';
 import type { Point, Viewport } from '../board/viewport';
 import type { NodeClipboard } from './paste';
 import type { CanvasOp } from './ops';
+import type { AgentShot, AgentStoryboardOptions, AgentStoryboardSummary } from '../../director/storyboardLayout';
 
 export type CanvasSnapshot = Pick<CanvasRecord, 'nodes' | 'connections' | 'viewport'> & {
   projectId: string;
@@ -48,13 +49,15 @@ export interface EditorState {
   /** Moves the board's view (zoom bar, outline). */
   writeViewport: ((view: Viewport) => void) | null;
   minimapOpen: boolean;
+  /** Lays out an agent's storyboard on the open canvas; director mode fills it. */
+  applyStoryboard: ((shots: AgentShot[], options: AgentStoryboardOptions) => AgentStoryboardSummary & { message?: string }) | null;
   /** Runs generation for a node; the generation slice fills it. */
   runGeneration: ((canvasId: string, run: { nodeId: string; mode: string; prompt: string }) => void) | null;
   /** Called after a config node's run produced something (the workflow slice keeps its fingerprint). */
   afterConfigRun: ((canvasId: string, configId: string) => void) | null;
 }
 
-export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runGeneration' | 'readViewport' | 'writeViewport' | 'afterConfigRun'> => ({
+export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runGeneration' | 'readViewport' | 'writeViewport' | 'afterConfigRun' | 'applyStoryboard'> => ({
   canvasId: null,
   selectedNodeIds: [],
   selectedConnectionId: null,
@@ -76,6 +79,7 @@ export const useEditorStore = create<EditorState>()(() => ({
   readViewport: null,
   writeViewport: null,
   afterConfigRun: null,
+  applyStoryboard: null,
 }));
 
 /** Escape: selection, menus, panels and the pending connection go. */
