@@ -8,7 +8,8 @@ import { loadPreviewBytes, PreviewError, type PreviewBytes } from './loadBytes';
 import { PREVIEW_TEXTS } from './texts';
 import { ImageView, MediaView, TextView } from './views/PlainViews';
 
-const PdfView = lazy(() => import('./views/PdfView').then((module) => ({ default: module.PdfView })));
+const loadPdfView = () => import('./views/PdfView');
+const PdfView = lazy(() => loadPdfView().then((module) => ({ default: module.PdfView })));
 const SheetView = lazy(() => import('./views/SheetView').then((module) => ({ default: module.SheetView })));
 const WordView = lazy(() => import('./views/WordView').then((module) => ({ default: module.WordView })));
 const SlidesView = lazy(() => import('./views/SlidesView').then((module) => ({ default: module.SlidesView })));
@@ -87,6 +88,9 @@ export function FilePreviewDialog({ file, open, onClose, compact = false }: File
   const kind = file ? previewKind(file.name, file.mime) : 'other';
   const hint = file ? previewHint(file, kind) : null;
   const loaded = useBytes(open ? file : null, hint !== null);
+  useEffect(() => {
+    if (open && kind === 'pdf') void loadPdfView().then((module) => module.preparePdf());
+  }, [open, kind]);
   const [Icon, tone] = KIND_ICONS[kind];
   return (
     <Dialog.Root open={open && file !== null} onOpenChange={(next) => !next && onClose()}>
