@@ -8,10 +8,13 @@ import { SheetGrid } from './SheetGrid';
 
 type Read = { state: 'loading' } | { state: 'failed'; text: string } | { state: 'ready'; model: SheetModel | null };
 
-async function readSheet(blob: Blob, name: string): Promise<SheetModel | null> {
+async function readSheet(blob: Blob, name: string, onFirstRows: (model: SheetModel | null) => void): Promise<SheetModel | null> {
   const extension = extensionOf(name);
   const bytes = await blob.arrayBuffer();
-  if (isWorkbookExtension(extension)) return (await readWorkbook(bytes, { extension, selection: 'first', limits: PREVIEW_LIMITS }))[0] ?? null;
+  if (isWorkbookExtension(extension)) {
+    const options = { extension, selection: 'first' as const, limits: PREVIEW_LIMITS, onFirstRows: (sheets: SheetModel[]) => onFirstRows(sheets[0] ?? null) };
+    return (await readWorkbook(bytes, options))[0] ?? null;
+  }
   return csvModel(new Uint8Array(bytes), PREVIEW_LIMITS);
 }
 
@@ -20,8 +23,9 @@ export function SheetView({ blob, name }: { blob: Blob; name: string }) {
   useEffect(() => {
     let live = true;
     setRead({ state: 'loading' });
-    readSheet(blob, name).then(
-      (model) => live && setRead({ state: 'ready', model }),
+    const show = (model: SheetModel | null) => live && setRead({ state: 'ready', model });
+    readSheet(blob, name, show).then(
+      show,
       (error) => live && setRead({ state: 'failed', text: error instanceof SheetReadError ? error.message : PREVIEW_TEXTS.failed }),
     );
     return () => {
