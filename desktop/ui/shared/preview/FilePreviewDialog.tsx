@@ -10,7 +10,8 @@ import { ImageView, MediaView, TextView } from './views/PlainViews';
 
 const loadPdfView = () => import('./views/PdfView');
 const PdfView = lazy(() => loadPdfView().then((module) => ({ default: module.PdfView })));
-const SheetView = lazy(() => import('./views/SheetView').then((module) => ({ default: module.SheetView })));
+const loadSheetView = () => import('./views/SheetView');
+const SheetView = lazy(() => loadSheetView().then((module) => ({ default: module.SheetView })));
 const WordView = lazy(() => import('./views/WordView').then((module) => ({ default: module.WordView })));
 const SlidesView = lazy(() => import('./views/SlidesView').then((module) => ({ default: module.SlidesView })));
 
@@ -90,7 +91,8 @@ export function FilePreviewDialog({ file, open, onClose, compact = false }: File
   const loaded = useBytes(open ? file : null, hint !== null);
   useEffect(() => {
     if (open && kind === 'pdf') void loadPdfView().then((module) => module.preparePdf());
-  }, [open, kind]);
+    if (open && kind === 'spreadsheet' && file) void loadSheetView().then((module) => module.prepareSheet(file.name));
+  }, [open, kind, file]);
   const [Icon, tone] = KIND_ICONS[kind];
   return (
     <Dialog.Root open={open && file !== null} onOpenChange={(next) => !next && onClose()}>

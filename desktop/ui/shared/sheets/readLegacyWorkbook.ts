@@ -47,9 +47,24 @@ export interface LegacyReadOptions {
   onFirstRows?: (sheets: SheetModel[]) => void;
 }
 
-function startWorker(extension: WorkbookExtension): WorkerLike {
+function newWorker(extension: WorkbookExtension): WorkerLike {
   if (isLegacyExtension(extension)) return new Worker(new URL('./legacyWorkbook.worker.ts', import.meta.url), { type: 'module' });
   return new Worker(new URL('./workbook.worker.ts', import.meta.url), { type: 'module' });
+}
+
+const spares = new Map<boolean, WorkerLike>();
+
+/** Starts a reader's worker ahead of the bytes, so its script loads meanwhile; the next read of that kind takes it. */
+export function warmWorkbookReader(extension: WorkbookExtension): void {
+  const legacy = isLegacyExtension(extension);
+  if (!spares.has(legacy)) spares.set(legacy, newWorker(extension));
+}
+
+function startWorker(extension: WorkbookExtension): WorkerLike {
+  const legacy = isLegacyExtension(extension);
+  const spare = spares.get(legacy);
+  spares.delete(legacy);
+  return spare ?? newWorker(extension);
 }
 
 /**

@@ -1,6 +1,6 @@
 // The first sheet of a workbook or a CSV file, read off the main thread (CSV is small and read here).
 import { useEffect, useState } from 'react';
-import { isWorkbookExtension, PREVIEW_LIMITS, readWorkbook, SheetReadError, type SheetModel } from '../../sheets';
+import { isWorkbookExtension, PREVIEW_LIMITS, readWorkbook, SheetReadError, warmWorkbookReader, type SheetModel } from '../../sheets';
 import { csvModel } from '../csvModel';
 import { extensionOf } from '../kinds';
 import { PREVIEW_TEXTS } from '../texts';
@@ -16,6 +16,12 @@ async function readSheet(blob: Blob, name: string, onFirstRows: (model: SheetMod
     return (await readWorkbook(bytes, options))[0] ?? null;
   }
   return csvModel(new Uint8Array(bytes), PREVIEW_LIMITS);
+}
+
+/** Starts the workbook reader while the file's bytes are still on their way. */
+export function prepareSheet(name: string): void {
+  const extension = extensionOf(name);
+  if (isWorkbookExtension(extension)) warmWorkbookReader(extension);
 }
 
 export function SheetView({ blob, name }: { blob: Blob; name: string }) {
