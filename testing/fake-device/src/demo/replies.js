@@ -69,9 +69,9 @@ const buildCardMessages = (files) => [
         result: {
           nickname: '小店日常',
           works: [
-            { aweme_id: '7300000000000000001', title: '年终开箱', digg_count: 12800, comment_count: 320, play_count: 560000, create_time: 1765900800 },
-            { aweme_id: '7300000000000000002', title: '门店探访', digg_count: 5400, comment_count: 88, play_count: 120000, create_time: 1765814400 },
-            { aweme_id: '7300000000000000003', title: '新品试吃', digg_count: 980, comment_count: 12, play_count: 30500, create_time: 1765728000 },
+            { aweme_id: '7300000000000000001', title: '年终开箱', digg_count: 12800, comment_count: 320, play_count: 560000, create_time: 1797436800 },
+            { aweme_id: '7300000000000000002', title: '门店探访', digg_count: 5400, comment_count: 88, play_count: 120000, create_time: 1797350400 },
+            { aweme_id: '7300000000000000003', title: '新品试吃', digg_count: 980, comment_count: 12, play_count: 30500, create_time: 1797264000 },
           ],
         },
       },
