@@ -90,7 +90,8 @@ export function FilePreviewDialog({ file, open, onClose, compact = false }: File
   const hint = file ? previewHint(file, kind) : null;
   const loaded = useBytes(open ? file : null, hint !== null);
   useEffect(() => {
-    if (open && kind === 'pdf') void loadPdfView().then((module) => module.preparePdf());
+    // the view's code and the PDF library with its worker load side by side while the bytes arrive
+    if (open && kind === 'pdf') void Promise.all([loadPdfView(), import('../../shell/questions/thumbnails/pdf').then((module) => module.warmPdfjs())]).catch(() => undefined);
     if (open && kind === 'spreadsheet' && file) void loadSheetView().then((module) => module.prepareSheet(file.name));
   }, [open, kind, file]);
   const [Icon, tone] = KIND_ICONS[kind];

@@ -99,9 +99,6 @@ function Pages({ pdf, name, blob }: { pdf: PDFDocumentProxy; name: string; blob:
   );
 }
 
-/** Starts the library and its worker while the file's bytes are still on their way. */
-export const preparePdf = () => void warmPdfjs().catch(() => undefined);
-
 export function PdfView({ blob, name }: { blob: Blob; name: string }) {
   const loaded = usePdf(blob);
   if (loaded.state === 'loading') return <p className="text-sm text-muted-foreground">{PREVIEW_TEXTS.pdfRendering}</p>;
