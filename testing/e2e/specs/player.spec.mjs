@@ -31,7 +31,7 @@ const isLoopback = (url) => ['127.0.0.1', 'localhost', '[::1]'].includes(url.hos
 
 export const tests = [
   {
-    name: 'player: a work opens the player frame with its fixed attributes and the work's id; Escape closes it',
+    name: 'player: a work opens the player frame with its fixed attributes and the work id; Escape closes it',
     async run(h) {
       seedReply(h);
       const page = await openChat(h, POSTER_TOPIC);
