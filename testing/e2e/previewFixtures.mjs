@@ -1,6 +1,7 @@
 // Office, sheet and PDF files written by hand or by their libraries, for the preview checks and
 // the preview benchmark.
 import ExcelJS from 'exceljs';
+import { crc32, deflateRawSync } from 'node:zlib';
 import { strToU8, zipSync } from 'fflate';
 import { utils, write } from 'xlsx';
 
@@ -49,8 +50,8 @@ export function hostileDocx(foreign) {
   );
 }
 
-/** A PDF of `pages` pages, one line of text each, written object by object. */
-export function textPdf(pages) {
+/** A PDF of `pages` pages, one line of text each, written object by object; `locked` asks for a password. */
+export function textPdf(pages, { locked = false } = {}) {
   const objects = ['<< /Type /Catalog /Pages 2 0 R >>', ''];
   const kids = [];
   for (let page = 1; page <= pages; page++) {
@@ -69,7 +70,9 @@ export function textPdf(pages) {
   });
   const xref = text.length;
   text += `xref\n0 ${objects.length + 1}\n0000000000 65535 f \n${offsets.map((at) => `${String(at).padStart(10, '0')} 00000 n \n`).join('')}`;
-  text += `trailer\n<< /Size ${objects.length + 1} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
+  // keys that match no password: the reader cannot open the file with the empty one
+  const lock = locked ? ` /Encrypt << /Filter /Standard /V 1 /R 2 /O <${'ab'.repeat(32)}> /U <${'cd'.repeat(32)}> /P -4 >> /ID [<${'01'.repeat(16)}> <${'01'.repeat(16)}>]` : '';
+  text += `trailer\n<< /Size ${objects.length + 1} /Root 1 0 R${lock} >>\nstartxref\n${xref}\n%%EOF\n`;
   return Buffer.from(text, 'latin1');
 }
 
@@ -92,4 +95,64 @@ export async function styledWorkbook(rows) {
     if (row % 50 === 0) sheet.mergeCells(row, 1, row + 1, 1);
   }
   return Buffer.from(await book.xlsx.writeBuffer());
+}
+
+/**
+ * A workbook whose sheet is 300 MiB of zeros packed small (by the platform's deflate: the script
+ * one takes many seconds). `lying` declares a 1 KiB unpacked sheet, found out while inflating;
+ * the honest declaration is refused before anything is inflated.
+ */
+export function zipBomb({ lying }) {
+  const zeros = Buffer.alloc(300 * 1024 * 1024);
+  bombSheet ??= { data: deflateRawSync(zeros, { level: 1 }), crc: crc32(zeros), size: zeros.length };
+  return storedZip([
+    { name: 'xl/workbook.xml', text: '<workbook xmlns:r="r"><sheets><sheet name="炸弹" sheetId="1" r:id="rId1"/></sheets></workbook>' },
+    { name: 'xl/_rels/workbook.xml.rels', text: '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>' },
+    { name: 'xl/worksheets/sheet1.xml', deflated: { ...bombSheet, size: lying ? 1024 : bombSheet.size } },
+  ]);
+}
+let bombSheet;
+
+// a zip of text entries stored as they are and entries deflated beforehand
+function storedZip(entries) {
+  const locals = [];
+  const centrals = [];
+  let offset = 0;
+  for (const entry of entries) {
+    const name = Buffer.from(entry.name);
+    const plain = entry.text === undefined ? null : Buffer.from(entry.text);
+    const data = plain ?? entry.deflated.data;
+    const fields = { method: plain ? 0 : 8, crc: plain ? crc32(plain) : entry.deflated.crc, packed: data.length, size: plain ? plain.length : entry.deflated.size };
+    const local = Buffer.alloc(30);
+    local.writeUInt32LE(0x04034b50, 0);
+    local.writeUInt16LE(20, 4);
+    local.writeUInt16LE(0x800, 6);
+    local.writeUInt16LE(fields.method, 8);
+    local.writeUInt32LE(fields.crc, 14);
+    local.writeUInt32LE(fields.packed, 18);
+    local.writeUInt32LE(fields.size, 22);
+    local.writeUInt16LE(name.length, 26);
+    const central = Buffer.alloc(46);
+    central.writeUInt32LE(0x02014b50, 0);
+    central.writeUInt16LE(20, 4);
+    central.writeUInt16LE(20, 6);
+    central.writeUInt16LE(0x800, 8);
+    central.writeUInt16LE(fields.method, 10);
+    central.writeUInt32LE(fields.crc, 16);
+    central.writeUInt32LE(fields.packed, 20);
+    central.writeUInt32LE(fields.size, 24);
+    central.writeUInt16LE(name.length, 28);
+    central.writeUInt32LE(offset, 42);
+    locals.push(local, name, data);
+    centrals.push(central, name);
+    offset += 30 + name.length + data.length;
+  }
+  const directory = Buffer.concat(centrals);
+  const end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054b50, 0);
+  end.writeUInt16LE(entries.length, 8);
+  end.writeUInt16LE(entries.length, 10);
+  end.writeUInt32LE(directory.length, 12);
+  end.writeUInt32LE(offset, 16);
+  return Buffer.concat([...locals, directory, end]);
 }

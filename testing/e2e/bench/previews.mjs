@@ -10,10 +10,19 @@ import { styledWorkbook, textPdf } from '../previewFixtures.mjs';
 const RUNS = Number(process.argv[2] ?? 5);
 const JUNE = new Date('2024-06-12T16:00:00Z');
 
-// Counts PNG object addresses (one per rendered PDF page) and keeps the longest task.
+// Counts PNG object addresses (one per rendered PDF page), keeps the longest task, and marks in
+// the page the press on "预览", the first page image loaded and the first cell mounted (the figures
+// without the driver's own round trips).
 function instrument() {
   window.__pngs = 0;
   window.__longest = 0;
+  window.__marks = {};
+  const marks = window.__marks;
+  document.addEventListener('pointerdown', (event) => event.target.closest?.('button[title^="预览 "]') && (marks.press = performance.now()), true);
+  document.addEventListener('load', (event) => event.target?.dataset?.testid === 'pdf-page-image' && (marks.image ??= performance.now()), true);
+  new MutationObserver(() => {
+    if (!marks.cell && document.querySelector('[data-cell="0:0"]')) marks.cell = performance.now();
+  }).observe(document, { subtree: true, childList: true });
   const made = URL.createObjectURL.bind(URL);
   URL.createObjectURL = (blob) => {
     if (blob && blob.type === 'image/png') window.__pngs += 1;
@@ -47,21 +56,24 @@ async function pdfRun(h, pdf) {
   const { page, started } = await openPreview(h, { name: '五十页.pdf', mime: 'application/pdf', content: pdf });
   await page.locator('[data-testid="pdf-page-image"]').waitFor({ timeout: 30000 });
   const firstPage = Date.now() - started;
+  await page.waitForFunction(() => window.__marks.image);
+  const inPage = await page.evaluate(() => window.__marks.image - window.__marks.press);
   const before = await page.evaluate(() => window.__pngs);
   await page.getByRole('button', { name: '下一页' }).click();
   await page.locator('[data-testid="pdf-page-image"][alt="五十页.pdf，第 2 页"]').waitFor();
   const after = await page.evaluate(() => window.__pngs);
   await h.endTest();
-  return { firstPage, before, after };
+  return { firstPage, inPage, before, after };
 }
 
 async function sheetRun(h, xlsx) {
   const { page, started } = await openPreview(h, { name: '销售.xlsx', mime: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', content: xlsx });
   await page.locator('[data-cell="0:0"]').waitFor({ timeout: 60000 });
   const firstRow = Date.now() - started;
+  const inPage = await page.evaluate(() => window.__marks.cell - window.__marks.press);
   const longest = await page.evaluate(() => window.__longest);
   await h.endTest();
-  return { firstRow, longest };
+  return { firstRow, inPage, longest };
 }
 
 async function bareLongest(h) {
@@ -90,9 +102,9 @@ try {
     bare.push(await bareLongest(h));
   }
   console.log(`file preview, median of ${RUNS} runs:`);
-  console.log(`  50-page PDF: first page image ${median(pdfRuns.map((r) => r.firstPage))} ms (budget 500)`);
+  console.log(`  50-page PDF: first page image ${median(pdfRuns.map((r) => r.firstPage))} ms from the driver's click, ${median(pdfRuns.map((r) => r.inPage)).toFixed(0)} ms in the page (budget 500)`);
   console.log(`    pages rendered before "下一页": ${Math.max(...pdfRuns.map((r) => r.before))} (must be 1), after: ${Math.max(...pdfRuns.map((r) => r.after))}`);
-  console.log(`  ${(xlsx.length / 1024 / 1024).toFixed(1)} MB xlsx: first row ${median(sheetRuns.map((r) => r.firstRow))} ms (budget 1500)`);
+  console.log(`  ${(xlsx.length / 1024 / 1024).toFixed(1)} MB xlsx: first row ${median(sheetRuns.map((r) => r.firstRow))} ms from the driver's click, ${median(sheetRuns.map((r) => r.inPage)).toFixed(0)} ms in the page (budget 1500)`);
   console.log(`    longest main-thread task meanwhile ${median(sheetRuns.map((r) => r.longest)).toFixed(0)} ms (budget 100); idle page ${median(bare).toFixed(0)} ms`);
 } finally {
   await h.stop();

@@ -1,9 +1,10 @@
 // The shared file preview in Chromium, opened from a task result's "预览": styled sheets read in
-// their workers (xlsx through exceljs, xls through the legacy reader) and slide texts.
+// their workers (xlsx from its package parts, xls through the legacy reader), slide texts, PDF pages,
+// and files that must not be opened (a locked PDF, zip bombs).
 import assert from 'node:assert/strict';
 import { addFile } from '@quillmar/fake-device/services/files.js';
 import { taskData } from '@quillmar/fake-device/services/tasks.js';
-import { bigWorkbook, deck, hostileDocx, legacyWorkbook, textPdf } from '../previewFixtures.mjs';
+import { bigWorkbook, deck, hostileDocx, legacyWorkbook, textPdf, zipBomb } from '../previewFixtures.mjs';
 
 const JUNE = new Date('2024-06-12T16:00:00Z');
 
@@ -86,6 +87,31 @@ export const tests = [
       assert.doesNotMatch(html, /javascript:|\/dl\/pic\.png/);
       // only this document's picture counts: the outside origin is shared with other specs' late requests
       assert.equal(h.fake.foreign.requests.filter((r) => r.path === '/dl/pic.png').length, 0);
+    },
+  },
+  {
+    name: 'previews: a PDF with a password shows its text and no page',
+    async run(h) {
+      const page = await openResult(h, [{ name: '加密.pdf', mime: 'application/pdf', content: textPdf(2, { locked: true }) }]);
+      await preview(page, '加密.pdf');
+      await page.locator('text=此 PDF 需要密码，请下载原文件后打开。').waitFor({ timeout: 15000 });
+      assert.equal(await page.locator('[data-testid="pdf-page-image"]').count(), 0);
+    },
+  },
+  {
+    name: 'previews: zip bombs in the dialog are refused, declared or found out while inflating',
+    async run(h) {
+      const page = await openResult(h, [
+        { name: '声明.xlsx', mime: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', content: zipBomb({ lying: false }) },
+        { name: '撒谎.xlsx', mime: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', content: zipBomb({ lying: true }) },
+      ]);
+      await preview(page, '声明.xlsx');
+      await page.locator('text=文件内容过大，暂不支持在此预览，请下载原文件查看。').waitFor({ timeout: 15000 });
+      await page.keyboard.press('Escape');
+      await page.locator('[data-testid="file-preview"]').waitFor({ state: 'detached' });
+      await preview(page, '撒谎.xlsx');
+      await page.locator('text=无法读取表格内容').waitFor({ timeout: 15000 });
+      assert.equal(await page.locator('[data-cell]').count(), 0);
     },
   },
 ];

@@ -13,18 +13,15 @@ export interface DeviceFileRef {
   name?: string;
 }
 
-async function download(file: DeviceFileRef): Promise<void> {
+/** Settles once the file is handed over or the failure is shown. */
+export async function downloadDeviceFile(file: DeviceFileRef): Promise<void> {
   try {
     const reply = await fetchBytes(path`/api/files/${file.id}/raw`);
     if (!reply.ok) throw new Error(`下载失败（${reply.status}）`);
-    const bytes = new Uint8Array(await reply.blob.arrayBuffer());
-    if (isDesktop()) await saveToDownloads(file.name || file.id, bytes);
-    else browserDownload(file.name || file.id, bytes);
+    const name = file.name || file.id;
+    if (isDesktop()) await saveToDownloads(name, new Uint8Array(await reply.blob.arrayBuffer()));
+    else browserDownload(name, reply.blob);
   } catch (error) {
     notices.error('下载失败', error instanceof Error ? error.message : String(error));
   }
-}
-
-export function downloadDeviceFile(file: DeviceFileRef): void {
-  void download(file);
 }

@@ -13,7 +13,7 @@ export interface SaveRequest {
 
 /** A browser download of bytes or a blob under the given name. */
 export function browserDownload(name: string, data: Blob | Uint8Array): void {
-  const blob = data instanceof Blob ? data : new Blob([data as BlobPart], { type: 'application/octet-stream' });
+  const blob = data instanceof Uint8Array ? new Blob([data as BlobPart], { type: 'application/octet-stream' }) : data;
   const url = URL.createObjectURL(blob);
   const link = document.createElement('a');
   link.href = url;

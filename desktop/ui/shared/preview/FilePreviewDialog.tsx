@@ -8,8 +8,10 @@ import { loadPreviewBytes, PreviewError, type PreviewBytes } from './loadBytes';
 import { PREVIEW_TEXTS } from './texts';
 import { ImageView, MediaView, TextView } from './views/PlainViews';
 
-const PdfView = lazy(() => import('./views/PdfView').then((module) => ({ default: module.PdfView })));
-const SheetView = lazy(() => import('./views/SheetView').then((module) => ({ default: module.SheetView })));
+const loadPdfView = () => import('./views/PdfView');
+const PdfView = lazy(() => loadPdfView().then((module) => ({ default: module.PdfView })));
+const loadSheetView = () => import('./views/SheetView');
+const SheetView = lazy(() => loadSheetView().then((module) => ({ default: module.SheetView })));
 const WordView = lazy(() => import('./views/WordView').then((module) => ({ default: module.WordView })));
 const SlidesView = lazy(() => import('./views/SlidesView').then((module) => ({ default: module.SlidesView })));
 
@@ -87,6 +89,11 @@ export function FilePreviewDialog({ file, open, onClose, compact = false }: File
   const kind = file ? previewKind(file.name, file.mime) : 'other';
   const hint = file ? previewHint(file, kind) : null;
   const loaded = useBytes(open ? file : null, hint !== null);
+  useEffect(() => {
+    // the view's code and the PDF library with its worker load side by side while the bytes arrive
+    if (open && kind === 'pdf') void Promise.all([loadPdfView(), import('../../shell/questions/thumbnails/pdf').then((module) => module.warmPdfjs())]).catch(() => undefined);
+    if (open && kind === 'spreadsheet' && file) void loadSheetView().then((module) => module.prepareSheet(file.name));
+  }, [open, kind, file]);
   const [Icon, tone] = KIND_ICONS[kind];
   return (
     <Dialog.Root open={open && file !== null} onOpenChange={(next) => !next && onClose()}>

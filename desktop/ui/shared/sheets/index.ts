@@ -8,6 +8,7 @@ export {
   isWorkbookExtension,
   readLegacyWorkbook,
   readWorkbook,
+  warmWorkbookReader,
   type WorkbookExtension,
   type LegacyExtension,
   type LegacyReadOptions,

@@ -27,6 +27,20 @@ describe('reading a workbook in its worker', () => {
     expect(worker.terminate).toHaveBeenCalledOnce();
   });
 
+  it('shows the first rows of a long sheet, then resolves with the complete reply', async () => {
+    const first = [{ name: 'rows' }];
+    const complete = [{ name: 'rows and merges' }];
+    const worker = fakeWorker((post) => {
+      post({ ok: true, sheets: first, partial: true });
+      expect(worker.terminate).not.toHaveBeenCalled();
+      post({ ok: true, sheets: complete });
+    });
+    const onFirstRows = vi.fn();
+    await expect(readWorkbook(new ArrayBuffer(4), options(worker, { onFirstRows }))).resolves.toBe(complete);
+    expect(onFirstRows).toHaveBeenCalledExactlyOnceWith(first);
+    expect(worker.terminate).toHaveBeenCalledOnce();
+  });
+
   it('turns the worker’s failure into a read error', async () => {
     const worker = fakeWorker((post) => post({ ok: false, error: 'Unsupported file' }));
     await expect(readWorkbook(new ArrayBuffer(4), options(worker))).rejects.toThrow(new SheetReadError('Unsupported file'));

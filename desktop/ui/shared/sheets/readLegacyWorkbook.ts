@@ -15,7 +15,8 @@ export interface LegacyRequest {
   limits: SheetLimits;
 }
 
-export type LegacyReply = { ok: true; sheets: SheetModel[] } | { ok: false; error: string };
+/** `partial`: a first look at the sheets, the complete reply follows. */
+export type LegacyReply = { ok: true; sheets: SheetModel[]; partial?: boolean } | { ok: false; error: string };
 
 export const LEGACY_TIME_LIMIT_MS = 20_000;
 export const LEGACY_MAX_BYTES = 50 * 1024 * 1024;
@@ -42,11 +43,28 @@ export interface LegacyReadOptions {
   limits: SheetLimits;
   timeLimitMs?: number;
   createWorker?: () => WorkerLike;
+  /** the sheets as far as read, when the reader hands them out before it is done */
+  onFirstRows?: (sheets: SheetModel[]) => void;
+}
+
+function newWorker(extension: WorkbookExtension): WorkerLike {
+  if (isLegacyExtension(extension)) return new Worker(new URL('./legacyWorkbook.worker.ts', import.meta.url), { type: 'module' });
+  return new Worker(new URL('./workbook.worker.ts', import.meta.url), { type: 'module' });
+}
+
+const spares = new Map<boolean, WorkerLike>();
+
+/** Starts a reader's worker ahead of the bytes, so its script loads meanwhile; the next read of that kind takes it. */
+export function warmWorkbookReader(extension: WorkbookExtension): void {
+  const legacy = isLegacyExtension(extension);
+  if (!spares.has(legacy)) spares.set(legacy, newWorker(extension));
 }
 
 function startWorker(extension: WorkbookExtension): WorkerLike {
-  if (isLegacyExtension(extension)) return new Worker(new URL('./legacyWorkbook.worker.ts', import.meta.url), { type: 'module' });
-  return new Worker(new URL('./workbook.worker.ts', import.meta.url), { type: 'module' });
+  const legacy = isLegacyExtension(extension);
+  const spare = spares.get(legacy);
+  spares.delete(legacy);
+  return spare ?? newWorker(extension);
 }
 
 /**
@@ -71,6 +89,10 @@ export function readWorkbook(bytes: ArrayBuffer, options: LegacyReadOptions): Pr
     );
     worker.onmessage = (event) => {
       const reply = event.data;
+      if (reply.ok && reply.partial) {
+        options.onFirstRows?.(reply.sheets);
+        return;
+      }
       finish(() => (reply.ok ? resolve(reply.sheets) : reject(new SheetReadError(reply.error || SHEET_TEXTS.unreadable))));
     };
     worker.onerror = () => finish(() => reject(new SheetReadError(SHEET_TEXTS.unreadable)));

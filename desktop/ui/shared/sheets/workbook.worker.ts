@@ -1,25 +1,21 @@
-// The worker for xlsx and xlsm: zip guard, exceljs, then the compact model.
+// The worker for xlsx and xlsm: the needed package parts under the zip guard, then the compact model.
+import type { SheetModel } from './model';
 import type { LegacyReply, LegacyRequest } from './readLegacyWorkbook';
 import { SHEET_TEXTS } from './texts';
-import { readZipEntries } from '../zip';
+import { readXlsxSheets, WorkbookPartsError } from './xlsxReader';
 
-self.onmessage = async (event: MessageEvent<LegacyRequest>) => {
-  const { bytes, selection, limits } = event.data;
-  let reply: LegacyReply;
-  // every entry is inflated once under the guard before exceljs (which inflates on its own) sees it
-  const checked = readZipEntries(new Uint8Array(bytes), () => true);
-  if (!checked.ok) {
-    reply = { ok: false, error: checked.error === 'corrupt' || checked.error === 'unsupported' ? SHEET_TEXTS.unreadable : SHEET_TEXTS.tooLarge };
-  } else {
-    try {
-      const [{ default: ExcelJS }, { workbookSheetModels }] = await Promise.all([import('exceljs'), import('./workbookModel')]);
-      const workbook = new ExcelJS.Workbook();
-      await workbook.xlsx.load(bytes);
-      reply = { ok: true, sheets: workbookSheetModels(workbook, selection, limits) };
-    } catch (error) {
-      console.warn('workbook unreadable', error);
-      reply = { ok: false, error: SHEET_TEXTS.unreadable };
+function reply({ bytes, selection, limits }: LegacyRequest): LegacyReply {
+  try {
+    // a long sheet's rows go out first, so the page can show them while the rest is read
+    const firstRows = (sheets: SheetModel[]) => self.postMessage({ ok: true, sheets, partial: true } satisfies LegacyReply);
+    return { ok: true, sheets: readXlsxSheets(new Uint8Array(bytes), selection, limits, firstRows) };
+  } catch (error) {
+    if (error instanceof WorkbookPartsError && error.reason !== 'corrupt' && error.reason !== 'unsupported' && error.reason !== 'no-sheet') {
+      return { ok: false, error: SHEET_TEXTS.tooLarge };
     }
+    console.warn('workbook unreadable', error);
+    return { ok: false, error: SHEET_TEXTS.unreadable };
   }
-  self.postMessage(reply);
-};
+}
+
+self.onmessage = (event: MessageEvent<LegacyRequest>) => self.postMessage(reply(event.data));

@@ -1,3 +1,3 @@
-export { CANVAS_ZIP_LIMITS, ZIP_LIMITS, listZipEntries, listZipNames, readZipEntries, readZipTexts } from './zipGuard';
+export { CANVAS_ZIP_LIMITS, ZIP_LIMITS, entryPieces, failure, listZipEntries, listZipNames, readZipEntries, readZipTexts } from './zipGuard';
 export { readZipStream } from './zipStream';
 export type { ZipEntry, ZipError, ZipLimits, ZipReadOptions, ZipResult } from './zipGuard';

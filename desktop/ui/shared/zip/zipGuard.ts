@@ -182,7 +182,11 @@ export class EntryDecoder {
   private broken = false;
   private readonly decoder: UnzipInflate | UnzipPassThrough;
 
-  constructor(private readonly entry: ZipEntry) {
+  /** With a `sink`, pieces go there as they come out instead of being kept. */
+  constructor(
+    private readonly entry: ZipEntry,
+    private readonly sink?: (piece: Uint8Array) => void,
+  ) {
     if (entry.method !== 0 && entry.method !== 8) refuse('unsupported');
     this.decoder = entry.method === 8 ? new UnzipInflate() : new UnzipPassThrough();
     this.decoder.ondata = (error, chunk) => this.take(error, chunk);
@@ -194,7 +198,11 @@ export class EntryDecoder {
       return;
     }
     // stored bytes are views of the caller's input; inflated ones are already fresh
-    if (chunk.byteLength) this.parts.push(this.entry.method === 0 ? chunk.slice() : chunk);
+    const piece = this.entry.method === 0 ? chunk.slice() : chunk;
+    if (chunk.byteLength) {
+      if (this.sink) this.sink(piece);
+      else this.parts.push(piece);
+    }
     this.filled += chunk.byteLength;
   }
 
@@ -230,6 +238,23 @@ function inflateEntry(data: Uint8Array, entry: ZipEntry): Uint8Array {
     at += part.byteLength;
   }
   return out;
+}
+
+/**
+ * One entry of an archive whose limits already held (`listZipEntries`), inflated under the same
+ * checks piece by piece, so a reader can act on its beginning before the rest is unpacked. Throws
+ * on a breach; `failure` turns that into a `ZipError`.
+ */
+export function* entryPieces(bytes: Uint8Array, entry: ZipEntry): Generator<Uint8Array> {
+  const pending: Uint8Array[] = [];
+  const decoder = new EntryDecoder(entry, (piece) => pending.push(piece));
+  const data = compressedData(bytes, entry);
+  for (let at = 0; at < data.byteLength; at += INFLATE_STEP) {
+    decoder.push(data.subarray(at, Math.min(at + INFLATE_STEP, data.byteLength)));
+    yield* pending.splice(0);
+  }
+  decoder.end();
+  yield* pending.splice(0);
 }
 
 /** The archive's entries as its central directory names them, once the limits hold. */

@@ -1,7 +1,7 @@
 // PDF pages one at a time: the page drawn at 1400 px on its longer side, shown as an image.
 import { useEffect, useState } from 'react';
 import type { PDFDocumentProxy, RenderTask } from 'pdfjs-dist';
-import { loadPdfjs } from '../../../shell/questions/thumbnails/pdf';
+import { warmPdfjs } from '../../../shell/questions/thumbnails/pdf';
 import { PREVIEW_TEXTS } from '../texts';
 import { DownloadOriginal } from './DownloadOriginal';
 
@@ -17,8 +17,8 @@ function usePdf(blob: Blob): Loaded {
     let destroy: (() => void) | undefined;
     void (async () => {
       try {
-        const pdfjs = await loadPdfjs();
-        const task = pdfjs.getDocument({ data: new Uint8Array(await blob.arrayBuffer()), isEvalSupported: false } as Parameters<typeof pdfjs.getDocument>[0]);
+        const [{ pdfjs, worker }, data] = await Promise.all([warmPdfjs(), blob.arrayBuffer()]);
+        const task = pdfjs.getDocument({ data: new Uint8Array(data), worker, isEvalSupported: false } as Parameters<typeof pdfjs.getDocument>[0]);
         destroy = () => void task.destroy();
         const pdf = await task.promise;
         if (live) setLoaded({ state: 'ready', pdf });

@@ -1,6 +1,6 @@
 // The first sheet of a workbook or a CSV file, read off the main thread (CSV is small and read here).
 import { useEffect, useState } from 'react';
-import { isWorkbookExtension, PREVIEW_LIMITS, readWorkbook, SheetReadError, type SheetModel } from '../../sheets';
+import { isWorkbookExtension, PREVIEW_LIMITS, readWorkbook, SheetReadError, warmWorkbookReader, type SheetModel } from '../../sheets';
 import { csvModel } from '../csvModel';
 import { extensionOf } from '../kinds';
 import { PREVIEW_TEXTS } from '../texts';
@@ -8,11 +8,20 @@ import { SheetGrid } from './SheetGrid';
 
 type Read = { state: 'loading' } | { state: 'failed'; text: string } | { state: 'ready'; model: SheetModel | null };
 
-async function readSheet(blob: Blob, name: string): Promise<SheetModel | null> {
+async function readSheet(blob: Blob, name: string, onFirstRows: (model: SheetModel | null) => void): Promise<SheetModel | null> {
   const extension = extensionOf(name);
   const bytes = await blob.arrayBuffer();
-  if (isWorkbookExtension(extension)) return (await readWorkbook(bytes, { extension, selection: 'first', limits: PREVIEW_LIMITS }))[0] ?? null;
+  if (isWorkbookExtension(extension)) {
+    const options = { extension, selection: 'first' as const, limits: PREVIEW_LIMITS, onFirstRows: (sheets: SheetModel[]) => onFirstRows(sheets[0] ?? null) };
+    return (await readWorkbook(bytes, options))[0] ?? null;
+  }
   return csvModel(new Uint8Array(bytes), PREVIEW_LIMITS);
+}
+
+/** Starts the workbook reader while the file's bytes are still on their way. */
+export function prepareSheet(name: string): void {
+  const extension = extensionOf(name);
+  if (isWorkbookExtension(extension)) warmWorkbookReader(extension);
 }
 
 export function SheetView({ blob, name }: { blob: Blob; name: string }) {
@@ -20,8 +29,9 @@ export function SheetView({ blob, name }: { blob: Blob; name: string }) {
   useEffect(() => {
     let live = true;
     setRead({ state: 'loading' });
-    readSheet(blob, name).then(
-      (model) => live && setRead({ state: 'ready', model }),
+    const show = (model: SheetModel | null) => live && setRead({ state: 'ready', model });
+    readSheet(blob, name, show).then(
+      show,
       (error) => live && setRead({ state: 'failed', text: error instanceof SheetReadError ? error.message : PREVIEW_TEXTS.failed }),
     );
     return () => {

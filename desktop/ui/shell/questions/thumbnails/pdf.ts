@@ -9,11 +9,28 @@ export async function loadPdfjs() {
   return pdfjs;
 }
 
+type Pdfjs = Awaited<ReturnType<typeof loadPdfjs>>;
+let warm: Promise<{ pdfjs: Pdfjs; worker: InstanceType<Pdfjs['PDFWorker']> }> | null = null;
+
+/**
+ * The library with one parsing worker kept for the page's life: starting a worker compiles a large
+ * script, so it is done once (and early, when a PDF is about to be shown) rather than per document.
+ */
+export function warmPdfjs() {
+  warm ??= loadPdfjs().then(async (pdfjs) => {
+    const worker = new pdfjs.PDFWorker();
+    await worker.promise;
+    return { pdfjs, worker };
+  });
+  warm.catch(() => (warm = null));
+  return warm;
+}
+
 /** The first page, its longer side 640 pixels; null for a password-protected file. */
 export async function pdfThumbnail(bytes: ArrayBuffer): Promise<string | null> {
-  const pdfjs = await loadPdfjs();
+  const { pdfjs, worker } = await warmPdfjs();
   // this library generation compiles no script from the document (no eval), so there is no switch to turn off
-  const task = pdfjs.getDocument({ data: new Uint8Array(bytes) });
+  const task = pdfjs.getDocument({ data: new Uint8Array(bytes), worker });
   try {
     const document_ = await task.promise;
     const page = await document_.getPage(1);
