@@ -65,7 +65,11 @@ test('a Go starter project and its app.json are saved into Downloads', async () 
   await click('[data-slot=sign-in] button[type=submit]');
   await inPage('return !!document.querySelector("[data-testid=main-layout] [data-testid=sidebar]");', 'the main layout');
 
-  await click('[data-nav="community"]');
+  // under load a click right after sign-in can be lost while the layout settles: click until the page shows
+  await until(async () => {
+    await click('[data-nav="community"]');
+    return driver.execute('return !!document.querySelector("[data-testid=community]");');
+  }, 'the community page', 30000);
   await click('[data-community-view="developer"]');
   await clickText('[role="tab"]', '我的项目');
   await clickText('button', '新建项目');
