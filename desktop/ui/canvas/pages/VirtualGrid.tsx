@@ -1,5 +1,5 @@
 // A card grid that renders only the rows near the view; rows are measured, so cards may differ in height.
-import { useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 
 interface Props<T> {
@@ -20,10 +20,13 @@ export function VirtualGrid<T>({ items, scroller, minCardWidth, estimateRowHeigh
   const grid = useRef<HTMLDivElement>(null);
   const [columns, setColumns] = useState(1);
   const [offset, setOffset] = useState(0);
+  // A parent's ref is attached after its children's layout effects: the scroller is read once
+  // the whole commit is done, and the state change draws the grid against it.
+  const [scrolling, setScrolling] = useState<HTMLElement | null>(null);
+  useEffect(() => setScrolling(scroller.current), [scroller]);
 
   useLayoutEffect(() => {
     const element = grid.current;
-    const scrolling = scroller.current;
     if (!element || !scrolling) return;
     const measure = () => {
       setColumns(columnsFor(element.clientWidth, minCardWidth, gap));
@@ -33,12 +36,12 @@ export function VirtualGrid<T>({ items, scroller, minCardWidth, estimateRowHeigh
     const observer = new ResizeObserver(measure);
     observer.observe(element);
     return () => observer.disconnect();
-  }, [scroller, minCardWidth, gap]);
+  }, [scrolling, minCardWidth, gap]);
 
   const rowCount = Math.ceil(items.length / columns);
   const rows = useVirtualizer({
     count: rowCount,
-    getScrollElement: () => scroller.current,
+    getScrollElement: () => scrolling,
     estimateSize: () => estimateRowHeight + gap,
     overscan: 3,
     scrollMargin: offset,
