@@ -70,3 +70,23 @@ export const emitHostEvent = (page, event, payload) =>
 
 export const hostListening = (page, event) =>
   page.evaluate((name) => window.__hostDouble.listeners.some((l) => l.event === name), event);
+
+/** A host double whose dropped-file reads give the bytes "hi", except big.pdf, refused as too large. */
+export const installDropHost = (context, commands = {}) =>
+  installHostDouble(context, { commands: { read_dropped_file: [104, 105], ...commands } }).then(() =>
+    context.addInitScript(() => {
+      window.__hostDoubleHandlers = {
+        read_dropped_file: (args) => {
+          if (args.path.endsWith('big.pdf')) throw '文件超过 50MB 上限';
+          return [104, 105];
+        },
+      };
+    }),
+  );
+
+/** The centre of `selector` in the physical pixels the host's drag events carry. */
+export async function dropPosition(page, selector) {
+  const box = await page.locator(selector).boundingBox();
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  return { x: (box.x + box.width / 2) * ratio, y: (box.y + box.height / 2) * ratio };
+}

@@ -5,10 +5,10 @@
 import { deflateSync } from 'node:zlib';
 import { largeCanvas, putCanvases } from '@quillmar/fake-device/demo/canvas.js';
 import { Harness } from '../harness.mjs';
+import { frameTimes, percentile } from './frames.mjs';
 
 const OPEN_RUNS = 3;
 const FRAMES = 300;
-const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 const median = (values) => percentile(values, 0.5);
 
 const crcTable = Array.from({ length: 256 }, (_, n) => {
@@ -56,22 +56,7 @@ async function openFromList(page, title) {
   await page.locator('[data-testid="canvas-board"] [data-node-id]').first().waitFor({ timeout: 60000 });
 }
 
-/** rAF deltas while `drive` runs scripted input, over at least FRAMES frames. */
-async function frameTimes(page, drive) {
-  await page.evaluate((frames) => {
-    window.__frames = [];
-    let last = performance.now();
-    const tick = (now) => {
-      window.__frames.push(now - last);
-      last = now;
-      if (window.__frames.length < frames) requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
-  }, FRAMES);
-  await drive();
-  await page.waitForFunction((frames) => window.__frames.length >= frames, FRAMES, { timeout: 120000 });
-  return page.evaluate(() => window.__frames.slice(1));
-}
+const framesWhile = (page, drive) => frameTimes(page, drive, FRAMES);
 
 /** Wheel steps in and out about the pointer. */
 async function wheel(page, steps) {
@@ -106,18 +91,18 @@ try {
   const centre = { x: area.x + area.width / 2, y: area.y + area.height / 2 };
   const boxes = () => page.locator('[data-node-id]').count();
 
-  report('k = 1 idle   ', await frameTimes(page, async () => {}), await boxes());
-  report('k = 1 both   ', await frameTimes(page, () => panAndZoom(page, centre)), await boxes());
+  report('k = 1 idle   ', await framesWhile(page, async () => {}), await boxes());
+  report('k = 1 both   ', await framesWhile(page, () => panAndZoom(page, centre)), await boxes());
 
   // every node on screen: zoom out to the lower scale limit
   await page.mouse.move(centre.x, centre.y);
   for (let i = 0; i < 40; i++) await page.mouse.wheel(0, 400);
   await page.waitForFunction(() => document.querySelector('[data-testid="canvas-world"]').style.transform.includes('scale(0.05)'));
   await page.waitForFunction((n) => document.querySelectorAll('[data-node-id]').length >= n, board.nodes.length, { timeout: 60000 });
-  report('fit-all idle ', await frameTimes(page, async () => {}), await boxes());
-  report('fit-all wheel', await frameTimes(page, () => wheel(page, FRAMES)), await boxes());
-  report('fit-all pan  ', await frameTimes(page, () => pan(page, centre, FRAMES)), await boxes());
-  report('fit-all both ', await frameTimes(page, () => panAndZoom(page, centre)), await boxes());
+  report('fit-all idle ', await framesWhile(page, async () => {}), await boxes());
+  report('fit-all wheel', await framesWhile(page, () => wheel(page, FRAMES)), await boxes());
+  report('fit-all pan  ', await framesWhile(page, () => pan(page, centre, FRAMES)), await boxes());
+  report('fit-all both ', await framesWhile(page, () => panAndZoom(page, centre)), await boxes());
 
   const opens = [];
   for (let run = 0; run < OPEN_RUNS; run++) {

@@ -4,26 +4,12 @@
 // Run: node testing/e2e/bench/canvas-library.bench.mjs
 import { manyCanvases, putCanvases } from '@quillmar/fake-device/demo/canvas.js';
 import { Harness } from '../harness.mjs';
+import { frameTimes, percentile } from './frames.mjs';
 
 const COUNT = 5000;
 const FRAMES = 240;
-const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
-async function frameTimes(page, drive) {
-  await page.evaluate((frames) => {
-    window.__frames = [];
-    let last = performance.now();
-    const tick = (now) => {
-      window.__frames.push(now - last);
-      last = now;
-      if (window.__frames.length < frames) requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
-  }, FRAMES);
-  await drive();
-  await page.waitForFunction((frames) => window.__frames.length >= frames, FRAMES, { timeout: 120000 });
-  return page.evaluate(() => window.__frames.slice(1));
-}
+const framesWhile = (page, drive) => frameTimes(page, drive, FRAMES);
 
 const report = (label, frames, cards) =>
   console.log(`${label}: frame p50 ${percentile(frames, 0.5).toFixed(1)} ms, p95 ${percentile(frames, 0.95).toFixed(1)} ms (goal 16.7); ${cards} cards in the page`);
@@ -38,10 +24,10 @@ try {
   await page.locator('[data-testid="canvas-card"]').first().waitFor({ timeout: 300000 });
   console.log(`${COUNT} canvases: first card after ${Date.now() - started} ms`);
   const cards = () => page.locator('[data-testid="canvas-card"]').count();
-  report('idle  ', await frameTimes(page, async () => {}), await cards());
+  report('idle  ', await framesWhile(page, async () => {}), await cards());
   const landing = await page.locator('[data-testid="canvas-landing"]').boundingBox();
   await page.mouse.move(landing.x + landing.width / 2, landing.y + landing.height / 2);
-  report('scroll', await frameTimes(page, async () => {
+  report('scroll', await framesWhile(page, async () => {
     for (let i = 0; i < FRAMES; i++) await page.mouse.wheel(0, i < FRAMES * 0.8 ? 240 : -600);
   }), await cards());
 } finally {

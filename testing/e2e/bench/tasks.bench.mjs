@@ -3,10 +3,10 @@
 // Run: node testing/e2e/bench/tasks.bench.mjs
 import { taskData } from '@quillmar/fake-device/services/tasks.js';
 import { Harness } from '../harness.mjs';
+import { percentile } from './frames.mjs';
 
 const RUNS = 15;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
 /** 200 plans × 10 days of June 2024: 2,000 day entries. */
 function busyCalendar() {

@@ -5,28 +5,13 @@ import { canvasNode, canvasRecord, putCanvases, TINY_PNG } from '@quillmar/fake-
 import { pngOfSize } from '@quillmar/fake-device/services/mediaFixtures.js';
 import { modelsData } from '@quillmar/fake-device/services/models.js';
 import { workflowData } from '@quillmar/fake-device/services/workflows.js';
-import { seedStorage, waitFor } from '../harness.mjs';
+import { openCanvas as openSeeded, PANEL_CLOSED, showCanvas, visible } from '../canvasKit.mjs';
+import { waitFor } from '../harness.mjs';
 
-const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 const savedDoc = (h, id) => h.fake.state.canvas.docs[id];
 const savedNode = (h, canvasId, nodeId) => savedDoc(h, canvasId)?.nodes.find((n) => n.id === nodeId);
 
-async function showCanvas(page, title) {
-  await visible(page, '[data-testid="main-layout"]');
-  await page.locator('[data-nav="image"]').click();
-  await page.locator('[data-testid="canvas-links"] button', { hasText: title }).click();
-  await visible(page, '[data-testid="canvas-board"] [data-node-id]');
-}
-
-async function openCanvas(h, record) {
-  putCanvases(h.fake.state, [record]);
-  const opened = await h.open({ beforeLoad: PANEL_CLOSED });
-  await showCanvas(opened.page, record.title);
-  return opened;
-}
-
-// The side panel starts open and would cover nodes on the left.
-const PANEL_CLOSED = seedStorage({ 'canvas-side-panel-open': '0' });
+const openCanvas = (h, record) => openSeeded(h, record, { beforeLoad: PANEL_CLOSED });
 
 const nodeBox = (page, id) => page.locator(`[data-node-id="${id}"]`);
 

@@ -2,32 +2,14 @@
 // pointer, wheel and keyboard, and saved back to the fake device.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
-import { canvasNode, canvasRecord, putCanvases, showcaseCanvas } from '@quillmar/fake-device/demo/canvas.js';
+import { canvasNode, canvasRecord, showcaseCanvas } from '@quillmar/fake-device/demo/canvas.js';
 import { modelsData } from '@quillmar/fake-device/services/models.js';
 import { TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
-import { seedStorage, waitFor } from '../harness.mjs';
+import { openCanvas as openSeeded, PANEL_CLOSED, visible } from '../canvasKit.mjs';
+import { waitFor } from '../harness.mjs';
 
-const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 
-async function openCanvas(h, record, { importsConfig = false, ...options } = {}) {
-  putCanvases(h.fake.state, [record]);
-  const opened = await h.open({ beforeLoad: PANEL_CLOSED, ...options });
-  const { page } = opened;
-  await visible(page, '[data-testid="main-layout"]');
-  await page.locator('[data-nav="image"]').click();
-  if (importsConfig) {
-    // an address import opens the configuration dialog first
-    await visible(page, '[data-testid="config-dialog"]');
-    await page.keyboard.press('Escape');
-    await page.locator('[data-testid="config-dialog"]').waitFor({ state: 'detached' });
-  }
-  await page.locator('[data-testid="canvas-links"] button', { hasText: record.title }).click();
-  await visible(page, '[data-testid="canvas-board"] [data-node-id]');
-  return opened;
-}
-
-// The side panel starts open and would cover nodes on the left.
-const PANEL_CLOSED = seedStorage({ 'canvas-side-panel-open': '0' });
+const openCanvas = (h, record, options = {}) => openSeeded(h, record, { beforeLoad: PANEL_CLOSED, ...options });
 
 const nodeBox = (page, id) => page.locator(`[data-node-id="${id}"]`);
 const boxOf = async (page, id) => nodeBox(page, id).boundingBox();
@@ -281,7 +263,7 @@ export const tests = [
       Object.assign(modelsData(h.fake.state), { chat: [], gen: { image: [], video: [], audio: [] } });
       const picture = { json: { data: [{ b64_json: TINY_PNG.split(',')[1] }] } };
       const record = canvasRecord('canvas-gen', '生成画布', [canvasNode('cfg', 'config', -500, -150, 340, 240, '生成配置', { generationMode: 'image', count: '3', composerContent: '一只猫' })]);
-      const { page } = await openCanvas(h, record, { importsConfig: true, query: `#/x?apiKey=k-test&baseUrl=${encodeURIComponent(`${h.fake.url}/v1`)}` });
+      const { page } = await openCanvas(h, record, { configured: true });
       const imageCalls = () => h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/v1/images/generations');
       const outputs = () => {
         const doc = savedDoc(h, 'canvas-gen');

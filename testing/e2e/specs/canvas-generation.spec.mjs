@@ -1,13 +1,13 @@
 // Generation from canvas nodes in Chromium: stop, slow results with edits meanwhile, streamed text,
 // speech, the device video merge and files dropped on the desktop client.
 import assert from 'node:assert/strict';
-import { canvasNode, canvasRecord, putCanvases, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
+import { canvasNode, canvasRecord, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
 import { modelsData } from '@quillmar/fake-device/services/models.js';
 import { addFile } from '@quillmar/fake-device/services/files.js';
 import { emitHostEvent, hostListening, installHostDouble } from '../host-double.mjs';
+import { openCanvas as openSeeded, PANEL_CLOSED, visible } from '../canvasKit.mjs';
 import { waitFor } from '../harness.mjs';
 
-const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 const picture = { json: { data: [{ b64_json: TINY_PNG.split(',')[1] }] } };
 const savedDoc = (h, id) => h.fake.state.canvas.docs[id];
 const saved = (h, canvasId, nodeId) => savedDoc(h, canvasId).nodes.find((n) => n.id === nodeId);
@@ -20,22 +20,9 @@ function held(reply) {
   return { reply: { ...reply, gate }, release };
 }
 
-async function openCanvas(h, record, { providers = false, ...options } = {}) {
-  putCanvases(h.fake.state, [record]);
+function openCanvas(h, record, { providers = false, ...options } = {}) {
   if (providers) Object.assign(modelsData(h.fake.state), { chat: [], gen: { image: [], video: [], audio: [] } });
-  const query = providers ? { query: `#/x?apiKey=k-test&baseUrl=${encodeURIComponent(`${h.fake.url}/v1`)}` } : {};
-  const opened = await h.open({ ...query, ...options });
-  const { page } = opened;
-  await visible(page, '[data-testid="main-layout"]');
-  await page.locator('[data-nav="image"]').click();
-  if (providers) {
-    await visible(page, '[data-testid="config-dialog"]');
-    await page.keyboard.press('Escape');
-    await page.locator('[data-testid="config-dialog"]').waitFor({ state: 'detached' });
-  }
-  await page.locator('[data-testid="canvas-links"] button', { hasText: record.title }).click();
-  await visible(page, '[data-testid="canvas-board"] [data-node-id]');
-  return opened;
+  return openSeeded(h, record, { beforeLoad: PANEL_CLOSED, configured: providers, ...options });
 }
 
 async function openPanel(page, id) {

@@ -1,32 +1,14 @@
 // Canvas image tools and runs in Chromium: crop, split and upscale each add nodes, "导出当前画布"
 // saves an archive, "接下一镜" continues a video from its last frame, and "前台快跑" runs a config node inside the page.
 import assert from 'node:assert/strict';
-import { canvasNode, canvasRecord, putCanvases, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
+import { canvasNode, canvasRecord, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
 import { addFile } from '@quillmar/fake-device/services/files.js';
 import { MP4, pngOfSize } from '@quillmar/fake-device/services/mediaFixtures.js';
 import { modelsData } from '@quillmar/fake-device/services/models.js';
-import { seedStorage, waitFor } from '../harness.mjs';
+import { openCanvas as openSeeded, PANEL_CLOSED, visible } from '../canvasKit.mjs';
+import { waitFor } from '../harness.mjs';
 
-const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
-const PANEL_CLOSED = seedStorage({ 'canvas-side-panel-open': '0' });
-const configQuery = (h) => `#/x?apiKey=k-test&baseUrl=${encodeURIComponent(`${h.fake.url}/v1`)}`;
-
-async function openCanvas(h, record, { configured = false } = {}) {
-  putCanvases(h.fake.state, [record]);
-  const opened = await h.open({ beforeLoad: PANEL_CLOSED, ...(configured ? { query: configQuery(h) } : {}) });
-  const { page } = opened;
-  await visible(page, '[data-testid="main-layout"]');
-  await page.locator('[data-nav="image"]').click();
-  if (configured) {
-    // the address import opens the configuration dialog first
-    await visible(page, '[data-testid="config-dialog"]');
-    await page.keyboard.press('Escape');
-    await page.locator('[data-testid="config-dialog"]').waitFor({ state: 'detached' });
-  }
-  await page.locator('[data-testid="canvas-links"] button', { hasText: record.title }).click();
-  await visible(page, '[data-testid="canvas-board"] [data-node-id]');
-  return opened;
-}
+const openCanvas = (h, record, options = {}) => openSeeded(h, record, { beforeLoad: PANEL_CLOSED, ...options });
 
 const nodeCount = (page) => page.locator('[data-testid="canvas-board"] [data-node-id]').count();
 const savedDoc = (h, id) => h.fake.state.canvas.docs[id];

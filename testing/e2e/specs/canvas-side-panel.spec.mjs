@@ -1,22 +1,12 @@
 // The canvas editor's left side panel: outline with focus and element export, assets, prompts,
 // and its open state and width kept across reloads.
 import assert from 'node:assert/strict';
-import { canvasNode, canvasRecord, putCanvases, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
+import { canvasNode, canvasRecord, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
 import { addFile, filesData } from '@quillmar/fake-device/services/files.js';
+import { openCanvas, visible } from '../canvasKit.mjs';
 import { waitFor } from '../harness.mjs';
 
-const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 
-async function openCanvas(h, record) {
-  putCanvases(h.fake.state, [record]);
-  const opened = await h.open();
-  const { page } = opened;
-  await visible(page, '[data-testid="main-layout"]');
-  await page.locator('[data-nav="image"]').click();
-  await page.locator('[data-testid="canvas-links"] button', { hasText: record.title }).click();
-  await visible(page, '[data-testid="canvas-board"] [data-node-id]');
-  return opened;
-}
 
 const selectedIds = (page) => page.locator('[data-selected]').evaluateAll((els) => els.map((e) => e.dataset.nodeId).sort());
 const stored = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);

@@ -6,7 +6,7 @@ import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { defaultAppsData } from '@quillmar/fake-device/services/apps.js';
 import { addFile } from '@quillmar/fake-device/services/files.js';
 import { waitFor } from '../harness.mjs';
-import { emitHostEvent, hostCalls, hostListening, installHostDouble } from '../host-double.mjs';
+import { dropPosition, emitHostEvent, hostCalls, hostListening, installDropHost, installHostDouble } from '../host-double.mjs';
 
 const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 
@@ -95,24 +95,10 @@ export const tests = [
     name: 'composer: files dropped on the desktop client are read through the host; a failing one is named',
     async run(h) {
       const page = await openChat(h, {
-        beforeLoad: ({ context }) =>
-          installHostDouble(context, {
-            commands: { read_dropped_file: [104, 105], local_scan: [] },
-          }).then(() =>
-            context.addInitScript(() => {
-              window.__hostDoubleHandlers = {
-                read_dropped_file: (args) => {
-                  if (args.path.endsWith('big.pdf')) throw '文件超过 50MB 上限';
-                  return [104, 105];
-                },
-              };
-            }),
-          ),
+        beforeLoad: ({ context }) => installDropHost(context, { local_scan: [] }),
       });
       await waitFor(() => hostListening(page, 'drag://drop'), { what: 'the drop listener' });
-      const box = await page.locator('[data-testid="composer-drop-zone"]').boundingBox();
-      const ratio = await page.evaluate(() => window.devicePixelRatio);
-      const position = { x: (box.x + box.width / 2) * ratio, y: (box.y + box.height / 2) * ratio };
+      const position = await dropPosition(page, '[data-testid="composer-drop-zone"]');
       await emitHostEvent(page, 'drag://over', { position });
       await visible(page, 'text=松开以添加文件');
       await emitHostEvent(page, 'drag://drop', { paths: ['/home/u/notes.txt', '/home/u/big.pdf'], position });

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { defaultUiData, uiData } from '@quillmar/fake-device/services/ui.js';
 import { waitFor } from '../harness.mjs';
-import { emitHostEvent, hostCalls, hostListening, installHostDouble } from '../host-double.mjs';
+import { dropPosition, emitHostEvent, hostCalls, hostListening, installDropHost } from '../host-double.mjs';
 
 const input = (page) => page.locator('[data-testid="home-input"]');
 const sessionPosts = (h) => h.fake.requests().filter((r) => r.method === 'POST' && r.path === '/api/sessions').map((r) => JSON.parse(r.body));
@@ -147,22 +147,10 @@ export const tests = [
     name: 'home: files dropped on the desktop client are read through the host with the 50 MiB cap; a failing one is named',
     async run(h) {
       const { page } = await openHome(h, {
-        beforeLoad: ({ context }) =>
-          installHostDouble(context, { commands: { read_dropped_file: [104, 105] } }).then(() =>
-            context.addInitScript(() => {
-              window.__hostDoubleHandlers = {
-                read_dropped_file: (args) => {
-                  if (args.path.endsWith('big.pdf')) throw '文件超过 50MB 上限';
-                  return [104, 105];
-                },
-              };
-            }),
-          ),
+        beforeLoad: ({ context }) => installDropHost(context),
       });
       await waitFor(() => hostListening(page, 'drag://drop'), { what: 'the drop listener' });
-      const box = await page.locator('[data-testid="home-composer"]').boundingBox();
-      const ratio = await page.evaluate(() => window.devicePixelRatio);
-      const position = { x: (box.x + box.width / 2) * ratio, y: (box.y + box.height / 2) * ratio };
+      const position = await dropPosition(page, '[data-testid="home-composer"]');
       await emitHostEvent(page, 'drag://over', { position });
       await page.getByText('松开以添加文件').waitFor();
       await emitHostEvent(page, 'drag://drop', { paths: ['/home/u/notes.txt', '/home/u/big.pdf'], position });

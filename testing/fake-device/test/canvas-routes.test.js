@@ -1,20 +1,14 @@
 // The canvas storage's device routes: versioned key-value writes with compare-and-set.
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, test } from 'node:test';
-import { startFakeDevice } from '../src/index.js';
+import { test } from 'node:test';
+import { useLoggedInDevice } from './loggedInDevice.js';
 import { addFile, filesData } from '../src/services/files.js';
 
 let fake, token;
-
-before(async () => {
-  fake = await startFakeDevice();
+useLoggedInDevice((device, login) => {
+  fake = device;
+  token = login;
 });
-beforeEach(async () => {
-  fake.reset();
-  const reply = await fetch(`${fake.url}/api/auth/login`, { method: 'POST', body: JSON.stringify({ username: 'admin', password: 'secret' }) });
-  token = (await reply.json()).token;
-});
-after(() => fake.close());
 
 const kv = async (method, key, body) => {
   const reply = await fetch(`${fake.url}/api/apps/infinite-canvas/kv/${encodeURIComponent(key)}`, {

@@ -1,22 +1,16 @@
 // The settings area's routes: trace filters and cursors, trace media, the update status script and
 // the payment order that turns paid.
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, test } from 'node:test';
-import { startFakeDevice } from '../src/index.js';
+import { test } from 'node:test';
+import { useLoggedInDevice } from './loggedInDevice.js';
 import { IMAGE_SHA, traceFixtures, traceMediaFixtures } from '../src/fixtures/traces.js';
 import { defaultSystemData } from '../src/services/system.js';
 
 let fake, token;
-
-before(async () => {
-  fake = await startFakeDevice();
+useLoggedInDevice((device, login) => {
+  fake = device;
+  token = login;
 });
-beforeEach(async () => {
-  fake.reset();
-  const reply = await fetch(`${fake.url}/api/auth/login`, { method: 'POST', body: JSON.stringify({ username: 'admin', password: 'secret' }) });
-  token = (await reply.json()).token;
-});
-after(() => fake.close());
 
 const device = async (path) => {
   const reply = await fetch(`${fake.url}${path}`, { headers: { Authorization: `Bearer ${token}` } });

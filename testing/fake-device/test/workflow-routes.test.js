@@ -1,21 +1,15 @@
 // Device workflow runs and the file extras canvases use: last frames and asset metadata.
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, test } from 'node:test';
-import { startFakeDevice } from '../src/index.js';
+import { test } from 'node:test';
+import { useLoggedInDevice } from './loggedInDevice.js';
 import { addFile } from '../src/services/files.js';
 import { workflowData } from '../src/services/workflows.js';
 
 let fake, token;
-
-before(async () => {
-  fake = await startFakeDevice();
+useLoggedInDevice((device, login) => {
+  fake = device;
+  token = login;
 });
-beforeEach(async () => {
-  fake.reset();
-  const reply = await fetch(`${fake.url}/api/auth/login`, { method: 'POST', body: JSON.stringify({ username: 'admin', password: 'secret' }) });
-  token = (await reply.json()).token;
-});
-after(() => fake.close());
 
 const call = async (method, path, body) => {
   const reply = await fetch(`${fake.url}${path}`, {

@@ -1,5 +1,5 @@
 // Image workbench records as stored in "image_generation_logs" and as read back for the list.
-import { recordTime, recordTitle } from './recordText';
+import { recordTime, recordTitle, type RecordHeading } from './recordText';
 
 export interface StoredPicture {
   id: string;
@@ -28,13 +28,7 @@ export interface ImageRecordConfig {
   count: string;
 }
 
-export interface ImageRecord {
-  id: string;
-  createdAt: number;
-  title: string;
-  prompt: string;
-  time: string;
-  model: string;
+export interface ImageRecord extends RecordHeading {
   config: ImageRecordConfig;
   references: ReferencePicture[];
   durationMs: number;

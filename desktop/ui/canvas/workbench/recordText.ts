@@ -3,6 +3,16 @@ import { BEIJING_ZONE } from '../../shared/time/beijing';
 
 const UNTITLED = '未命名';
 
+/** What every generation record opens with: its id, when it ran, what was asked and of which model. */
+export interface RecordHeading {
+  id: string;
+  createdAt: number;
+  title: string;
+  prompt: string;
+  time: string;
+  model: string;
+}
+
 /** The first 12 characters of the prompt (UTF-16 units), else "未命名". */
 export const recordTitle = (prompt: string, fallback = ''): string => prompt.trim().slice(0, 12) || fallback.trim() || UNTITLED;
 

@@ -1,7 +1,7 @@
 // Video workbench records in "video_generation_logs", and finishing the ones still generating.
 import type { PollState, VideoResult, VideoTask } from '../generation/video/videoTasks';
 import { SEEDANCE_POLL_MS, VIDEO_POLL_MS, VIDEO_POLLS } from '../generation/video/videoTasks';
-import { recordTime, recordTitle } from './recordText';
+import { recordTime, recordTitle, type RecordHeading } from './recordText';
 
 export interface VideoRecordConfig {
   model: string;
@@ -24,13 +24,7 @@ export interface StoredClip {
   mimeType?: string;
 }
 
-export interface VideoRecord {
-  id: string;
-  createdAt: number;
-  title: string;
-  prompt: string;
-  time: string;
-  model: string;
+export interface VideoRecord extends RecordHeading {
   config: VideoRecordConfig;
   references: Array<{ id: string; name: string; type: string; dataUrl: string; storageKey?: string }>;
   videoReferences: Array<StoredClip & { name: string; type: string }>;

@@ -7,9 +7,10 @@ import { installFakeFetch, text } from '../../shell/api/testing/fakeFetch';
 import { connection } from '../../shell/session/connection';
 import { notices } from '../../shell/state';
 import { downloadDeviceFile } from './deviceFile';
+import { captureDownloads, type CapturedDownload } from './testing/captureDownloads';
 
 let fake: ReturnType<typeof installFakeFetch>;
-let clicked: Array<{ href: string; name: string; blob?: Blob }>;
+let clicked: CapturedDownload[];
 
 beforeEach(() => {
   stubBuildSettings();
@@ -20,23 +21,7 @@ beforeEach(() => {
   localStorage.setItem('mc.token', 'hub-token');
   connection.load();
   fake = installFakeFetch();
-  clicked = [];
-  const blobs = new Map<string, Blob>();
-  vi.stubGlobal(
-    'URL',
-    class extends URL {
-      static createObjectURL(blob: Blob) {
-        const url = `blob:${blobs.size}`;
-        blobs.set(url, blob);
-        return url;
-      }
-      static revokeObjectURL() {}
-    },
-  );
-  vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
-    const href = this.getAttribute('href')!;
-    clicked.push({ href, name: this.download, blob: blobs.get(href) });
-  });
+  clicked = captureDownloads();
 });
 
 afterEach(() => {

@@ -7,30 +7,17 @@ vi.mock('@pollux/page/dialog', () => ({ save: page.save }));
 vi.mock('@pollux/page/fs', () => ({ writeFile: page.writeFile }));
 
 import { downloadGenerated, saveOrDownload } from './saveFile';
+import { captureDownloads, type CapturedDownload } from './testing/captureDownloads';
 
-let downloads: Array<{ name: string; type: string }>;
+let clicked: CapturedDownload[];
+const downloads = () => clicked.map(({ name, blob }) => ({ name, type: blob!.type }));
 
 beforeEach(() => {
   page.desktop = false;
   page.invoke.mockReset();
   page.save.mockReset();
   page.writeFile.mockReset();
-  downloads = [];
-  const blobs = new Map<string, Blob>();
-  vi.stubGlobal(
-    'URL',
-    class extends URL {
-      static createObjectURL(blob: Blob) {
-        const url = `blob:${blobs.size}`;
-        blobs.set(url, blob);
-        return url;
-      }
-      static revokeObjectURL() {}
-    },
-  );
-  vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
-    downloads.push({ name: this.download, type: blobs.get(this.getAttribute('href')!)!.type });
-  });
+  clicked = captureDownloads();
 });
 
 afterEach(() => {
@@ -47,7 +34,7 @@ describe('in a browser every route downloads', () => {
     ['a generated export', () => downloadGenerated('c.csv', 'x', 'text/csv'), 'c.csv', 'text/csv'],
   ])('%s', async (_name, run, name, type) => {
     await run();
-    expect(downloads).toEqual([{ name, type }]);
+    expect(downloads()).toEqual([{ name, type }]);
   });
 });
 
@@ -62,13 +49,13 @@ describe('inside the desktop host', () => {
     expect(await saveOrDownload({ filename: 'a.json', bytes })).toBe(false);
     expect(page.writeFile.mock.calls.map(([path]) => path)).toEqual(['/home/u/a.json']);
     expect(page.writeFile.mock.calls[0][1]).toBe(bytes); // the bytes themselves, not a copy as numbers
-    expect(downloads).toEqual([]);
+    expect(downloads()).toEqual([]);
   });
 
   it('a generated export goes to Downloads without a dialog', async () => {
     page.invoke.mockResolvedValue('/home/u/Downloads/c.csv');
     await downloadGenerated('c.csv', 'x', 'text/csv');
     expect(page.invoke.mock.calls.map(([command, args]) => [command, args.name])).toEqual([['save_download', 'c.csv']]);
-    expect([page.save.mock.calls.length, downloads.length]).toEqual([0, 0]);
+    expect([page.save.mock.calls.length, downloads().length]).toEqual([0, 0]);
   });
 });

@@ -1,10 +1,6 @@
 import { useMemo } from 'react';
 import { useAiConfig } from '../../ai/configStore';
-import { ModelPicker } from '../../ai/ModelPicker';
-import { modelLimits, resolveChannel } from '../../ai/models';
 import type { CanvasNode, CanvasRecord } from '../../documents/types';
-import { ImageSettingsPanel } from '../../settings/ImageSettingsPanel';
-import { VideoSettingsPanel } from '../../settings/VideoSettingsPanel';
 import { panelGuard, Pills } from '../../settings/SettingsControls';
 import { Composer } from '../composer/Composer';
 import { inputsOf, resourceKind } from '../generation/inputs';
@@ -14,8 +10,8 @@ import { stopNode } from '../generation/stop';
 import { useRunningStore } from '../generation/taskRegistry';
 import { updateNode } from '../state/canvasEdits';
 import { useEditorStore } from '../state/editorStore';
+import { ModelSettings, RunButton } from './ModelSettings';
 import { mentionEntries, MODEL_FIELDS } from './panelValues';
-import { nodeVideoField, videoValues } from './videoFields';
 
 const MODES: { value: GenerationMode; label: string }[] = [
   { value: 'image', label: '生图' },
@@ -70,32 +66,14 @@ export function ConfigNodePanel({ record, node, readOnly }: { record: CanvasReco
         entries={mentionEntries(record, node.id)}
         onChange={(text) => write('composerContent', text)}
       />
-      <ModelPicker config={config} value={model} capability={mode} onChange={(id) => write('model', id)} testId="config-model" />
-      {mode === 'image' && <ImageSettingsPanel values={values} onChange={write} limits={model ? modelLimits(config, model) : undefined} showTitle={false} />}
-      {mode === 'video' && (
-        <VideoSettingsPanel
-          values={videoValues(values)}
-          onChange={(field, value) => write(nodeVideoField(field), value)}
-          limits={model ? modelLimits(config, model) : undefined}
-          seedance={!!model && resolveChannel(config, model).apiFormat === 'ark'}
-          model={model}
-          showTitle={false}
-        />
-      )}
-      {running ? (
-        <button type="button" className="rounded-md border border-[var(--ic-node-border)] px-3 py-1.5 text-sm" onClick={() => void stopNode(record.id, node.id)}>
-          停止
-        </button>
-      ) : (
-        <button
-          type="button"
-          disabled={readOnly || !runGeneration}
-          className="rounded-md bg-[var(--ic-primary)] px-3 py-1.5 text-sm text-white disabled:opacity-50"
-          onClick={() => runGeneration?.(record.id, { nodeId: node.id, mode, prompt: String(node.metadata.composerContent ?? '') })}
-        >
-          开始生成
-        </button>
-      )}
+      <ModelSettings config={config} mode={mode} model={model} values={values} onChange={write} testId="config-model" />
+      <RunButton
+        running={running}
+        disabled={readOnly || !runGeneration}
+        label="开始生成"
+        onRun={() => runGeneration?.(record.id, { nodeId: node.id, mode, prompt: String(node.metadata.composerContent ?? '') })}
+        onStop={() => void stopNode(record.id, node.id)}
+      />
     </aside>
   );
 }

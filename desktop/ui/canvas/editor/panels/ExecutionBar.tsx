@@ -1,9 +1,5 @@
 import { useAiConfig } from '../../ai/configStore';
-import { ModelPicker } from '../../ai/ModelPicker';
-import { modelLimits, resolveChannel } from '../../ai/models';
 import type { CanvasNode, CanvasRecord } from '../../documents/types';
-import { ImageSettingsPanel } from '../../settings/ImageSettingsPanel';
-import { VideoSettingsPanel } from '../../settings/VideoSettingsPanel';
 import { panelGuard, Pills } from '../../settings/SettingsControls';
 import { Composer } from '../composer/Composer';
 import { inputsOf } from '../generation/inputs';
@@ -13,8 +9,8 @@ import { useRunningStore } from '../generation/taskRegistry';
 import { MergeBody } from '../merge/MergeBody';
 import { updateNode } from '../state/canvasEdits';
 import { useEditorStore } from '../state/editorStore';
+import { ModelSettings, RunButton } from './ModelSettings';
 import { mentionEntries, overrideCount, withOverride } from './panelValues';
-import { nodeVideoField, videoValues } from './videoFields';
 
 const VIDEO_FUNCTIONS = [
   { value: 'generate', label: '生成' },
@@ -63,32 +59,14 @@ export function ExecutionBar({ record, node, readOnly }: { record: CanvasRecord;
         <>
           <Composer value={prompt} entries={mentionEntries(record, node.id)} onChange={(text) => text !== prompt && writeGeneration({ ...generationOf(node.metadata), prompt: text })} />
           {videoFunction === 'tailframe' && <p className="text-xs text-[var(--ic-muted)]">取上游视频尾帧续镜(即将支持)</p>}
-          <ModelPicker config={config} value={model} capability={mode} onChange={(id) => override('model', id)} testId="execution-model" />
-          {mode === 'image' && <ImageSettingsPanel values={own} onChange={override} limits={model ? modelLimits(config, model) : undefined} showTitle={false} />}
-          {mode === 'video' && (
-            <VideoSettingsPanel
-              values={videoValues(own)}
-              onChange={(field, value) => override(nodeVideoField(field), value)}
-              limits={model ? modelLimits(config, model) : undefined}
-              seedance={!!model && resolveChannel(config, model).apiFormat === 'ark'}
-              model={model}
-              showTitle={false}
-            />
-          )}
-          {running ? (
-            <button type="button" className="rounded-md border border-[var(--ic-node-border)] px-3 py-1.5 text-sm" onClick={() => void stopNode(record.id, node.id)}>
-              停止
-            </button>
-          ) : (
-            <button
-              type="button"
-              disabled={readOnly || !runGeneration || blocked}
-              className="rounded-md bg-[var(--ic-primary)] px-3 py-1.5 text-sm text-white disabled:opacity-50"
-              onClick={() => runGeneration?.(record.id, { nodeId: node.id, mode, prompt })}
-            >
-              生成
-            </button>
-          )}
+          <ModelSettings config={config} mode={mode} model={model} values={own} onChange={override} testId="execution-model" />
+          <RunButton
+            running={running}
+            disabled={readOnly || !runGeneration || blocked}
+            label="生成"
+            onRun={() => runGeneration?.(record.id, { nodeId: node.id, mode, prompt })}
+            onStop={() => void stopNode(record.id, node.id)}
+          />
           {overridden > 0 ? (
             <div className="flex items-center justify-between text-xs text-[var(--ic-muted)]">
               <span>已覆盖 {overridden} 项画布默认</span>

@@ -1,0 +1,32 @@
+// The canvas the canvas specs open: seeded on the fake device and reached from the content-creation tab.
+import { putCanvases } from '@quillmar/fake-device/demo/canvas.js';
+import { seedStorage } from './harness.mjs';
+
+export const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
+
+// The side panel starts open and would cover nodes on the left.
+export const PANEL_CLOSED = seedStorage({ 'canvas-side-panel-open': '0' });
+
+/** The address that imports the fake device as the AI provider. */
+export const configQuery = (h) => `#/x?apiKey=k-test&baseUrl=${encodeURIComponent(`${h.fake.url}/v1`)}`;
+
+/** Goes to the content-creation tab and opens the canvas titled `title`; `configured` closes the dialog an address import opens first. */
+export async function showCanvas(page, title, { configured = false } = {}) {
+  await visible(page, '[data-testid="main-layout"]');
+  await page.locator('[data-nav="image"]').click();
+  if (configured) {
+    await visible(page, '[data-testid="config-dialog"]');
+    await page.keyboard.press('Escape');
+    await page.locator('[data-testid="config-dialog"]').waitFor({ state: 'detached' });
+  }
+  await page.locator('[data-testid="canvas-links"] button', { hasText: title }).click();
+  await visible(page, '[data-testid="canvas-board"] [data-node-id]');
+}
+
+/** Seeds `record` and opens it; `configured` loads the page with the provider address import. Other options go to `h.open`. */
+export async function openCanvas(h, record, { configured = false, ...options } = {}) {
+  putCanvases(h.fake.state, [record]);
+  const opened = await h.open({ ...(configured ? { query: configQuery(h) } : {}), ...options });
+  await showCanvas(opened.page, record.title, { configured });
+  return opened;
+}
