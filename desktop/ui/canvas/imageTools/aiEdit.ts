@@ -7,7 +7,8 @@ import { resolveRequestConfig } from '../ai/models';
 import type { CanvasNode } from '../documents/types';
 import { editProviderImages } from '../generation/imageGeneration';
 import { isAbort } from '../generation/errors';
-import { blobToDataUrl, landPicture } from '../editor/generation/imageRun';
+import { blobDataUrl } from '../../shared/dataUrl';
+import { landPicture } from '../editor/generation/imageRun';
 import { finishTask, registerTask } from '../editor/generation/taskRegistry';
 import { updateNode } from '../editor/state/canvasEdits';
 import { addNodes, buildNode } from './place';
@@ -48,8 +49,8 @@ export function runPictureEdit(canvasId: string, source: CanvasNode, edit: Pictu
     const controller = registerTask(target.id, target.id);
     try {
       const ai = readAiConfig();
-      const reference = { name: `${source.title || source.id}.png`, type: edit.picture.type || 'image/png', dataUrl: await blobToDataUrl(edit.picture) };
-      const mask = edit.mask ? { name: 'mask.png', type: 'image/png', dataUrl: await blobToDataUrl(edit.mask) } : undefined;
+      const reference = { name: `${source.title || source.id}.png`, type: edit.picture.type || 'image/png', dataUrl: await blobDataUrl(edit.picture) };
+      const mask = edit.mask ? { name: 'mask.png', type: 'image/png', dataUrl: await blobDataUrl(edit.mask) } : undefined;
       const [image] = await editProviderImages(ai, { ...resolveRequestConfig(ai, model), count: '1' }, edit.prompt, model, [reference], mask, controller.signal);
       if (!image) throw new Error(edit.failure);
       await landPicture(canvasId, target.id, image.dataUrl, { model, prompt: edit.prompt, generationType: 'edit' });

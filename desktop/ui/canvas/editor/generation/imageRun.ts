@@ -26,15 +26,6 @@ export const REFERENCES_LOST_TEXT = '参考图片已丢失，无法继续重试'
 const setStatus = (canvasId: string, id: string, metadata: Record<string, unknown>) =>
   updateNode(canvasId, id, (n) => ({ ...n, metadata: { ...n.metadata, ...metadata } }));
 
-export function blobToDataUrl(blob: Blob): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(String(reader.result));
-    reader.onerror = () => reject(reader.error);
-    reader.readAsDataURL(blob);
-  });
-}
-
 const errorText = (error: unknown) => (error instanceof Error && error.message ? error.message : '生成失败');
 
 /** A picture node as a reference: its device address (sent on as bytes, never as a link) or its key. */
