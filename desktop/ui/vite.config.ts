@@ -70,7 +70,9 @@ export default defineConfig({
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['**/node_modules/**'],
     passWithNoTests: true,
-    // hashing, inflating and worker tests are slow on a loaded machine; this guards hangs only
-    testTimeout: 20_000,
+    // a full parallel run queues every cold import behind one transform pipeline, so heavy lazy
+    // modules can take many seconds to arrive; this guards hangs only
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
   },
 });

@@ -104,7 +104,7 @@ describe('reply renderer', () => {
     const view = draw(['```python\ndef f():\n  return 1\n```', ...sections].join('\n\n'));
     expect(view.textContent).toContain('def f()');
     expect(view.querySelector('.hljs-keyword, .katex')).toBeNull();
-    await waitFor(() => expect([view.querySelector('.hljs-keyword'), view.querySelector('.katex')]).not.toContain(null), { timeout: 10_000 });
+    await waitFor(() => expect([view.querySelector('.hljs-keyword'), view.querySelector('.katex')]).not.toContain(null));
   });
 
   it('keeps a streamed reply whole and its drawn parts when the stream ends', () => {

@@ -18,7 +18,7 @@ describe('resource viewer', () => {
     fetchBytes.mockResolvedValue(reply('# 说明\n\n正文一段'));
     render(<ResourceViewer file={{ id: 'f1', name: 'README' }} onBack={vi.fn()} />);
     expect(screen.getByTestId('resource-viewer').dataset.kind).toBe('text');
-    expect(await screen.findByText('正文一段', {}, { timeout: 5000 })).toBeTruthy();
+    expect(await screen.findByText('正文一段')).toBeTruthy();
   });
 
   it.each([
