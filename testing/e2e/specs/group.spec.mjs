@@ -95,13 +95,12 @@ export const tests = [
   },
   {
     name: 'group: two delegated tasks show both at once; their questions stay staged until both end',
-    skip: 'open fault: after the other group tests, the first delegated reply (which ends within milliseconds) never shows its text',
     async run(h) {
       const script = useGroup(h);
       script.decisions = [{ action: 'delegateTasks', assignments: [{ agentId: 'writer', instruction: '写文案' }, { agentId: 'image-designer', instruction: '画海报' }] }];
       const ask = (id) => ({ id, questions: [{ question: '选哪个？', options: [{ label: '甲' }, { label: '乙' }] }] });
-      h.fake.chat.setScenario({ match: { conv_includes: '#0' }, steps: [{ afterMs: 5, frame: { type: 'assistant.delta', text: '我写好了' } }, { afterMs: 5, frame: { type: 'interrupt', interrupt: ask('a') } }, { afterMs: 5, frame: { type: 'done', finish: 'interrupt' } }] });
-      h.fake.chat.setScenario({ match: { conv_includes: '#1' }, steps: [{ afterMs: 5, frame: { type: 'assistant.delta', text: '我在画' } }, { afterMs: 5, frame: { type: 'interrupt', interrupt: ask('b') } }] });
+      h.fake.chat.setScenario({ match: { conv_ends_with: '#0' }, steps: [{ afterMs: 5, frame: { type: 'assistant.delta', text: '我写好了' } }, { afterMs: 5, frame: { type: 'interrupt', interrupt: ask('a') } }, { afterMs: 5, frame: { type: 'done', finish: 'interrupt' } }] });
+      h.fake.chat.setScenario({ match: { conv_ends_with: '#1' }, steps: [{ afterMs: 5, frame: { type: 'assistant.delta', text: '我在画' } }, { afterMs: 5, frame: { type: 'interrupt', interrupt: ask('b') } }] });
       const { page } = await openGroup(h);
       await send(page, '分头干');
       // the two replies form one round, shown side by side in columns

@@ -37,6 +37,17 @@ async function type(page, text) {
 const chatFrames = (h) => h.fake.live.received.filter((f) => f.type === 'chat');
 const endReply = (h) => h.fake.live.push({ type: 'done', conv_id: TOPIC.id, topic_id: TOPIC.id, finish: 'stop' });
 const items = (page) => page.locator('[data-testid="queue-item"]');
+const queueCalls = (h, method) => h.fake.requests().filter((r) => r.method === method && r.path.includes('/queue/'));
+
+// a one-pixel picture pasted into the message box, as from the clipboard
+async function pastePicture(page) {
+  await page.locator('[data-testid="chat-input"]').evaluate((box) => {
+    const bytes = Uint8Array.from(atob('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg=='), (c) => c.charCodeAt(0));
+    const data = new DataTransfer();
+    data.items.add(new File([bytes], 'pasted.png', { type: 'image/png' }));
+    box.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+}
 const stored = (store) => (store.items[TOPIC.id] ?? []).map((r) => r.text);
 
 export const tests = [
@@ -166,6 +177,42 @@ export const tests = [
       await page.getByRole('textbox', { name: '补充内容' }).press('Enter');
       await waitFor(() => chatFrames(h).some((f) => f.input === '再补一句'), { what: 'the supplement sent' });
       await page.locator('[data-testid="chat-message"][data-role="user"]').last().locator('span:text-is("补充")').waitFor();
+    },
+  },
+  {
+    name: 'queue: a pasted picture waits in the page only and still goes out with its image',
+    async run(h) {
+      useQueue(h);
+      const { page } = await openRunning(h);
+      endReply(h);
+      // the picture is pasted while idle; a regenerated reply then runs and the message waits
+      const regenerate = page.locator('[data-testid="chat-message"][data-role="assistant"]').last().locator('button:has-text("重新生成")');
+      await regenerate.waitFor();
+      await pastePicture(page);
+      await page.locator('[data-testid="chat-input"]').fill('带图的');
+      await regenerate.click();
+      await waitFor(() => chatFrames(h).length === 2, { what: 'the regenerated reply' });
+      await page.locator('[data-testid="chat-input"]').press('Enter');
+      await items(page).filter({ hasText: '刷新后需重新添加图片' }).waitFor();
+      assert.equal(queueCalls(h, 'PUT').length, 0);
+      assert.ok(!(await page.evaluate(() => Object.keys(localStorage).some((key) => localStorage.getItem(key).includes('带图的')))), 'nothing in local storage');
+      endReply(h);
+      await waitFor(() => chatFrames(h).length === 3, { what: 'the drained item' });
+      assert.equal(chatFrames(h)[2].input, '带图的');
+      assert.equal(chatFrames(h)[2].images.length, 1);
+      assert.equal(queueCalls(h, 'PUT').length + queueCalls(h, 'DELETE').length, 0);
+    },
+  },
+  {
+    name: 'queue: "topic_queue.updated" of this topic reloads the list',
+    async run(h) {
+      const store = useQueue(h);
+      const { page } = await openRunning(h);
+      store.items[TOPIC.id] = [{ id: 'q-1-abcdef', text: '别的窗口加的', payload: {}, sort_key: 1, held: false }];
+      h.fake.live.push({ type: 'topic_queue.updated', payload: { id: 'topic-other' } });
+      h.fake.live.push({ type: 'topic_queue.updated', payload: { id: TOPIC.id } });
+      await items(page).filter({ hasText: '别的窗口加的' }).waitFor();
+      assert.equal(await items(page).count(), 1);
     },
   },
 ];

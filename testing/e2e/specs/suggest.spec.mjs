@@ -53,9 +53,11 @@ export const tests = [
       const { page } = await h.open();
       await firstReply(h, page);
       assert.deepEqual(await page.locator('[data-testid="reply-actions"] button').allInnerTexts(), ['换个风格', '出海报', '先这样吧']);
-      await page.getByRole('button', { name: '换个风格' }).click();
-      await waitFor(() => chatFrames(h).length === 2, { what: 'the action turn' });
-      assert.equal(chatFrames(h)[1].input, '换成卡通风格');
+      // the action's reply stays open, so nothing else can send meanwhile: a double click sends once
+      h.fake.chat.setScenario({ match: { input: '换成卡通风格' }, steps: [{ afterMs: 0, frame: { type: 'assistant.delta', text: '卡通版在做' } }] });
+      await page.getByRole('button', { name: '换个风格' }).dblclick();
+      await page.getByText('卡通版在做').waitFor();
+      assert.deepEqual(chatFrames(h).map((f) => f.input), ['你好', '换成卡通风格']);
     },
   },
   {

@@ -23,6 +23,8 @@ function matches(match, frame) {
   if (match.interrupt_id !== undefined) return frame.type === 'chat.resume' && frame.interrupt_id === match.interrupt_id;
   // member runs of a group are told apart by their conversation id ("#act#", "#delegate#", "#concl#")
   if (match.conv_includes !== undefined) return frame.type === 'chat' && String(frame.conv_id ?? '').includes(match.conv_includes);
+  // a delegated task by its index at the end: the random batch id before it may hold "#0" or "#1" too
+  if (match.conv_ends_with !== undefined) return frame.type === 'chat' && String(frame.conv_id ?? '').endsWith(match.conv_ends_with);
   return false;
 }
 

@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { after, before, beforeEach, test } from 'node:test';
 import WebSocket from 'ws';
 import { startFakeDevice } from '../src/index.js';
+import { pickScenario, SCENARIOS } from '../src/chat-scenarios.js';
 import { calculate } from '../src/services/messages.js';
 
 let fake, token;
@@ -75,6 +76,19 @@ test('the device stores the reply before done, and cancel ends a silent run', as
   await until(() => frames.length === 11);
   assert.deepEqual(frames[10], { type: 'done', finish: 'cancelled', conv_id: 'T', topic_id: 'T', trace_id: 'fake-trace-2' });
   ws.close();
+});
+
+test('delegated tasks are told apart by the index their conversation id ends with, whatever the batch id holds', () => {
+  const first = { match: { conv_ends_with: '#0' }, steps: [] };
+  const second = { match: { conv_ends_with: '#1' }, steps: [] };
+  const chat = { scenarios: [first, second] };
+  for (const [convId, expected] of [
+    ['t#delegate#1c94-ab#0', first],
+    ['t#delegate#0a1b-cd#1', second],
+    ['t#delegate#7f00-ee#0', first],
+  ])
+    assert.equal(pickScenario(chat, { type: 'chat', conv_id: convId }), expected, convId);
+  assert.equal(pickScenario(chat, { type: 'chat', conv_id: 't#delegate#1c94-ab#01' }), SCENARIOS.default);
 });
 
 test('steering answers per the switch', async () => {
