@@ -26,11 +26,6 @@ let harness;
 try {
   harness = await Harness.start();
   for (const test of selected) {
-    // a test held back by a known open fault says which, instead of failing every run
-    if (test.skip) {
-      console.log(`# skipped "${test.name}": ${test.skip}`);
-      continue;
-    }
     const started = Date.now();
     let failure = null;
     try {
