@@ -48,7 +48,7 @@ describe('tool catalogue', () => {
 
 describe('paging', () => {
   const all = Array.from({ length: 250 }, (_, i) => i);
-  it.each([
+  it.each<[{ page?: unknown; pageSize?: unknown }, number, number, number]>([
     [{ pageSize: 500 }, 1, 100, 100],
     [{ page: 99, pageSize: 100 }, 3, 100, 50],
     [{ pageSize: 0 }, 1, 20, 20],
