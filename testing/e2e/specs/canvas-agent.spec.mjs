@@ -123,4 +123,29 @@ export const tests = [
       assert.equal(await page.evaluate(() => localStorage.getItem('canvas-agent-panel-width')), '540');
     },
   },
+  {
+    name: 'canvas agent: workbench_image_generate opens the image studio with the prompt, starts it, and the status tool reports the task',
+    async run(h) {
+      const record = canvasRecord('agent-studio', '工作台画布', [canvasNode('t', 'text', 0, 0, 200, 120, '文', { content: 'x' })]);
+      const { page } = await openPanel(h, record, { configured: true });
+      script(h, [agentEvent('session', { session_id: 's4' }), call('workbench_image_generate', { prompt: '赛博朋克城市', count: 40, quality: 'high' }, 'w1')]);
+      await send(page, '用工作台生成一张赛博朋克城市的图');
+      const studio = page.getByTestId('image-workbench');
+      await studio.waitFor();
+      await waitFor(async () => resultOf(h, 'w1'), { what: 'studio tool result' });
+      assert.deepEqual(resultOf(h, 'w1').result, {
+        ok: true, navigated: '/image', prompt: '赛博朋克城市', run: true, taskId: 'image-1', applied: { quality: 'high', count: '15' }, note: '已跳转生图工作台并触发生成，可用 generation_get_status 查询任务',
+      });
+      assert.equal(await studio.getByRole('textbox').first().inputValue(), '赛博朋克城市');
+      await studio.getByText('生成中').first().waitFor();
+
+      script(h, [agentEvent('session', { session_id: 's5' }), call('generation_get_status', { taskId: 'image-1' }, 'g1')]);
+      await send(page, '进度如何');
+      await waitFor(async () => resultOf(h, 'g1'), { what: 'status result' });
+      const { tasks, total } = resultOf(h, 'g1').result;
+      assert.equal(total, 1);
+      assert.deepEqual([tasks[0].id, tasks[0].source, tasks[0].prompt], ['image-1', 'image', '赛博朋克城市']);
+      assert.notEqual(tasks[0].status, 'queued', 'the studio took the command');
+    },
+  },
 ];
