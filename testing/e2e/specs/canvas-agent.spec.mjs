@@ -2,14 +2,14 @@
 // chips, page tools that change the open canvas and the assets, their results and cancellation.
 import assert from 'node:assert/strict';
 import { canvasNode, canvasRecord } from '@quillmar/fake-device/demo/canvas.js';
-import { agentEvent } from '@quillmar/fake-device/services/apps.js';
+import { agentEvent, defaultAppsData } from '@quillmar/fake-device/services/apps.js';
 import { filesData } from '@quillmar/fake-device/services/files.js';
 import { openCanvas, PANEL_CLOSED } from '../canvasKit.mjs';
 import { waitFor } from '../harness.mjs';
 
 const appsArea = (h) => h.fake.state.appsArea;
 const script = (h, steps) => {
-  h.fake.state.appsArea = { ...(h.fake.state.appsArea ?? {}), agentScript: steps };
+  h.fake.state.appsArea = { ...(h.fake.state.appsArea ?? defaultAppsData()), agentScript: steps };
 };
 const call = (name, args, id) => agentEvent('site_tool_call', { name, args, call_id: id });
 
