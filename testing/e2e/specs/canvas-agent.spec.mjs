@@ -124,7 +124,7 @@ export const tests = [
     },
   },
   {
-    name: 'canvas agent: workbench_image_generate opens the image studio with the prompt, starts it, and the status tool reports the task',
+    name: 'canvas agent: workbench_image_generate opens the image studio with the prompt and starts it; a concurrent agent run fails; the status tool reports both',
     async run(h) {
       const record = canvasRecord('agent-studio', '工作台画布', [canvasNode('t', 'text', 0, 0, 200, 120, '文', { content: 'x' })]);
       const { page } = await openPanel(h, record, { configured: true });
@@ -146,6 +146,14 @@ export const tests = [
       assert.equal(total, 1);
       assert.deepEqual([tasks[0].id, tasks[0].source, tasks[0].prompt], ['image-1', 'image', '赛博朋克城市']);
       assert.notEqual(tasks[0].status, 'queued', 'the studio took the command');
+
+      script(h, [agentEvent('session', { session_id: 's6' }), call('workbench_image_generate', { prompt: '第二张' }, 'w2')]);
+      await send(page, '再来一张');
+      await waitFor(async () => resultOf(h, 'w2'), { what: 'second studio result' });
+      script(h, [agentEvent('session', { session_id: 's7' }), call('generation_get_status', { taskId: 'image-2' }, 'g2')]);
+      await send(page, '第二张呢');
+      await waitFor(async () => resultOf(h, 'g2'), { what: 'second status result' });
+      assert.deepEqual(resultOf(h, 'g2').result.tasks.map((t) => [t.id, t.status, t.error]), [['image-2', 'failed', '生图工作台已有任务正在运行']]);
     },
   },
 ];
