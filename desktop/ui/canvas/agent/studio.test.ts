@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { CanvasNode } from '../documents/types';
 import { cutPrompt, generationStatus } from './generationStatus';
-import { createStudioCommandStore, MOST_TASKS } from './studioCommands';
+import { createStudioCommandStore, MOST_TASKS, STUDIO_BUSY } from './studioCommands';
 
 const clock = () => {
   let t = Date.parse('2026-01-01T00:00:00Z');
@@ -22,6 +22,24 @@ describe('studio command store', () => {
     store.getState().updateTask('image-42', { status: 'succeeded', successCount: 3 });
     expect(store.getState().tasks[0]).toMatchObject({ status: 'succeeded', successCount: 3 });
     expect(store.getState().tasks[0].updatedAt > before).toBe(true);
+  });
+});
+
+describe('replaced studio commands', () => {
+  it('fails the task of a command replaced before its studio took it; a taken one is left to its studio', () => {
+    const store = createStudioCommandStore(clock());
+    store.getState().dispatchImage({ prompt: 'a', run: true });
+    store.getState().dispatchVideo({ prompt: 'v', run: true });
+    store.getState().dispatchImage({ prompt: 'b', run: true });
+    expect(store.getState().tasks.map((t) => [t.id, t.status, t.error])).toEqual([
+      ['image-3', 'queued', undefined],
+      ['video-2', 'queued', undefined],
+      ['image-1', 'failed', STUDIO_BUSY.image],
+    ]);
+    store.getState().clearImageCommand();
+    store.getState().updateTask('image-3', { status: 'running' });
+    store.getState().dispatchImage({ prompt: 'c', run: false });
+    expect(store.getState().tasks.find((t) => t.id === 'image-3')?.status).toBe('running');
   });
 });
 

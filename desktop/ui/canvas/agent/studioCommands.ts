@@ -28,6 +28,9 @@ export interface StudioTask {
 
 export const MOST_TASKS = 30;
 
+/** What a run task reads when a newer command replaced its own before the studio took it. */
+export const STUDIO_BUSY: Record<StudioKind, string> = { image: '生图工作台已有任务正在运行', video: '视频工作台已有任务正在运行' };
+
 interface StudioCommandState {
   imageCommand: StudioCommand | null;
   videoCommand: StudioCommand | null;
@@ -48,7 +51,10 @@ export function createStudioCommandStore(now: () => Date = () => new Date()) {
       const taskId = fields.run ? `${kind}-${nonce}` : undefined;
       const command: StudioCommand = { ...fields, nonce, ...(taskId ? { taskId } : {}) };
       const time = now().toISOString();
-      const tasks = taskId ? [{ id: taskId, kind, status: 'queued' as const, prompt: fields.prompt, createdAt: time, updatedAt: time }, ...get().tasks].slice(0, MOST_TASKS) : get().tasks;
+      // a command still waiting here is never carried out: its task fails instead of staying queued
+      const replaced = (kind === 'image' ? get().imageCommand : get().videoCommand)?.taskId;
+      const earlier = get().tasks.map((task) => (task.id === replaced && task.status === 'queued' ? { ...task, status: 'failed' as const, error: STUDIO_BUSY[kind], updatedAt: time } : task));
+      const tasks = taskId ? [{ id: taskId, kind, status: 'queued' as const, prompt: fields.prompt, createdAt: time, updatedAt: time }, ...earlier].slice(0, MOST_TASKS) : earlier;
       set({ nonce, tasks, ...(kind === 'image' ? { imageCommand: command } : { videoCommand: command }) });
       return command;
     };
