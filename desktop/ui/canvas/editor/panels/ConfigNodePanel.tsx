@@ -4,7 +4,7 @@ import type { CanvasNode, CanvasRecord } from '../../documents/types';
 import { panelGuard, Pills } from '../../settings/SettingsControls';
 import { Composer } from '../composer/Composer';
 import { inputsOf, resourceKind } from '../generation/inputs';
-import { modeOf, type GenerationMode } from '../generation/params';
+import { effectiveParams, modeOf, paramTexts, type GenerationMode } from '../generation/params';
 import { syncPlaceholders } from '../generation/syncPlaceholders';
 import { stopNode } from '../generation/stop';
 import { useRunningStore } from '../generation/taskRegistry';
@@ -66,7 +66,15 @@ export function ConfigNodePanel({ record, node, readOnly }: { record: CanvasReco
         entries={mentionEntries(record, node.id)}
         onChange={(text) => write('composerContent', text)}
       />
-      <ModelSettings config={config} mode={mode} model={model} values={values} onChange={write} testId="config-model" />
+      <ModelSettings
+        config={config}
+        mode={mode}
+        model={model}
+        values={values}
+        inherited={paramTexts(effectiveParams(mode, node, config, record.generationDefaults))}
+        onChange={write}
+        testId="config-model"
+      />
       <RunButton
         running={running}
         disabled={readOnly || !runGeneration}

@@ -3,7 +3,7 @@ import type { CanvasNode, CanvasRecord } from '../../documents/types';
 import { panelGuard, Pills } from '../../settings/SettingsControls';
 import { Composer } from '../composer/Composer';
 import { inputsOf } from '../generation/inputs';
-import { effectiveParams, generationOf, modeOf, ownValues, type NodeGeneration } from '../generation/params';
+import { effectiveParams, generationOf, modeOf, ownValues, paramTexts, type NodeGeneration } from '../generation/params';
 import { stopNode } from '../generation/stop';
 import { useRunningStore } from '../generation/taskRegistry';
 import { MergeBody } from '../merge/MergeBody';
@@ -26,7 +26,8 @@ export function ExecutionBar({ record, node, readOnly }: { record: CanvasRecord;
   const mode = modeOf(node);
   const generation = generationOf(node.metadata);
   const own = ownValues(node) as Record<string, string | undefined>;
-  const model = effectiveParams(mode, node, config, record.generationDefaults).model;
+  const effective = effectiveParams(mode, node, config, record.generationDefaults);
+  const model = effective.model;
   const videoFunction = mode === 'video' ? String(node.metadata.videoFunction || 'generate') : 'generate';
   const writeGeneration = (next: NodeGeneration) => {
     if (!readOnly) updateNode(record.id, node.id, (n) => ({ ...n, metadata: { ...n.metadata, generation: next } }));
@@ -59,7 +60,7 @@ export function ExecutionBar({ record, node, readOnly }: { record: CanvasRecord;
         <>
           <Composer value={prompt} entries={mentionEntries(record, node.id)} onChange={(text) => text !== prompt && writeGeneration({ ...generationOf(node.metadata), prompt: text })} />
           {videoFunction === 'tailframe' && <p className="text-xs text-[var(--ic-muted)]">取上游视频尾帧续镜(即将支持)</p>}
-          <ModelSettings config={config} mode={mode} model={model} values={own} onChange={override} testId="execution-model" />
+          <ModelSettings config={config} mode={mode} model={model} values={own} inherited={paramTexts(effective)} onChange={override} testId="execution-model" />
           <RunButton
             running={running}
             disabled={readOnly || !runGeneration || blocked}
