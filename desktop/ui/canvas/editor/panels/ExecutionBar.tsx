@@ -4,6 +4,7 @@ import { panelGuard, Pills } from '../../settings/SettingsControls';
 import { Composer } from '../composer/Composer';
 import { inputsOf } from '../generation/inputs';
 import { effectiveParams, generationOf, modeOf, ownValues, paramTexts, type NodeGeneration } from '../generation/params';
+import { emptyNodeBox } from '../generation/presize';
 import { stopNode } from '../generation/stop';
 import { useRunningStore } from '../generation/taskRegistry';
 import { MergeBody } from '../merge/MergeBody';
@@ -32,8 +33,14 @@ export function ExecutionBar({ record, node, readOnly }: { record: CanvasRecord;
   const writeGeneration = (next: NodeGeneration) => {
     if (!readOnly) updateNode(record.id, node.id, (n) => ({ ...n, metadata: { ...n.metadata, generation: next } }));
   };
+  // a new size reshapes the node while it is still empty
   const override = (field: string, value: string) => {
-    if (own[field] !== value) writeGeneration(withOverride(generationOf(node.metadata), field, value));
+    if (readOnly || own[field] === value) return;
+    updateNode(record.id, node.id, (n) => {
+      const next = { ...n, metadata: { ...n.metadata, generation: withOverride(generationOf(n.metadata), field, value) } };
+      const box = field === 'size' ? emptyNodeBox(next, effectiveParams(mode, next, config, record.generationDefaults).size) : null;
+      return box ? { ...next, ...box } : next;
+    });
   };
   const prompt = generation.prompt ?? '';
   const blocked = videoFunction === 'tailframe' || (!prompt.trim() && inputsOf(record, node.id).length === 0);
