@@ -15,11 +15,11 @@ const bodyOf = (h, path) => JSON.parse(h.fake.requests().find((r) => r.method ==
 
 const noPlatformModels = (h) => Object.assign(modelsData(h.fake.state), { chat: [], gen: { image: [], video: [], audio: [] } });
 
-/** Local storage holding an AI configuration with one channel, as the configuration screen keeps it (no platform models replace it). */
-function withChannel(h, channel, defaults) {
+/** Local storage holding an AI configuration with these channels, as the configuration screen keeps it (no platform models replace it). */
+function withChannels(h, channels, defaults) {
   noPlatformModels(h);
   const key = `infinite-canvas:ai_config_store::u${uiData(h.fake.state).user.id}`;
-  const config = { channels: [{ baseUrl: `${h.fake.url}/v1`, apiKey: 'k-test', ...channel }], ...defaults };
+  const config = { channels: channels.map((channel) => ({ baseUrl: `${h.fake.url}/v1`, apiKey: 'k-test', ...channel })), ...defaults };
   const seed = seedStorage({ [key]: JSON.stringify({ state: { config, webdav: {} }, version: 0 }) });
   return async (opened) => {
     await PANEL_CLOSED(opened);
@@ -47,7 +47,7 @@ export const tests = [
     name: 'canvas node settings: the Seedance form shapes the empty node and is what the task is created with',
     async run(h) {
       const record = canvasRecord('canvas-seedance', 'Seedance 画布', [canvasNode('v', 'video', -500, -150, 420, 236, '视频')]);
-      const beforeLoad = withChannel(h, { id: 'ark', name: '方舟', apiFormat: 'ark', models: [{ name: 'seedance-pro', capability: 'video' }] }, { videoModel: 'ark::seedance-pro' });
+      const beforeLoad = withChannels(h, [{ id: 'ark', name: '方舟', apiFormat: 'ark', models: [{ name: 'seedance-pro', capability: 'video' }] }], { videoModel: 'ark::seedance-pro' });
       const { page } = await openSeeded(h, record, { beforeLoad, clock: true });
       const bar = await openBar(page, 'v');
       const form = bar.locator('[data-testid="seedance-settings"]');
@@ -96,7 +96,7 @@ export const tests = [
         canvasNode('cfg', 'config', -500, -150, 340, 240, '生成配置', { generationMode: 'image', count: '1', composerContent: '一只猫' }),
       ]);
       const channel = { id: 'own', name: '自定义渠道', apiFormat: 'openai', models: [{ name: 'script-image', capability: 'image', script: SCRIPT_PICTURE }] };
-      const { page } = await openSeeded(h, record, { beforeLoad: withChannel(h, channel, { imageModel: 'own::script-image' }) });
+      const { page } = await openSeeded(h, record, { beforeLoad: withChannels(h, [channel], { imageModel: 'own::script-image' }) });
       const box = await nodeBox(page, 'cfg').boundingBox();
       await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
       const panel = page.locator('[data-testid="config-node-panel"]');
@@ -174,6 +174,52 @@ export const tests = [
       assert.deepEqual(node.metadata.generation, { prompt: '', paramsOverride: {} });
       assert.equal(bodyOf(h, '/v1/images/generations').prompt, '一只猫');
       await visible(page, '[data-node-id="img"] img');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas node settings: model limits rule the panels: no sound without audio, no 4k size or high quality past max_px',
+    async run(h) {
+      const record = canvasRecord('canvas-limits', '限制画布', [
+        canvasNode('v', 'video', -500, -400, 420, 236, '视频', { generation: { prompt: '', paramsOverride: { generateAudio: 'true' } } }),
+        canvasNode('i', 'image', -500, -100, 340, 240, '图', { generation: { prompt: '', paramsOverride: { size: '3840x2160' } } }),
+      ]);
+      const channels = [
+        { id: 'ark', name: '方舟', apiFormat: 'ark', models: [{ name: 'hailuo-2.3', capability: 'video' }] },
+        { id: 'own', name: '图像渠道', apiFormat: 'openai', models: [{ name: 'qwen-image', capability: 'image' }] },
+      ];
+      const { page } = await openSeeded(h, record, { beforeLoad: withChannels(h, channels, { videoModel: 'ark::hailuo-2.3', imageModel: 'own::qwen-image' }) });
+      const video = await openBar(page, 'v');
+      const sound = video.locator('[data-testid="seedance-settings"]').getByRole('switch', { name: '生成声音' });
+      assert.deepEqual([await sound.isChecked(), await sound.isDisabled()], [false, true]);
+
+      await page.keyboard.press('Escape');
+      const image = await openBar(page, 'i');
+      await waitFor(() => saved(h, 'canvas-limits', 'i').metadata.generation.paramsOverride.size === 'auto', { what: 'the 4k size reset to auto' });
+      const presets = await image.locator('[data-testid="image-presets"]').innerText();
+      assert.ok(presets.includes('16:9(2k)') && !presets.includes('4k'), presets);
+      assert.equal(await image.getByRole('button', { name: '高', exact: true }).count(), 0, 'high quality is past max_px');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas node settings: four references to a model that takes two keep the first two and say so',
+    async run(h) {
+      Object.assign(modelsData(h.fake.state), { chat: [], gen: { image: [{ id: 'wanx-v2', label: '万相 2', limits: { max_ref: 2 } }], video: [], audio: [] } });
+      const pictures = ['p1', 'p2', 'p3', 'p4'].map((id, i) => canvasNode(id, 'image', -900, -400 + i * 260, 340, 240, id, { content: TINY_PNG, status: 'success' }));
+      const record = canvasRecord(
+        'canvas-refs',
+        '参考图画布',
+        [...pictures, canvasNode('cfg', 'config', -400, -150, 340, 240, '生成配置', { generationMode: 'image', count: '1', composerContent: '合成一张' })],
+        pictures.map((p) => ({ id: `${p.id}-cfg`, fromNodeId: p.id, toNodeId: 'cfg' })),
+      );
+      const { page } = await openSeeded(h, record, { beforeLoad: PANEL_CLOSED });
+      const box = await nodeBox(page, 'cfg').boundingBox();
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      const panel = page.locator('[data-testid="config-node-panel"]');
+      await panel.getByText('万相 2').first().waitFor();
+      await panel.getByRole('button', { name: '开始生成' }).click();
+      await visible(page, 'text=参考图共 4 张超过当前模型上限 2 张,已保留前 2 张,丢弃 2 张');
       assert.deepEqual(await h.endTest(), []);
     },
   },
