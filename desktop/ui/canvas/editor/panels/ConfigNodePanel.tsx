@@ -11,7 +11,7 @@ import { useRunningStore } from '../generation/taskRegistry';
 import { updateNode } from '../state/canvasEdits';
 import { useEditorStore } from '../state/editorStore';
 import { ModelSettings, RunButton } from './ModelSettings';
-import { mentionEntries, MODEL_FIELDS } from './panelValues';
+import { canStartConfig, mentionEntries, MODEL_FIELDS } from './panelValues';
 
 const MODES: { value: GenerationMode; label: string }[] = [
   { value: 'image', label: '生图' },
@@ -77,7 +77,7 @@ export function ConfigNodePanel({ record, node, readOnly }: { record: CanvasReco
       />
       <RunButton
         running={running}
-        disabled={readOnly || !runGeneration}
+        disabled={readOnly || !runGeneration || !canStartConfig(mode, String(node.metadata.composerContent ?? ''), inputsOf(record, node.id))}
         label="开始生成"
         onRun={() => runGeneration?.(record.id, { nodeId: node.id, mode, prompt: String(node.metadata.composerContent ?? '') })}
         onStop={() => void stopNode(record.id, node.id)}
