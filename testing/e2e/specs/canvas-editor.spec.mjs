@@ -307,6 +307,22 @@ export const tests = [
     },
   },
   {
+    name: 'canvas editor: a corner drag resizes a picture at its own ratio',
+    async run(h) {
+      const record = canvasRecord('canvas-resize', '缩放画布', [canvasNode('img', 'image', -500, -150, 400, 200, '图', { content: TINY_PNG, naturalWidth: 400, naturalHeight: 200, status: 'success' })]);
+      const { page } = await openCanvas(h, record);
+      const centre = await centreOf(page, 'img');
+      await page.mouse.click(centre.x, centre.y);
+      const corner = await nodeBox(page, 'img').locator('[data-resize="se"]').boundingBox();
+      const from = { x: corner.x + corner.width / 2, y: corner.y + corner.height / 2 };
+      await drag(page, from, { x: from.x + 100, y: from.y + 10 });
+      await waitFor(() => savedDoc(h, 'canvas-resize').nodes[0].width !== 400, { what: 'resized' });
+      const node = savedDoc(h, 'canvas-resize').nodes[0];
+      assert.deepEqual([Math.round(node.width), Math.round(node.height), node.position], [500, 250, { x: -500, y: -150 }]);
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
     name: 'canvas editor: the generic video form writes 720x1280 for 9:16 and rewrites it to 480x854 at 480',
     async run(h) {
       const { page } = await openCanvas(h, canvasRecord('canvas-video', '视频设置画布', [canvasNode('cfg', 'config', -500, -150, 340, 240, '生成配置', { generationMode: 'video' })]));

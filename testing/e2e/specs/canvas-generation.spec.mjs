@@ -113,10 +113,10 @@ export const tests = [
     },
   },
   {
-    name: 'canvas generation: text streams from the Responses path and speech comes from the speech path',
+    name: 'canvas generation: text streams from the Responses path into every output of one request, and speech comes from the speech path',
     async run(h) {
       const record = canvasRecord('canvas-media', '媒体画布', [
-        canvasNode('cfg', 'config', -500, -150, 340, 240, '生成配置', { generationMode: 'text', composerContent: '写一句海边的文案' }),
+        canvasNode('cfg', 'config', -500, -150, 340, 240, '生成配置', { generationMode: 'text', count: '2', composerContent: '写一句海边的文案' }),
         canvasNode('t', 'text', -500, 300, 340, 240, '旧文案', { content: '海风很大', status: 'success' }),
       ]);
       const { page } = await openCanvas(h, record, { providers: true });
@@ -124,12 +124,18 @@ export const tests = [
       h.fake.script({ method: 'POST', path: '/v1/responses', reply: { headers: { 'Content-Type': 'text/event-stream' }, body: sse } });
       const panel = await openPanel(page, 'cfg');
       await panel.getByRole('button', { name: '开始生成' }).click();
-      await waitFor(() => outputsOf(h, 'canvas-media', 'cfg').some((n) => n.type === 'text' && n.metadata.status === 'success'), { what: 'the text output' });
-      const text = outputsOf(h, 'canvas-media', 'cfg').find((n) => n.type === 'text');
-      assert.equal(text.metadata.content, '海浪拍岸');
+      const texts = () => outputsOf(h, 'canvas-media', 'cfg').filter((n) => n.type === 'text');
+      await waitFor(() => texts().length === 2 && texts().every((n) => n.metadata.status === 'success'), { what: 'the two text outputs' });
+      // count 2 spreads two outputs 276 apart around the config node; one completion fills both
+      assert.deepEqual(texts().map((n) => [n.metadata.content, n.position.x, n.position.y]).sort((a, b) => a[2] - b[2]), [
+        ['海浪拍岸', -64, -288],
+        ['海浪拍岸', -64, -12],
+      ]);
+      const text = texts()[0];
       assert.equal(text.title, '写一句海边的文案');
-      const sent = JSON.parse(h.fake.requests().find((r) => r.path === '/v1/responses').body);
-      assert.equal(sent.stream, true);
+      const completions = h.fake.requests().filter((r) => r.path === '/v1/responses');
+      assert.equal(completions.length, 1);
+      assert.equal(JSON.parse(completions[0].body).stream, true);
       await visible(page, `[data-node-id="${text.id}"] >> text=海浪拍岸`);
 
       h.fake.script({ method: 'POST', path: '/v1/audio/speech', reply: { headers: { 'Content-Type': 'audio/mpeg' }, bodyBase64: Buffer.from('ID3fake-mp3').toString('base64') } });
@@ -172,6 +178,17 @@ export const tests = [
       assert.deepEqual(out.position, { x: -300 + 320 + 96, y: -150 });
       assert.match(out.metadata.storageKey, /^file:/);
       assert.deepEqual(h.fake.state.files.concats, [{ file_ids: [b.id, a.id], name: '合并视频.mp4', subtitle_srt: undefined }]);
+
+      // a row dragged below the other one puts it last
+      const rows = merge.locator('[data-testid="merge-item"]');
+      const first = await rows.nth(0).boundingBox();
+      const second = await rows.nth(1).boundingBox();
+      await page.mouse.move(first.x + 30, first.y + first.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(second.x + 30, second.y + second.height - 2, { steps: 6 });
+      await page.mouse.up();
+      await waitFor(() => JSON.stringify(saved(h, 'canvas-merge', 'mg').metadata.mergeOrder) === '["va","vb"]', { what: 'dragged into place' });
+      assert.deepEqual(saved(h, 'canvas-merge', 'mg').position, { x: -300, y: -150 }, 'the node itself stays');
 
       await nodeBox(page, 'single').getByRole('button', { name: '合并视频' }).click();
       await visible(page, 'text=至少连入 2 个视频再合并');

@@ -4,14 +4,16 @@ import { useCanvasStore } from '../documents/canvasStore';
 import { settleLoadingNode } from '../documents/repairs';
 import type { CanvasRecord } from '../documents/types';
 import { CanvasChrome } from '../chrome/CanvasChrome';
+import { plan } from '../workflow/plan';
 import { requestRun } from '../workflow/runController';
 import { RunButton } from '../workflow/RunControls';
 import { Board } from './board/Board';
 import { ConfigNodePanel } from './panels/ConfigNodePanel';
 import { ExecutionBar } from './panels/ExecutionBar';
 import { generateNode } from './generation/generateNode';
+import { generateFromToolbar, type WorkflowHooks } from './generation/toolbarGenerate';
 import { attachHistory, type CanvasHistory } from './history/canvasHistory';
-import { editNodes } from './state/canvasEdits';
+import { editNodes, latestCanvas } from './state/canvasEdits';
 import { createCanvasContext } from './state/canvasContext';
 import { initialEditorState, useEditorStore } from './state/editorStore';
 import './editor.css';
@@ -29,6 +31,14 @@ function NodePanel({ record, readOnly }: { record: CanvasRecord; readOnly: boole
 }
 
 const AGENT_MODES = new Set(['new', 'recent', 'choose']);
+
+const WORKFLOW: WorkflowHooks = {
+  isUnit: (canvasId, nodeId) => {
+    const record = latestCanvas(canvasId);
+    return !!record && plan(record).units.some((unit) => unit.nodeId === nodeId);
+  },
+  runFrom: requestRun,
+};
 /** Loading nodes are settled once per page life: a later open may have a generation running. */
 const settledCanvases = new Set<string>();
 
@@ -97,7 +107,7 @@ export default function EditorPage({ params }: { params: { id: string } }) {
         redo={redo}
         runButton={<RunButton canvasId={id} readOnly={readOnly} />}
         runFrom={(nodeId) => requestRun(id, nodeId)}
-        actions={{ generate: (nodeId) => requestRun(id, nodeId) }}
+        actions={{ generate: (nodeId) => void generateFromToolbar(id, nodeId, WORKFLOW) }}
       />
       <NodePanel record={record} readOnly={readOnly} />
       <Suspense fallback={null}>

@@ -59,6 +59,8 @@ export function CommitInput({ value, onCommit, label, placeholder, disabled, tes
     if (!dirty.current) return;
     dirty.current = false;
     onCommit(draft);
+    // a refused or unchanged entry shows the stored value again; a new one arrives through `value`
+    setDraft(value);
   };
   return (
     <input

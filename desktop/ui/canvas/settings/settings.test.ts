@@ -3,6 +3,7 @@ import { commitDimension, correctImageValues, countBounds, maxLevel, qualityOpti
 import { settingsLabels } from './labels';
 import { correctGenericVideo, durationOptions, frameRatioLabel, genericFrame, ratioChoices, resolutionOptions, seedanceOptions, sizeForResolution, sizeFromRatio } from './videoOptions';
 import { SEEDANCE_FRAMES } from './presets';
+import { typedSpeed } from './speechOptions';
 
 const values = (list: { value: string }[]) => list.map((o) => o.value);
 
@@ -167,4 +168,17 @@ describe('settings labels', () => {
     [settingsLabels.seconds(''), '6s'],
     [settingsLabels.seconds('8'), '8s'],
   ])('%s is %s', (actual, expected) => expect(actual).toBe(expected));
+});
+
+describe('typed speech speed', () => {
+  it.each([
+    ['1.3', '1.3'],
+    ['1.32', '1.3'],
+    ['1.33', '1.35'],
+    ['0.1', '0.25'],
+    ['9', '4'],
+    [' 2 ', '2'],
+    ['', ''],
+    ['fast', null],
+  ])('%j is written as %j', (typed, written) => expect(typedSpeed(typed)).toBe(written));
 });

@@ -11,25 +11,16 @@ const SOURCES = new Set(['config', 'image', 'video', 'audio', 'text']);
  * Generates from a node in a mode: a config node into its outputs, a node of the mode into itself,
  * another node into a new one right of it; a merge node joins its videos.
  */
-export function generateNode(canvasId: string, run: { nodeId: string; mode: string; prompt: string }): void {
+export async function generateNode(canvasId: string, run: { nodeId: string; mode: string; prompt: string }): Promise<void> {
   const node = latestCanvas(canvasId)?.nodes.find((n) => n.id === run.nodeId);
   if (!node) return;
-  if (node.type === 'merge' || (node.type === 'video' && node.metadata.videoFunction === 'merge')) {
-    void runMerge(canvasId, node.id);
-    return;
-  }
+  if (node.type === 'merge' || (node.type === 'video' && node.metadata.videoFunction === 'merge')) return runMerge(canvasId, node.id);
   if (node.type === 'video' && node.metadata.videoFunction === 'tailframe') {
     notices.info('取上游视频尾帧续镜(即将支持)');
     return;
   }
-  if (SOURCES.has(node.type) && run.mode === 'image') {
-    void runImages(canvasId, node.id, run.prompt);
-    return;
-  }
-  if (SOURCES.has(node.type) && isMediaMode(run.mode)) {
-    void runMedia(canvasId, node.id, run.mode, run.prompt);
-    return;
-  }
+  if (SOURCES.has(node.type) && run.mode === 'image') return runImages(canvasId, node.id, run.prompt);
+  if (SOURCES.has(node.type) && isMediaMode(run.mode)) return runMedia(canvasId, node.id, run.mode, run.prompt);
   notices.info('该生成方式暂未开放');
 }
 

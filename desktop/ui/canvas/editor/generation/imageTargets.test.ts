@@ -39,6 +39,15 @@ describe('config image targets', () => {
     expect(made.connections).toEqual([{ id: 'c-n0', fromNodeId: 'c', toNodeId: 'n0' }]);
   });
 
+  it('a new video sits 96 right of a wide source, shaped by its size setting inside 420 × 236', () => {
+    const wide = { ...node('w', 'text', 100, 50), width: 500 };
+    const shape = (size: string) => configTargets(wide, [wide], [], 'video', 1, '', (i) => `n${i}`, size).add.map((n) => [n.position, n.width, n.height])[0];
+    expect(shape('9:16')).toEqual([{ x: 696, y: 50 }, 133, 236]);
+    expect(shape('1280x720')).toEqual([{ x: 696, y: 50 }, 420, 236]);
+    expect(shape('1:1')).toEqual([{ x: 696, y: 50 }, 236, 236]);
+    expect(shape('auto')).toEqual([{ x: 696, y: 50 }, 420, 236]);
+  });
+
   it('a video result fits inside 420 × 420 around its centre', () => {
     const target = { ...node('v', 'video', 0, 0), width: 420, height: 236 };
     expect(fittedBox(target, { width: 720, height: 1280 }, { width: 420, height: 420 })).toEqual({ position: { x: 92, y: -92 }, width: 236, height: 420 });

@@ -1,6 +1,7 @@
 import { makeNode, nodeTypeDefinition } from '../../documents/nodeTypes';
 import type { CanvasConnection, CanvasNode } from '../../documents/types';
 import { batchChildPosition, NEW_ROOT_OFFSET, textOutputPosition } from './layout';
+import { EMPTY_BOUNDS, ratioBox } from './presize';
 
 export const GENERATED_TITLES: Record<string, string> = {
   image: 'Generated Image',
@@ -21,25 +22,29 @@ export interface TargetPlan {
 
 const byPosition = (a: CanvasNode, b: CanvasNode) => a.position.y - b.position.y || a.position.x - b.position.x;
 
-/** A new output with nothing reused above it: texts spread around the source, audio centred on it. */
+/** A new output with nothing reused above it: texts spread around the source; video and audio 96 right of it, audio centred. */
 function newOutputSlot(source: CanvasNode, type: string, i: number, count: number, height: number, next: { x: number; y: number }) {
   if (type === 'text') return textOutputPosition(source, i, count);
-  if (type === 'audio') return { x: next.x, y: source.position.y + (source.height - height) / 2 };
+  const beside = source.position.x + source.width + 96;
+  if (type === 'audio') return { x: beside, y: source.position.y + (source.height - height) / 2 };
+  if (type === 'video') return { x: beside, y: source.position.y };
   return next;
 }
 
 /**
  * Where a config node's `count` results of a type land: its empty, idle outputs of that type (by y
  * then x), then new nodes under the last one (36 apart), or right of the config node when it has
- * none. Text outputs without a reusable one are spread around the config node's height.
+ * none. Text outputs without a reusable one are spread around the config node's height. A new
+ * video takes the shape of its `size` setting before the result arrives.
  */
-export function configTargets(config: CanvasNode, nodes: readonly CanvasNode[], connections: readonly CanvasConnection[], type: string, count: number, prompt: string, newId: (i: number) => string): TargetPlan {
+export function configTargets(config: CanvasNode, nodes: readonly CanvasNode[], connections: readonly CanvasConnection[], type: string, count: number, prompt: string, newId: (i: number) => string, size?: unknown): TargetPlan {
   const downstream = new Set(connections.filter((c) => c.fromNodeId === config.id).map((c) => c.toNodeId));
   const reuse = nodes
     .filter((n) => downstream.has(n.id) && n.type === type && !n.metadata.content && n.metadata.status !== 'loading')
     .sort(byPosition)
     .slice(0, count);
-  const { width, height } = nodeTypeDefinition(type);
+  const preset = nodeTypeDefinition(type);
+  const { width, height } = (type === 'video' && ratioBox(size, EMPTY_BOUNDS.video)) || preset;
   const last = reuse.at(-1);
   let next = last ? { x: last.position.x, y: last.position.y + last.height + GAP } : { x: config.position.x + NEW_ROOT_OFFSET, y: config.position.y };
   const add: CanvasNode[] = [];

@@ -180,7 +180,7 @@ export async function runMedia(canvasId: string, sourceId: string, mode: MediaMo
     const now = Date.now();
     const count = mode === 'text' && source.type === 'config' ? params.count : 1;
     const reusable = source.type === 'config' ? record.connections : [];
-    const plan = configTargets(source, record.nodes, reusable, mode, count, assembled.prompt, (i) => `${mode}-${now}-${i}`);
+    const plan = configTargets(source, record.nodes, reusable, mode, count, assembled.prompt, (i) => `${mode}-${now}-${i}`, params.size);
     targets = [...plan.reuse, ...plan.add.map((n) => n.id)];
     editCanvas(canvasId, (latest) => ({ nodes: [...latest.nodes, ...plan.add], connections: [...latest.connections, ...plan.connections] }));
     if (!textEdit) setMetadata(canvasId, sourceId, { status: 'loading' });

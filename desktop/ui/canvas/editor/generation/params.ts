@@ -105,6 +105,10 @@ export function effectiveParams(mode: GenerationMode, node: CanvasNode, config: 
   return { ...params, model: ownModel || globalModel || String(defaults.model ?? ''), count: normaliseCount(params.count), seed: normaliseSeed(params.seed) };
 }
 
+/** The effective parameters as the texts the settings panels show. */
+export const paramTexts = (params: EffectiveParams): Record<string, string> =>
+  Object.fromEntries(Object.entries(params).flatMap(([key, value]) => (value === undefined ? [] : [[key, String(value)]])));
+
 /** The configuration a request reads, with the effective parameters in the fields that back them. */
 export function configWithParams(config: AiConfig, mode: GenerationMode, params: EffectiveParams): AiConfig {
   const next: Record<string, unknown> = { ...config, [MODEL_FIELDS[mode]]: params.model };

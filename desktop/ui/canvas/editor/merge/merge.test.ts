@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { makeNode } from '../../documents/nodeTypes';
 import type { CanvasNode } from '../../documents/types';
-import { durationText, fittedVideoBox, mergeInputs, mergeTarget, movedOrder, videoFileId } from './mergeList';
+import { droppedOrder, durationText, fittedVideoBox, mergeInputs, mergeTarget, movedOrder, slotAt, videoFileId } from './mergeList';
 
 const node = (id: string, type: string, metadata: Record<string, unknown> = {}): CanvasNode => makeNode(type, id, { x: 10, y: 20 }, metadata);
 const video = (id: string) => node(id, 'video', { content: `data:video/mp4;${id}`, storageKey: `file:${id}` });
@@ -27,6 +27,22 @@ describe('merge list', () => {
     ['a', -1, ['a', 'b', 'c']],
     ['c', 1, ['a', 'b', 'c']],
   ] as const)('moving %s by %d gives %j', (id, step, expected) => expect(movedOrder(videos, id, step)).toEqual(expected));
+
+  it.each([
+    ['a', 3, ['b', 'c', 'a']],
+    ['c', 0, ['c', 'a', 'b']],
+    ['a', 2, ['b', 'a', 'c']],
+    ['b', 1, ['a', 'b', 'c']],
+    ['b', 2, ['a', 'b', 'c']],
+    ['gone', 0, ['a', 'b', 'c']],
+  ] as const)('dropping %s into gap %d gives %j', (id, slot, expected) => expect(droppedOrder(videos, id, slot)).toEqual(expected));
+
+  it.each([
+    [5, 0],
+    [15, 1],
+    [25, 2],
+    [99, 3],
+  ])('a pointer at y %d is over gap %d of rows centred at 10, 20, 30', (y, slot) => expect(slotAt([10, 20, 30], y)).toBe(slot));
 
   it('reads file ids from keys, then device addresses; others have none', () => {
     expect(videoFileId(video('v1'))).toBe('v1');

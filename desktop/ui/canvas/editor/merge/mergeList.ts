@@ -36,6 +36,19 @@ export function movedOrder(inputs: readonly CanvasNode[], id: string, step: -1 |
   return ids;
 }
 
+/** The gap a dragged row falls into: how many rows have their middle above the pointer. */
+export const slotAt = (rowMiddles: readonly number[], y: number): number => rowMiddles.filter((middle) => middle < y).length;
+
+/** The `mergeOrder` after dropping one input into a gap (0 = first, the count = last). */
+export function droppedOrder(inputs: readonly CanvasNode[], id: string, slot: number): string[] {
+  const ids = inputs.map((n) => n.id);
+  const at = ids.indexOf(id);
+  if (at < 0) return ids;
+  ids.splice(at, 1);
+  ids.splice(Math.max(0, Math.min(ids.length, slot > at ? slot - 1 : slot)), 0, id);
+  return ids;
+}
+
 /** The device file id of a stored video: from its `file:` key, else from its device address. */
 export function videoFileId(node: CanvasNode): string | null {
   const key = node.metadata.storageKey;

@@ -4,14 +4,14 @@ import type { CanvasNode, CanvasRecord } from '../../documents/types';
 import { panelGuard, Pills } from '../../settings/SettingsControls';
 import { Composer } from '../composer/Composer';
 import { inputsOf, resourceKind } from '../generation/inputs';
-import { modeOf, type GenerationMode } from '../generation/params';
+import { effectiveParams, modeOf, paramTexts, type GenerationMode } from '../generation/params';
 import { syncPlaceholders } from '../generation/syncPlaceholders';
 import { stopNode } from '../generation/stop';
 import { useRunningStore } from '../generation/taskRegistry';
 import { updateNode } from '../state/canvasEdits';
 import { useEditorStore } from '../state/editorStore';
 import { ModelSettings, RunButton } from './ModelSettings';
-import { mentionEntries, MODEL_FIELDS } from './panelValues';
+import { canStartConfig, mentionEntries, MODEL_FIELDS } from './panelValues';
 
 const MODES: { value: GenerationMode; label: string }[] = [
   { value: 'image', label: '生图' },
@@ -66,10 +66,18 @@ export function ConfigNodePanel({ record, node, readOnly }: { record: CanvasReco
         entries={mentionEntries(record, node.id)}
         onChange={(text) => write('composerContent', text)}
       />
-      <ModelSettings config={config} mode={mode} model={model} values={values} onChange={write} testId="config-model" />
+      <ModelSettings
+        config={config}
+        mode={mode}
+        model={model}
+        values={values}
+        inherited={paramTexts(effectiveParams(mode, node, config, record.generationDefaults))}
+        onChange={write}
+        testId="config-model"
+      />
       <RunButton
         running={running}
-        disabled={readOnly || !runGeneration}
+        disabled={readOnly || !runGeneration || !canStartConfig(mode, String(node.metadata.composerContent ?? ''), inputsOf(record, node.id))}
         label="开始生成"
         onRun={() => runGeneration?.(record.id, { nodeId: node.id, mode, prompt: String(node.metadata.composerContent ?? '') })}
         onStop={() => void stopNode(record.id, node.id)}

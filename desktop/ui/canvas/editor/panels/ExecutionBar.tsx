@@ -3,7 +3,8 @@ import type { CanvasNode, CanvasRecord } from '../../documents/types';
 import { panelGuard, Pills } from '../../settings/SettingsControls';
 import { Composer } from '../composer/Composer';
 import { inputsOf } from '../generation/inputs';
-import { effectiveParams, generationOf, modeOf, ownValues, type NodeGeneration } from '../generation/params';
+import { effectiveParams, generationOf, modeOf, ownValues, paramTexts, type NodeGeneration } from '../generation/params';
+import { emptyNodeBox } from '../generation/presize';
 import { stopNode } from '../generation/stop';
 import { useRunningStore } from '../generation/taskRegistry';
 import { MergeBody } from '../merge/MergeBody';
@@ -26,13 +27,20 @@ export function ExecutionBar({ record, node, readOnly }: { record: CanvasRecord;
   const mode = modeOf(node);
   const generation = generationOf(node.metadata);
   const own = ownValues(node) as Record<string, string | undefined>;
-  const model = effectiveParams(mode, node, config, record.generationDefaults).model;
+  const effective = effectiveParams(mode, node, config, record.generationDefaults);
+  const model = effective.model;
   const videoFunction = mode === 'video' ? String(node.metadata.videoFunction || 'generate') : 'generate';
   const writeGeneration = (next: NodeGeneration) => {
     if (!readOnly) updateNode(record.id, node.id, (n) => ({ ...n, metadata: { ...n.metadata, generation: next } }));
   };
+  // a new size reshapes the node while it is still empty
   const override = (field: string, value: string) => {
-    if (own[field] !== value) writeGeneration(withOverride(generationOf(node.metadata), field, value));
+    if (readOnly || own[field] === value) return;
+    updateNode(record.id, node.id, (n) => {
+      const next = { ...n, metadata: { ...n.metadata, generation: withOverride(generationOf(n.metadata), field, value) } };
+      const box = field === 'size' ? emptyNodeBox(next, effectiveParams(mode, next, config, record.generationDefaults).size) : null;
+      return box ? { ...next, ...box } : next;
+    });
   };
   const prompt = generation.prompt ?? '';
   const blocked = videoFunction === 'tailframe' || (!prompt.trim() && inputsOf(record, node.id).length === 0);
@@ -59,7 +67,7 @@ export function ExecutionBar({ record, node, readOnly }: { record: CanvasRecord;
         <>
           <Composer value={prompt} entries={mentionEntries(record, node.id)} onChange={(text) => text !== prompt && writeGeneration({ ...generationOf(node.metadata), prompt: text })} />
           {videoFunction === 'tailframe' && <p className="text-xs text-[var(--ic-muted)]">取上游视频尾帧续镜(即将支持)</p>}
-          <ModelSettings config={config} mode={mode} model={model} values={own} onChange={override} testId="execution-model" />
+          <ModelSettings config={config} mode={mode} model={model} values={own} inherited={paramTexts(effective)} onChange={override} testId="execution-model" />
           <RunButton
             running={running}
             disabled={readOnly || !runGeneration || blocked}

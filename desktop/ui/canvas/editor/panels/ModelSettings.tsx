@@ -2,7 +2,9 @@
 import { ModelPicker } from '../../ai/ModelPicker';
 import { modelLimits, resolveChannel } from '../../ai/models';
 import type { AiConfig } from '../../ai/types';
+import { AudioSettingsPanel } from '../../settings/AudioSettingsPanel';
 import { ImageSettingsPanel } from '../../settings/ImageSettingsPanel';
+import { TextSettingsPanel } from '../../settings/TextSettingsPanel';
 import { VideoSettingsPanel } from '../../settings/VideoSettingsPanel';
 import type { GenerationMode } from '../generation/params';
 import { nodeVideoField, videoValues } from './videoFields';
@@ -12,12 +14,14 @@ interface ModelSettingsProps {
   mode: GenerationMode;
   model: string;
   values: Record<string, string | undefined>;
+  /** What applies where the node sets nothing (text and audio show it). */
+  inherited: Record<string, string | undefined>;
   onChange(field: string, value: string): void;
   testId: string;
 }
 
-/** The model picker and, for image and video, the settings within that model's limits. */
-export function ModelSettings({ config, mode, model, values, onChange, testId }: ModelSettingsProps) {
+/** The model picker and the mode's settings; image and video within that model's limits. */
+export function ModelSettings({ config, mode, model, values, inherited, onChange, testId }: ModelSettingsProps) {
   const limits = model ? modelLimits(config, model) : undefined;
   return (
     <>
@@ -33,6 +37,8 @@ export function ModelSettings({ config, mode, model, values, onChange, testId }:
           showTitle={false}
         />
       )}
+      {mode === 'text' && <TextSettingsPanel values={{ ...inherited, ...values }} onChange={onChange} />}
+      {mode === 'audio' && <AudioSettingsPanel values={{ ...inherited, ...values }} onChange={onChange} />}
     </>
   );
 }

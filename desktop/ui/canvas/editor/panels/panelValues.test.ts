@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
+import { makeNode } from '../../documents/nodeTypes';
 import { generationOf } from '../generation/params';
-import { overrideCount, withOverride } from './panelValues';
+import { canStartConfig, overrideCount, withOverride } from './panelValues';
 
 describe('execution bar overrides', () => {
   it.each([
@@ -18,4 +19,21 @@ describe('execution bar overrides', () => {
     expect(generationOf({ generation: 'x' })).toEqual({});
     expect(generationOf({ generation: { prompt: 'a' } })).toEqual({ prompt: 'a' });
   });
+});
+
+describe('config node start', () => {
+  const inputs = {
+    none: [],
+    picture: [makeNode('image', 'p', { x: 0, y: 0 }, { content: 'data:x' })],
+    text: [makeNode('text', 't', { x: 0, y: 0 }, { content: '台词' })],
+  };
+  it.each([
+    ['image', '一只猫', 'none', true],
+    ['image', '  ', 'none', false],
+    ['image', '', 'picture', true],
+    ['video', '', 'text', true],
+    ['audio', '', 'picture', false],
+    ['audio', '', 'text', true],
+    ['text', '', 'none', false],
+  ] as const)('%s mode, prompt %j, input %s: %s', (mode, prompt, input, allowed) => expect(canStartConfig(mode, prompt, inputs[input])).toBe(allowed));
 });

@@ -1,7 +1,7 @@
-import type { CanvasRecord } from '../../documents/types';
+import type { CanvasNode, CanvasRecord } from '../../documents/types';
 import type { MentionEntry } from '../composer/tokens';
 import { inputLabels, mentionInputs, resourceKind } from '../generation/inputs';
-import type { NodeGeneration } from '../generation/params';
+import type { GenerationMode, NodeGeneration } from '../generation/params';
 import { inputText } from '../generation/promptAssembly';
 
 /** The configuration field of each mode's default model. */
@@ -27,3 +27,9 @@ export function withOverride(generation: NodeGeneration, field: string, value: s
 }
 
 export const overrideCount = (generation: NodeGeneration): number => Object.keys(generation.paramsOverride ?? {}).length;
+
+/** A config node starts with a prompt; without one, speech needs a text input and the other modes any input. */
+export function canStartConfig(mode: GenerationMode, prompt: string, inputs: readonly CanvasNode[]): boolean {
+  if (prompt.trim()) return true;
+  return mode === 'audio' ? inputs.some((n) => resourceKind(n) === 'text') : inputs.length > 0;
+}
