@@ -1,4 +1,4 @@
-// Intake of the video workbench's reference files: kind, byte limits, room per group, audio lengths.
+// Reference files of the workbenches: kind, byte limits, room per group, audio lengths, order.
 
 export type ReferenceKind = 'image' | 'video' | 'audio';
 
@@ -69,4 +69,14 @@ export function filterAudioByLength<T extends { durationMs: number }>(held: read
     kept.push(clip);
   }
   return { kept, dropped: kept.length < added.length };
+}
+
+/** The list with the item of `id` swapped with its neighbour; unchanged at either end or when absent. */
+export function moveById<T extends { id: string }>(items: readonly T[], id: string, step: -1 | 1): T[] {
+  const list = [...items];
+  const at = list.findIndex((item) => item.id === id);
+  const to = at + step;
+  if (at < 0 || to < 0 || to >= list.length) return list;
+  [list[at], list[to]] = [list[to], list[at]];
+  return list;
 }
