@@ -1,12 +1,11 @@
 // "/image": prompt, reference pictures, the global image settings, parallel results and the records.
-import { useEffect, useState } from 'react';
+import { useEffect } from 'react';
 import { notices } from '../../shell/state/toasts';
 import { saveFileAs } from '../../shared/files/saveFile';
-import { useAiConfig, useAiConfigStore } from '../ai/configStore';
+import { useAiConfig } from '../ai/configStore';
 import { modelDisplayLabel } from '../ai/models';
 import { assetStore } from '../assets/deviceAssets';
-import { buttonClass, primaryClass, smallButtonClass } from '../pages/PageDialog';
-import { PromptLibraryPicker } from '../pages/PromptLibraryPicker';
+import { smallButtonClass } from '../pages/PageDialog';
 import { readClipboardPictures } from './clipboardPictures';
 import { Elapsed } from './Elapsed';
 import type { ImageRecord, StoredPicture } from './imageRecords';
@@ -28,6 +27,7 @@ import { durationText } from './recordText';
 import { RecordsPanel } from './RecordsPanel';
 import { ReferenceGroup } from './ReferenceGroup';
 import { useStudioCommand } from './useStudioCommand';
+import { WorkbenchPage } from './WorkbenchPage';
 
 async function addToAssets(picture: StoredPicture, index: number, prompt: string) {
   await assetStore.getState().addAsset({ kind: 'image', title: `生成结果 ${index + 1}`, coverUrl: '', tags: [], source: '生图工作台', data: { dataUrl: picture.storageKey ? '' : picture.dataUrl, storageKey: picture.storageKey, width: picture.width, height: picture.height, bytes: picture.bytes, mimeType: picture.mimeType }, metadata: { source: 'image-page', prompt } });
@@ -145,50 +145,24 @@ export default function ImageWorkbench() {
   const ai = useAiConfig();
   const prompt = useImageWorkbench((state) => state.prompt);
   const running = useImageWorkbench((state) => state.running);
-  const [picking, setPicking] = useState(false);
   useEffect(() => void loadImageRecords().catch(() => undefined), []);
   const start = async () => {
     const outcome = await startImageRun();
     if ('refused' in outcome) notices.error(outcome.refused);
   };
   return (
-    <div data-testid="image-workbench" className="h-full overflow-y-auto">
-      <div className="mx-auto flex max-w-6xl flex-col gap-6 px-6 py-8 lg:flex-row">
-        <main className="flex min-w-0 flex-1 flex-col gap-4">
-          <h1 className="text-2xl font-bold">生图工作台</h1>
-          <label className="flex flex-col gap-1 text-sm">
-            <span className="flex items-center gap-2">
-              提示词
-              <button type="button" className={`${smallButtonClass} ml-auto`} onClick={() => setPicking(true)}>
-                查看提示词库
-              </button>
-            </span>
-            <textarea
-              data-testid="image-prompt"
-              rows={4}
-              className="rounded-md border border-input bg-background px-3 py-2"
-              placeholder="描述画面主体、风格、构图、光线和用途"
-              value={prompt}
-              onChange={(event) => useImageWorkbench.setState({ prompt: event.target.value })}
-            />
-          </label>
-          <References />
-          <div className="flex flex-wrap items-center gap-2 text-sm">
-            <span data-testid="image-settings-summary" className="text-muted-foreground">
-              {[modelDisplayLabel(ai, ai.imageModel) || '未选择模型', ai.size || 'auto', ai.quality || 'auto'].join(' · ')}
-            </span>
-            <button type="button" className={buttonClass} onClick={() => useAiConfigStore.getState().openConfigDialog()}>
-              调整
-            </button>
-            <button type="button" className={`${primaryClass} ml-auto`} disabled={running} onClick={() => void start()}>
-              {running ? '生成中' : '开始生成'}
-            </button>
-          </div>
-          <Results />
-        </main>
-        <ImageRecords />
-      </div>
-      {picking && <PromptLibraryPicker onUse={(text) => useImageWorkbench.setState({ prompt: text })} onClose={() => setPicking(false)} />}
-    </div>
+    <WorkbenchPage
+      kind="image"
+      heading="生图工作台"
+      prompt={prompt}
+      placeholder="描述画面主体、风格、构图、光线和用途"
+      onPrompt={(text) => useImageWorkbench.setState({ prompt: text })}
+      references={<References />}
+      summary={[modelDisplayLabel(ai, ai.imageModel) || '未选择模型', ai.size || 'auto', ai.quality || 'auto'].join(' · ')}
+      running={running}
+      onStart={() => void start()}
+      result={<Results />}
+      records={<ImageRecords />}
+    />
   );
 }

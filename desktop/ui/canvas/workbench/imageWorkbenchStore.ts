@@ -3,14 +3,16 @@ import { create } from 'zustand';
 import { nanoid } from 'nanoid';
 import { imgSrc } from '../../shell/api';
 import { notices } from '../../shell/state/toasts';
-import { blobDataUrl, dataUrlBlob } from '../../shared/dataUrl';
+import { dataUrlBlob } from '../../shared/dataUrl';
 import { readAiConfig, useAiConfigStore } from '../ai/configStore';
 import { isAiConfigReady } from '../ai/models';
 import { editImages, generateImages } from '../generation/images';
 import { storeMedia } from '../storage/media';
+import { writeConfig } from './configWrites';
 import { buildImageRecord, imageConfigWrites, readImageRecord, storedImageRecord, type ImageRecord, type ReferencePicture, type StoredPicture } from './imageRecords';
 import { recordList } from './recordList';
 import { IMAGE_LOGS, recordStore } from './recordStore';
+import { readPictures } from './referenceFiles';
 import { moveById } from './references';
 import type { RunOutcome } from './studioCommand';
 import type { WorkbenchRun } from './useStudioCommand';
@@ -48,14 +50,12 @@ export const loadImageRecords = (): Promise<void> => {
   return logs.load((value) => readImageRecord(value, imgSrc, now));
 };
 
-export async function addReferenceFiles(files: readonly Blob[], name = (i: number) => `图片${i + 1}`): Promise<number> {
-  const pictures = files.filter((file) => file.type.startsWith('image/'));
-  const added: ReferencePicture[] = [];
-  for (const [i, file] of pictures.entries()) {
-    const dataUrl = await blobDataUrl(file);
-    const stored = await storeMedia(file, 'image').catch(() => null);
-    added.push({ id: nanoid(), name: (file as File).name || name(get().references.length + i), type: file.type, dataUrl, storageKey: stored?.storageKey });
-  }
+export async function addReferenceFiles(files: readonly Blob[]): Promise<number> {
+  const held = get().references.length;
+  const added = await readPictures(
+    files.filter((file) => file.type.startsWith('image/')),
+    (i) => `图片${held + i + 1}`,
+  );
   set({ references: [...get().references, ...added] });
   return added.length;
 }
@@ -136,8 +136,7 @@ export async function retrySlot(index: number): Promise<void> {
 
 /** Reopening a record: prompt, references and results return; its settings go back into the configuration. */
 export function reopenRecord(record: ImageRecord): void {
-  const config = useAiConfigStore.getState();
-  for (const [field, value] of Object.entries(imageConfigWrites(record))) if (value) config.updateConfig(field as 'size', value);
+  writeConfig(imageConfigWrites(record));
   const failures: ResultSlot[] = Array.from({ length: record.failCount }, () => ({ state: 'failed', error: '生成失败' }));
   set({ prompt: record.prompt, references: record.references, slots: [...record.images.map((value): ResultSlot => ({ state: 'done', value })), ...failures] });
 }

@@ -35,25 +35,21 @@ export interface Intake<T> {
   messages: string[];
 }
 
-/**
- * Sorts new files by kind before anything is read: unsupported ones and those over the byte limits
- * are dropped with their message, and each group keeps only as many as it has room for.
- */
-export function sortReferences<T extends FileFacts>(files: readonly T[], held: Record<ReferenceKind, number>): Intake<T> {
+/** Sorts new files by kind before anything is read: unsupported ones and those over the byte limits are dropped with their message. */
+export function sortReferences<T extends FileFacts>(files: readonly T[]): Intake<T> {
   const accepted: Record<ReferenceKind, T[]> = { image: [], video: [], audio: [] };
   const messages = new Set<string>();
   for (const file of files) {
     const kind = referenceKind(file);
-    if (!kind) {
-      messages.add(UNSUPPORTED_TEXT);
-      continue;
-    }
-    const limit = REFERENCE_LIMITS[kind];
-    if (file.size > limit.bytes) messages.add(limit.tooBig);
-    else if (held[kind] + accepted[kind].length < limit.count) accepted[kind].push(file);
+    if (!kind) messages.add(UNSUPPORTED_TEXT);
+    else if (file.size > REFERENCE_LIMITS[kind].bytes) messages.add(REFERENCE_LIMITS[kind].tooBig);
+    else accepted[kind].push(file);
   }
   return { accepted, messages: [...messages] };
 }
+
+/** As many of `added` as the group still has room for beside the `held` ones. */
+export const withinRoom = <T>(kind: ReferenceKind, held: number, added: readonly T[]): T[] => added.slice(0, Math.max(0, REFERENCE_LIMITS[kind].count - held));
 
 export const AUDIO_MIN_MS = 2000;
 export const AUDIO_MAX_MS = 15000;

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { buildImageRecord, imageConfigWrites, readImageRecord, storedImageRecord, type ImageRun } from './imageRecords';
 import { newestFirst } from './recordList';
 import { durationText, recordTime, recordTitle } from './recordText';
-import { AUDIO_LENGTH_TEXT, filterAudioByLength, moveById, referenceKind, sortReferences, UNSUPPORTED_TEXT } from './references';
+import { AUDIO_LENGTH_TEXT, filterAudioByLength, moveById, referenceKind, sortReferences, UNSUPPORTED_TEXT, withinRoom } from './references';
 
 const MB = 1024 * 1024;
 
@@ -84,11 +84,14 @@ describe('reference intake', () => {
   ])('%j is %s', (facts, kind) => expect(referenceKind(facts)).toBe(kind));
 
   it('drops oversized and unsupported files and keeps only the room left per group', () => {
-    const files = [file('big.mp4', 'video/mp4', 201 * MB), file('a.mp4', 'video/mp4'), file('b.mp4', 'video/mp4'), file('x.txt', 'text/plain'), file('p.png', 'image/png', 31 * MB)];
-    const intake = sortReferences(files, { image: 0, video: 2, audio: 0 });
-    expect(intake.accepted.video.map((f) => f.name)).toEqual(['a.mp4']);
+    const files = [file('big.mp4', 'video/mp4', 201 * MB), file('a.mp4', 'video/mp4'), file('b.mp4', 'video/mp4'), file('x.txt', 'text/plain'), file('p.png', 'image/png', 31 * MB), file('s.wav', 'audio/wav', 16 * MB)];
+    const intake = sortReferences(files);
+    expect(intake.accepted.video.map((f) => f.name)).toEqual(['a.mp4', 'b.mp4']);
     expect(intake.accepted.image).toEqual([]);
-    expect(intake.messages).toEqual(['已忽略超过 200MB 的参考视频', UNSUPPORTED_TEXT, '已忽略超过 30MB 的参考图']);
+    expect(intake.messages).toEqual(['已忽略超过 200MB 的参考视频', UNSUPPORTED_TEXT, '已忽略超过 30MB 的参考图', '已忽略超过 15MB 的参考音频']);
+    expect(withinRoom('video', 2, intake.accepted.video).map((f) => f.name)).toEqual(['a.mp4']);
+    expect(withinRoom('image', 9, ['x'])).toEqual([]);
+    expect(withinRoom('audio', 0, [1, 2, 3, 4])).toEqual([1, 2, 3]);
   });
 
   it('keeps three of four 5 s clips and always drops a 1.5 s one', () => {
