@@ -1,5 +1,5 @@
 // "/image": prompt, reference pictures, the global image settings, parallel results and the records.
-import { useEffect } from 'react';
+import { lazy, Suspense, useEffect, useState } from 'react';
 import { notices } from '../../shell/state/toasts';
 import { saveFileAs } from '../../shared/files/saveFile';
 import { useAiConfig } from '../ai/configStore';
@@ -21,6 +21,7 @@ import {
   resultAsReference,
   retrySlot,
   startImageRun,
+  takeAsset,
   useImageWorkbench,
 } from './imageWorkbenchStore';
 import { durationText } from './recordText';
@@ -140,6 +141,24 @@ function ImageRecords() {
   );
 }
 
+const AssetPickerDialog = lazy(() => import('../chrome/AssetPicker').then((module) => ({ default: module.AssetPickerDialog })));
+
+function AssetPickerButton() {
+  const [open, setOpen] = useState(false);
+  return (
+    <>
+      <button type="button" className={smallButtonClass} onClick={() => setOpen(true)}>
+        查看我的资产
+      </button>
+      {open && (
+        <Suspense fallback={null}>
+          <AssetPickerDialog onPick={takeAsset} onClose={() => setOpen(false)} />
+        </Suspense>
+      )}
+    </>
+  );
+}
+
 export default function ImageWorkbench() {
   useStudioCommand('image', imageWorkbenchRun);
   const ai = useAiConfig();
@@ -157,6 +176,7 @@ export default function ImageWorkbench() {
       prompt={prompt}
       placeholder="描述画面主体、风格、构图、光线和用途"
       onPrompt={(text) => useImageWorkbench.setState({ prompt: text })}
+      pickers={<AssetPickerButton />}
       references={<References />}
       summary={[modelDisplayLabel(ai, ai.imageModel) || '未选择模型', ai.size || 'auto', ai.quality || 'auto'].join(' · ')}
       running={running}

@@ -7,11 +7,13 @@ import { dataUrlBlob } from '../../shared/dataUrl';
 import { readAiConfig, useAiConfigStore } from '../ai/configStore';
 import { isAiConfigReady } from '../ai/models';
 import { editImages, generateImages } from '../generation/images';
+import type { Asset } from '../assets/types';
 import { storeMedia } from '../storage/media';
 import { writeConfig } from './configWrites';
 import { buildImageRecord, imageConfigWrites, readImageRecord, storedImageRecord, type ImageRecord, type ReferencePicture, type StoredPicture } from './imageRecords';
 import { recordList } from './recordList';
 import { IMAGE_LOGS, recordStore } from './recordStore';
+import { pickedAsset } from './pickedAsset';
 import { readPictures } from './referenceFiles';
 import { moveById } from './references';
 import type { RunOutcome } from './studioCommand';
@@ -162,3 +164,11 @@ export const imageWorkbenchRun: WorkbenchRun<RunRefusal> = {
   start: () => startImageRun(),
   refusalText: (refusal) => TASK_REFUSAL[refusal],
 };
+
+/** One of my assets taken from the picker: a text becomes the prompt, a picture a reference. */
+export function takeAsset(asset: Asset): void {
+  const picked = pickedAsset(asset, imgSrc);
+  if ('refused' in picked) notices.error(picked.refused);
+  else if ('prompt' in picked) set({ prompt: picked.prompt });
+  else set({ references: [...get().references, { id: nanoid(), ...picked.reference }] });
+}

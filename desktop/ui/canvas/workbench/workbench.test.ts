@@ -265,3 +265,19 @@ describe('video run settings', () => {
     expect(referenceVideoRefusal([{ ...fine, width: 200 }])).toBe(`视频1 宽高需要在 300-6000px 之间。${VIDEO_RULES_TEXT}`);
   });
 });
+
+describe('an asset picked on the image workbench', () => {
+  const asset = (kind: string, data: Record<string, unknown>, title = '素材') => ({ id: 'a', kind, title, coverUrl: '', tags: [], source: '', createdAt: '', updatedAt: '', data }) as never;
+  const show = (key: string) => `shown:${key}`;
+
+  it.each([
+    [asset('text', { content: '赛博朋克城市' }), { prompt: '赛博朋克城市' }],
+    [asset('image', { storageKey: 'file:p', mimeType: 'image/jpeg' }), { reference: { name: '素材', type: 'image/jpeg', dataUrl: 'shown:file:p', storageKey: 'file:p' } }],
+    [asset('image', { dataUrl: 'data:image/png;base64,AA' }, ''), { reference: { name: '图片', type: 'image/png', dataUrl: 'data:image/png;base64,AA', storageKey: undefined } }],
+    [asset('video', { storageKey: 'file:v' }), { refused: '生图工作台只能使用文本或图片资产' }],
+    [asset('image', {}), { refused: '这张图片资产没有内容' }],
+  ])('%#: %j', async (picked, expected) => {
+    const { pickedAsset } = await import('./pickedAsset');
+    expect(pickedAsset(picked, show)).toEqual(expected);
+  });
+});
