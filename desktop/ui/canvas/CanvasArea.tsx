@@ -64,7 +64,7 @@ export default function CanvasArea() {
       </Router>
       <ConfigDialog />
       <ImageToolSlot />
-      <AgentPanelSlot />
+      <AgentPanelSlot navigate={location.navigate} />
     </div>
   );
 }

@@ -49,7 +49,10 @@ export default function AgentPanel({ tools, deps = deviceTurnDeps, loadAgents = 
   useEffect(() => {
     loadAgents().then(setAgents, () => setAgents([]));
   }, [loadAgents]);
-  useEffect(() => list.current?.scrollTo?.({ top: list.current.scrollHeight, behavior: 'smooth' }), [messages]);
+  // scrollTo answers a promise in newer engines: never hand it to React as the effect's clean-up
+  useEffect(() => {
+    void list.current?.scrollTo?.({ top: list.current.scrollHeight, behavior: 'smooth' });
+  }, [messages]);
 
   const patch = (id: string, change: (message: PanelMessage) => PanelMessage) =>
     setMessages((all) => all.map((message) => (message.id === id ? change(message) : message)));

@@ -2,15 +2,12 @@
 // opens by itself when the editor was opened with an agent mode.
 import { lazy, Suspense, useEffect, useState } from 'react';
 import { useEditorStore } from '../editor/state/editorStore';
-import type { ToolRunner } from './agentTurn';
 import { PANEL_MOTION_MS, useAgentPanel } from './panelStore';
 
-const AgentPanel = lazy(() => import('./AgentPanel'));
+const PagePanel = lazy(() => import('./PagePanel'));
 
-/** No page tools are offered yet: every call is answered as an unknown tool. */
-const NO_TOOLS: ToolRunner = { catalogue: [], run: () => undefined };
-
-export function AgentPanelSlot() {
+/** `navigate` moves the area's own router (site tools open the studios). */
+export function AgentPanelSlot({ navigate }: { navigate: (path: string) => void }) {
   const open = useAgentPanel((state) => state.panelOpen);
   const requested = useEditorStore((state) => state.agentPanelRequested);
   const [mounted, setMounted] = useState(false);
@@ -32,7 +29,7 @@ export function AgentPanelSlot() {
       }}
     >
       <Suspense fallback={null}>
-        <AgentPanel tools={NO_TOOLS} />
+        <PagePanel navigate={navigate} />
       </Suspense>
     </div>
   );

@@ -13,8 +13,8 @@ export interface ToolDefinition {
 
 export interface ToolRunner {
   catalogue: readonly ToolDefinition[];
-  /** The tool's result, or undefined when it is no tool of this page. */
-  run(name: string, args: unknown): Promise<unknown> | undefined;
+  /** The tool's result, or undefined when it is no tool of this page; `snapshot` is the turn's canvas. */
+  run(name: string, args: unknown, snapshot?: unknown): Promise<unknown> | undefined;
 }
 
 export interface TurnDeps {
@@ -56,9 +56,9 @@ const textField = (data: unknown, name: string): string | undefined => {
 };
 
 /** A tool's answer: its result, an unknown name's error, or a thrown failure's message. */
-export async function runTool(tools: ToolRunner, name: string, args: unknown): Promise<unknown> {
+export async function runTool(tools: ToolRunner, name: string, args: unknown, snapshot?: unknown): Promise<unknown> {
   try {
-    const running = tools.run(name, args);
+    const running = tools.run(name, args, snapshot);
     return running === undefined ? { error: `未知工具: ${name}` } : await running;
   } catch (error) {
     return { error: error instanceof Error ? error.message : String(error) };
@@ -81,7 +81,7 @@ export function runAgentTurn(input: string, options: TurnOptions, tools: ToolRun
     const name = textField(data, 'name') ?? '';
     const args = field(data, 'args');
     callbacks.onToolStart(name, args);
-    const result = await runTool(tools, name, args);
+    const result = await runTool(tools, name, args, options.snapshot);
     callbacks.onToolEnd(name, result);
     const body = { session_id: textField(data, 'session_id') ?? sessionId, call_id: field(data, 'call_id'), result: result === undefined ? 'null' : JSON.stringify(result) };
     await deps.post(TOOL_RESULT_PATH, body).catch(() => undefined);

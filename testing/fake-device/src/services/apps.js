@@ -214,10 +214,33 @@ function bridgeBinary(ctx) {
   sendText(ctx.res, 200, Buffer.from([0x89, 0x50, 0x4e, 0x47]), { 'Content-Type': 'image/png' });
 }
 
+/**
+ * One event block of a scripted agent stream. `data` (JSON unless a string) is cut into `lines`
+ * data lines, so the reader must join them; no `event` gives a block without an "event:" line.
+ */
+export function agentEvent(event, data, lines = 1) {
+  const text = typeof data === 'string' ? data : JSON.stringify(data);
+  const size = Math.ceil(text.length / lines);
+  const parts = Array.from({ length: lines }, (_, i) => text.slice(i * size, (i + 1) * size));
+  return `${event ? `event: ${event}\n` : ''}${parts.map((part) => `data: ${part}`).join('\n')}\n\n`;
+}
+
+/** A scripted turn: `area.agentScript` lists blocks (texts) and `{ hold: true }` to keep the stream open. */
+function scriptedStream(ctx, script) {
+  const data = area(ctx);
+  data.agentTurns = [...(data.agentTurns ?? []), ctx.json];
+  for (const step of script) {
+    if (typeof step === 'string') ctx.res.write(step);
+    else if (step?.hold) return;
+  }
+  ctx.res.end();
+}
+
 function agentStream(ctx) {
   const input = ctx.json?.input;
   if (input === 'fail') return json(ctx, { error: 'agent down' }, 502);
   ctx.res.writeHead(200, { 'Content-Type': 'text/event-stream', 'Cache-Control': 'no-cache' });
+  if (area(ctx).agentScript) return scriptedStream(ctx, area(ctx).agentScript);
   ctx.res.write('event: session\ndata: {"session_id":"s1"}\n\n');
   ctx.res.write('event: delta\ndata: {"text":"你好"}\n\n');
   if (input === 'hang') return; // left open until the client cancels
@@ -226,8 +249,22 @@ function agentStream(ctx) {
 }
 
 function toolResult(ctx, appId) {
+  const data = area(ctx);
+  data.toolResults = [...(data.toolResults ?? []), ctx.json];
   json(ctx, { ok: true, app: appId, session_id: ctx.json?.session_id, call_id: ctx.json?.call_id });
 }
+
+function cancelTurn(ctx) {
+  const data = area(ctx);
+  data.agentCancels = [...(data.agentCancels ?? []), ctx.json];
+  json(ctx, { ok: true });
+}
+
+/** The device's agents; the master agent is listed too, the canvas hides it. */
+const DEFAULT_AGENTS = [
+  { id: 'painter', name: '画师小鹿', role: 'worker' },
+  { id: 'boss', name: 'BOSS', role: 'master' },
+];
 
 // ---- message links ---------------------------------------------------------------------------
 
@@ -360,7 +397,8 @@ export const appsRoutes = [
   // app-token routes: the fake checks the app token itself
   { method: 'POST', path: '/api/app-bridge/agent/stream', handler: withApp(agentStream), open: true },
   { method: 'POST', path: '/api/app-bridge/agent/stream/tool-result', handler: withApp(toolResult), open: true },
-  { method: 'POST', path: '/api/app-bridge/agent/stream/cancel', handler: withApp((ctx) => json(ctx, { ok: true })), open: true },
+  { method: 'POST', path: '/api/app-bridge/agent/stream/cancel', handler: withApp(cancelTurn), open: true },
+  { method: 'GET', path: '/api/app-bridge/agents', handler: withApp((ctx) => json(ctx, area(ctx).agents ?? DEFAULT_AGENTS)), open: true },
   { method: 'POST', path: '/api/app-bridge/upload', handler: withApp(bridgeUpload), open: true },
   { method: 'POST', path: '/api/app-bridge/files', handler: withApp(bridgeUpload), open: true },
   { method: 'GET', path: '/api/app-bridge/binary', handler: withApp(bridgeBinary), open: true },

@@ -1,0 +1,126 @@
+// The canvas agent panel against scripted agent streams on the fake device: streamed text, tool
+// chips, page tools that change the open canvas and the assets, their results and cancellation.
+import assert from 'node:assert/strict';
+import { canvasNode, canvasRecord } from '@quillmar/fake-device/demo/canvas.js';
+import { agentEvent } from '@quillmar/fake-device/services/apps.js';
+import { filesData } from '@quillmar/fake-device/services/files.js';
+import { openCanvas, PANEL_CLOSED } from '../canvasKit.mjs';
+import { waitFor } from '../harness.mjs';
+
+const appsArea = (h) => h.fake.state.appsArea;
+const script = (h, steps) => {
+  h.fake.state.appsArea = { ...(h.fake.state.appsArea ?? {}), agentScript: steps };
+};
+const call = (name, args, id) => agentEvent('site_tool_call', { name, args, call_id: id });
+
+async function openPanel(h, record, options = {}) {
+  const opened = await openCanvas(h, record, { beforeLoad: PANEL_CLOSED, ...options });
+  await opened.page.getByRole('button', { name: 'Agent', exact: true }).click();
+  await opened.page.getByTestId('agent-panel').waitFor();
+  return opened;
+}
+
+async function send(page, text) {
+  await page.getByTestId('agent-input').fill(text);
+  await page.getByRole('button', { name: '发送' }).click();
+}
+
+const resultOf = (h, id) => {
+  const posted = (appsArea(h).toolResults ?? []).find((r) => r.call_id === id);
+  return posted && { session: posted.session_id, result: JSON.parse(posted.result) };
+};
+
+export const tests = [
+  {
+    name: 'canvas agent: a scripted turn streams text, runs page tools that change the canvas and assets, and answers each call',
+    async run(h) {
+      const record = canvasRecord('agent-tools', '智能体画布', [canvasNode('t', 'text', 0, 0, 200, 120, '文', { content: 'x' })]);
+      const { page } = await openPanel(h, record, { configured: true });
+      script(h, [
+        agentEvent('session', { session_id: 's1' }),
+        agentEvent('chat', { type: 'assistant.delta', text: '好的，我来画。' }, 3),
+        agentEvent('', { type: 'assistant.delta', text: '没有事件名的块不算' }),
+        call('canvas_add_text', { text: '海边日落', x: 400, y: 60 }, 'c1'),
+        call('canvas_generate_image', { prompt: '赛博朋克城市' }, 'c2'),
+        call('assets_add', { kind: 'text', title: '口号', content: '向海而生' }, 'c3'),
+        call('x', {}, 'c4'),
+        agentEvent('chat', { type: 'assistant.delta', text: '完成' }),
+      ]);
+      await send(page, '画一张城市图');
+
+      const answer = page.getByTestId('agent-message-assistant');
+      await answer.getByText('好的，我来画。完成').waitFor();
+      const chips = answer.getByTestId('agent-tool-chip');
+      await waitFor(async () => (await chips.count()) === 4 && (await answer.locator('[data-status="done"]').count()) === 4, { what: 'four finished chips' });
+      assert.deepEqual((await chips.allInnerTexts()).map((t) => t.replace(/^\S+\s/, '')), ['canvas_add_text', 'canvas_generate_image', '添加资产', 'x']);
+
+      await waitFor(async () => (appsArea(h).toolResults ?? []).length === 4, { what: 'four tool results posted' });
+      const added = resultOf(h, 'c1');
+      assert.equal(added.session, 's1');
+      assert.equal(added.result.ok, true);
+      await page.locator(`[data-node-id="${added.result.nodeId}"]`).waitFor();
+      const generated = resultOf(h, 'c2').result;
+      assert.deepEqual([generated.mode, generated.note], ['image', '已在画布创建生成配置节点并开始生成(image)']);
+      await page.locator(`[data-node-id="${generated.nodeId}"][data-node-type="config"]`).waitFor();
+      assert.deepEqual(resultOf(h, 'c3').result, { ok: true, id: resultOf(h, 'c3').result.id, kind: 'text' });
+      assert.ok(filesData(h.fake.state).list.some((f) => f.title === '口号' && f.source === 'Agent'));
+      assert.deepEqual(resultOf(h, 'c4'), { session: 's1', result: { error: '未知工具: x' } });
+
+      const [turn] = appsArea(h).agentTurns;
+      assert.equal(turn.input, '画一张城市图');
+      assert.equal(turn.tools.length, 15);
+      assert.equal(JSON.parse(turn.context).projectId, record.id);
+    },
+  },
+  {
+    name: 'canvas agent: canvas_add_storyboard lays the shots out in director mode',
+    async run(h) {
+      const record = canvasRecord('agent-board', '分镜画布', [canvasNode('t', 'text', 0, 0, 200, 120, '文', { content: 'x' })]);
+      const { page } = await openPanel(h, record);
+      const shots = [
+        { description: '清晨的海边', dialogue: '早上好', seconds: 5, shotType: '全景', shotScene: '外景', sceneName: '海边', characters: ['小林'] },
+        { description: '小林转身', seconds: 3, shotType: '近景', shotScene: '外景', sceneName: '海边', characters: ['小林'] },
+      ];
+      script(h, [agentEvent('session', { session_id: 's2' }), call('canvas_add_storyboard', { shots, aspect: '9:16' }, 'b1')]);
+      await send(page, '按剧本铺镜头');
+      await page.getByText('Agent 已按剧本铺出 2 个镜头').waitFor();
+      await waitFor(async () => (await page.locator('[data-node-type="shot"]').count()) === 2, { what: 'two shot nodes' });
+      await waitFor(async () => resultOf(h, 'b1'), { what: 'storyboard result' });
+      const { result } = resultOf(h, 'b1');
+      assert.equal(result.shots, 2);
+      assert.deepEqual(result.characters.map((c) => c.name), ['小林']);
+      assert.match(result.note, /^已在导演台铺出 2 个镜头节点\(画幅=9:16;每镜时长已兜底≥4秒\)。角色节点:小林\(/);
+    },
+  },
+  {
+    name: 'canvas agent: 停止 after the session posts cancel and before it only aborts; master agents hidden; the width is stored',
+    async run(h) {
+      const record = canvasRecord('agent-stop', '停止画布', [canvasNode('t', 'text', 0, 0, 200, 120, '文', { content: 'x' })]);
+      const { page } = await openPanel(h, record);
+      const panel = page.getByTestId('agent-panel');
+      await waitFor(async () => (await panel.getByTestId('agent-picker').locator('option').allInnerTexts()).join() === '通用助手(默认),画师小鹿', { what: 'agents without the master' });
+
+      script(h, [agentEvent('session', { session_id: 's3' }), agentEvent('chat', { type: 'assistant.delta', text: '思考中' }), { hold: true }]);
+      await send(page, '慢慢来');
+      await panel.getByText('思考中').waitFor();
+      await panel.getByRole('button', { name: '停止' }).click();
+      await panel.getByRole('button', { name: '发送' }).waitFor();
+      await waitFor(async () => (appsArea(h).agentCancels ?? []).length === 1, { what: 'cancel posted' });
+      assert.deepEqual(appsArea(h).agentCancels, [{ session_id: 's3' }]);
+
+      script(h, [{ hold: true }]);
+      await send(page, '再来');
+      await waitFor(async () => (appsArea(h).agentTurns ?? []).length === 2, { what: 'second turn reached the device' });
+      await panel.getByRole('button', { name: '停止' }).click();
+      await panel.getByRole('button', { name: '发送' }).waitFor();
+      assert.equal(appsArea(h).agentCancels.length, 1, 'no cancel before a session is known');
+
+      const edge = await panel.getByRole('separator', { name: '调整右侧面板宽度' }).boundingBox();
+      await page.mouse.move(edge.x + 2, edge.y + 200);
+      await page.mouse.down();
+      await page.mouse.move(edge.x - 98, edge.y + 200, { steps: 4 });
+      await page.mouse.up();
+      assert.equal(await page.evaluate(() => localStorage.getItem('canvas-agent-panel-width')), '540');
+    },
+  },
+];
