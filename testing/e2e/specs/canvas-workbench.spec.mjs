@@ -159,6 +159,8 @@ export const tests = [
       assert.equal(await page.getByTestId('video-prompt').inputValue(), '旧的镜头');
       const summary = await page.getByTestId('video-settings-summary').innerText();
       assert.match(summary, /1080p · 12s$/);
+      await page.getByRole('button', { name: '调整' }).click();
+      await visible(page, '[data-testid="video-settings"] [data-testid="video-model-picker"]');
       assert.deepEqual(await h.endTest(), []);
     },
   },

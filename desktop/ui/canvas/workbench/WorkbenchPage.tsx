@@ -1,9 +1,9 @@
 // What both workbenches lay out alike: heading, prompt with its pickers, references, the settings
 // summary with "调整" and "开始生成", the result, and the records beside it.
 import { useState, type ReactNode } from 'react';
-import { useAiConfigStore } from '../ai/configStore';
 import { buttonClass, primaryClass, smallButtonClass } from '../pages/PageDialog';
 import { PromptLibraryPicker } from '../pages/PromptLibraryPicker';
+import { WorkbenchSettings } from './WorkbenchSettings';
 
 interface WorkbenchPageProps {
   kind: 'image' | 'video';
@@ -23,6 +23,7 @@ interface WorkbenchPageProps {
 
 export function WorkbenchPage({ kind, heading, prompt, placeholder, onPrompt, pickers, references, summary, running, onStart, result, records }: WorkbenchPageProps) {
   const [picking, setPicking] = useState(false);
+  const [adjusting, setAdjusting] = useState(false);
   return (
     <div data-testid={`${kind}-workbench`} className="h-full overflow-y-auto">
       <div className="mx-auto flex max-w-6xl flex-col gap-6 px-6 py-8 lg:flex-row">
@@ -52,13 +53,14 @@ export function WorkbenchPage({ kind, heading, prompt, placeholder, onPrompt, pi
             <span data-testid={`${kind}-settings-summary`} className="text-muted-foreground">
               {summary}
             </span>
-            <button type="button" className={buttonClass} onClick={() => useAiConfigStore.getState().openConfigDialog()}>
+            <button type="button" aria-expanded={adjusting} className={buttonClass} onClick={() => setAdjusting(!adjusting)}>
               调整
             </button>
             <button type="button" className={`${primaryClass} ml-auto`} disabled={running} onClick={onStart}>
               {running ? '生成中' : '开始生成'}
             </button>
           </div>
+          {adjusting && <WorkbenchSettings kind={kind} />}
           {result}
         </main>
         {records}
