@@ -160,7 +160,7 @@ export const tests = [
       const summary = await page.getByTestId('video-settings-summary').innerText();
       assert.match(summary, /1080p · 12s$/);
       await page.getByRole('button', { name: '调整' }).click();
-      await visible(page, '[data-testid="video-settings"] [data-testid="video-model-picker"]');
+      await visible(page, '[data-testid="video-workbench-settings"] [data-testid="video-model-picker"]');
       assert.deepEqual(await h.endTest(), []);
     },
   },

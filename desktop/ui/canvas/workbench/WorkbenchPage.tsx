@@ -3,6 +3,7 @@
 import { useState, type ReactNode } from 'react';
 import { buttonClass, primaryClass, smallButtonClass } from '../pages/PageDialog';
 import { PromptLibraryPicker } from '../pages/PromptLibraryPicker';
+import { BottomDrawer } from './BottomDrawer';
 import { WorkbenchSettings } from './WorkbenchSettings';
 
 interface WorkbenchPageProps {
@@ -24,6 +25,7 @@ interface WorkbenchPageProps {
 export function WorkbenchPage({ kind, heading, prompt, placeholder, onPrompt, pickers, references, summary, running, onStart, result, records }: WorkbenchPageProps) {
   const [picking, setPicking] = useState(false);
   const [adjusting, setAdjusting] = useState(false);
+  const [drawer, setDrawer] = useState<'records' | 'settings' | null>(null);
   return (
     <div data-testid={`${kind}-workbench`} className="h-full overflow-y-auto">
       <div className="mx-auto flex max-w-6xl flex-col gap-6 px-6 py-8 lg:flex-row">
@@ -56,6 +58,15 @@ export function WorkbenchPage({ kind, heading, prompt, placeholder, onPrompt, pi
             <button type="button" aria-expanded={adjusting} className={buttonClass} onClick={() => setAdjusting(!adjusting)}>
               调整
             </button>
+            {/* narrow windows keep the records and settings in bottom drawers */}
+            <span className="flex gap-1 lg:hidden">
+              <button type="button" className={buttonClass} onClick={() => setDrawer('records')}>
+                记录
+              </button>
+              <button type="button" className={buttonClass} onClick={() => setDrawer('settings')}>
+                参数
+              </button>
+            </span>
             <button type="button" className={`${primaryClass} ml-auto`} disabled={running} onClick={onStart}>
               {running ? '生成中' : '开始生成'}
             </button>
@@ -63,8 +74,18 @@ export function WorkbenchPage({ kind, heading, prompt, placeholder, onPrompt, pi
           {adjusting && <WorkbenchSettings kind={kind} />}
           {result}
         </main>
-        {records}
+        <div className="hidden lg:flex">{records}</div>
       </div>
+      {drawer === 'records' && (
+        <BottomDrawer title="生成记录" hideTitle testId={`${kind}-records-drawer`} onClose={() => setDrawer(null)}>
+          {records}
+        </BottomDrawer>
+      )}
+      {drawer === 'settings' && (
+        <BottomDrawer title="参数" testId={`${kind}-settings-drawer`} onClose={() => setDrawer(null)}>
+          <WorkbenchSettings kind={kind} />
+        </BottomDrawer>
+      )}
       {picking && <PromptLibraryPicker onUse={onPrompt} onClose={() => setPicking(false)} />}
     </div>
   );

@@ -16,7 +16,7 @@ export function WorkbenchSettings({ kind }: { kind: 'image' | 'video' }) {
   const limits = model ? modelLimits(config, model) : undefined;
   const values = config as unknown as Record<string, string | undefined>;
   return (
-    <div data-testid={`${kind}-settings`} className="flex flex-col gap-3 rounded-lg border border-border p-3">
+    <div data-testid={`${kind}-workbench-settings`} className="flex flex-col gap-3 rounded-lg border border-border p-3">
       <ModelPicker config={config} value={model} capability={kind} onChange={(id) => update(modelField, id)} testId={`${kind}-model-picker`} />
       {kind === 'image' ? (
         <ImageSettingsPanel values={values} onChange={update} limits={limits} showTitle={false} mostImages={MOST_IMAGES} />
