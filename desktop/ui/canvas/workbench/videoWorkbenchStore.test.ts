@@ -85,6 +85,20 @@ describe('video workbench run', () => {
     ]);
   });
 
+  it('a record deleted while its task runs is not written back when the task ends', async () => {
+    kv.set('r1', { id: 'r1', createdAt: 1, prompt: '删掉我', status: '生成中', task: { id: 't1', provider: 'openai', model: 'ch::sora' } });
+    const success = vi.spyOn(notices, 'success');
+    success.mockClear();
+    let finish: (state: unknown) => void = () => undefined;
+    provider.polls = [new Promise((resolve) => (finish = resolve))];
+    await store.loadVideoRecords();
+    await store.deleteVideoRecords(['r1']);
+    finish(done);
+    await vi.waitFor(() => expect(success).toHaveBeenCalledWith('视频已生成'));
+    expect(kv.has('r1')).toBe(false);
+    expect(store.useVideoWorkbench.getState().records).toEqual([]);
+  });
+
   it('reopening writes the record settings back and brings the prompt and references', async () => {
     provider.polls = [done];
     store.useVideoWorkbench.setState({ prompt: '第一次', images: [{ id: 'i', name: 'a.png', type: 'image/png', dataUrl: 'data:a', storageKey: 'file:a' }] });

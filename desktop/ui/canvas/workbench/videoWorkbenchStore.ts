@@ -52,7 +52,10 @@ async function storeClip(result: VideoResult): Promise<StoredClip> {
 const followDeps = {
   query: (task: VideoTask) => queryVideoTask(readAiConfig(), task),
   store: storeClip,
-  save: async (record: VideoRecord) => void (await logs.keep(record)),
+  // a record deleted while its task runs stays deleted
+  save: async (record: VideoRecord) => {
+    if (get().records.some((r) => r.id === record.id)) await logs.keep(record);
+  },
   wait: (ms: number) => wait(ms),
   now: () => Date.now(),
 };
