@@ -30,3 +30,29 @@ export async function openCanvas(h, record, { configured = false, ...options } =
   await showCanvas(opened.page, record.title, { configured });
   return opened;
 }
+
+/** Sets the blocks the fake device streams on the next agent turns (see `agentEvent`). */
+export const scriptAgent = (h, steps) => {
+  h.fake.state.appsArea = { ...(h.fake.state.appsArea ?? {}), agentScript: steps };
+};
+
+/** Opens the agent panel of the open canvas and sends `text` as one turn. */
+export async function askAgent(page, text) {
+  if (!(await page.getByTestId('agent-panel').isVisible())) await page.getByRole('button', { name: 'Agent', exact: true }).click();
+  await page.getByTestId('agent-input').fill(text);
+  await page.getByRole('button', { name: '发送' }).click();
+}
+
+/** The posted answer to the tool call `id`, parsed; undefined until it came. */
+export function toolResult(h, id) {
+  const posted = (h.fake.state.appsArea?.toolResults ?? []).find((r) => r.call_id === id);
+  return posted && JSON.parse(posted.result);
+}
+
+/** The workbench records the page stored in the device's key-value store `store`, parsed. */
+export function storedRecords(h, store) {
+  const kv = h.fake.state.appsArea?.kv?.['infinite-canvas'] ?? {};
+  return Object.entries(kv)
+    .filter(([key]) => key.includes(`${store}::`) && !key.endsWith('__index__'))
+    .map(([, value]) => (typeof value === 'string' ? JSON.parse(value) : value));
+}

@@ -21,6 +21,7 @@ const CanvasRoute = lazy(() => import('./pages/CanvasRoute'));
 const PromptCentrePage = lazy(() => import('./pages/PromptCentrePage'));
 const NotFound = lazy(() => import('./pages/NotFound'));
 const ImageWorkbench = lazy(() => import('./workbench/ImageWorkbench'));
+const VideoWorkbench = lazy(() => import('./workbench/VideoWorkbench'));
 
 function Editor({ params }: { params: { id: string } }) {
   // the open time is measured from the route change, the editor's own chunk included
@@ -56,6 +57,7 @@ export default function CanvasArea() {
           <Route path="/">{() => <Suspense fallback={null}><Landing /></Suspense>}</Route>
           <Route path="/canvas">{() => <Suspense fallback={null}><CanvasRoute /></Suspense>}</Route>
           <Route path="/image">{() => <Suspense fallback={null}><ImageWorkbench /></Suspense>}</Route>
+          <Route path="/video">{() => <Suspense fallback={null}><VideoWorkbench /></Suspense>}</Route>
           <Route path="/prompts">{() => <Suspense fallback={null}><PromptCentrePage /></Suspense>}</Route>
           <Route>{() => <Suspense fallback={null}><NotFound /></Suspense>}</Route>
         </Switch>

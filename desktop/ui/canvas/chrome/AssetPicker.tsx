@@ -1,4 +1,4 @@
-// "选择资产": my assets of the text, image and video kinds, inserted at the view centre.
+// "选择资产": my assets of the text, image and video kinds, inserted at the view centre or handed to the page that asked.
 import { useEffect, useState } from 'react';
 import { useStore } from 'zustand';
 import { assetStore } from '../assets/deviceAssets';
@@ -22,6 +22,11 @@ export function insertAsset(canvasId: string, asset: Asset, centre: { x: number;
 }
 
 export function AssetPicker({ canvasId, centre, onClose }: { canvasId: string; centre(): { x: number; y: number }; onClose(): void }) {
+  return <AssetPickerDialog onPick={(asset) => insertAsset(canvasId, asset, centre())} onClose={onClose} />;
+}
+
+/** The picker itself: a pick closes it. */
+export function AssetPickerDialog({ onPick, onClose }: { onPick(asset: Asset): void; onClose(): void }) {
   const assets = useStore(assetStore, (s) => s.assets);
   const [kind, setKind] = useState<AssetKind | 'all'>('all');
   const [query, setQuery] = useState('');
@@ -52,7 +57,7 @@ export function AssetPicker({ canvasId, centre, onClose }: { canvasId: string; c
                 type="button"
                 className="mt-auto rounded bg-primary px-2 py-1 text-primary-foreground"
                 onClick={() => {
-                  insertAsset(canvasId, asset, centre());
+                  onPick(asset);
                   onClose();
                 }}
               >

@@ -1,5 +1,6 @@
 // Image workbench records as stored in "image_generation_logs" and as read back for the list.
 import { recordTime, recordTitle, type RecordHeading } from './recordText';
+import { count, leanBy, list, looseRecord, shownBy, text, type Loose } from './storedFields';
 
 export interface StoredPicture {
   id: string;
@@ -78,7 +79,7 @@ export function buildImageRecord(run: ImageRun): ImageRecord {
 }
 
 /** Bytes kept on the device are not copied into the record: a picture with a storage key loses its data URL. */
-const lean = <T extends { dataUrl: string; storageKey?: string }>(item: T): T => (item.storageKey ? { ...item, dataUrl: '' } : item);
+const lean = leanBy('dataUrl');
 
 export const storedImageRecord = (record: ImageRecord): ImageRecord => ({
   ...record,
@@ -87,23 +88,17 @@ export const storedImageRecord = (record: ImageRecord): ImageRecord => ({
   thumbnails: [],
 });
 
-type Loose = Record<string, unknown>;
-const text = (value: unknown): string => (typeof value === 'string' ? value : typeof value === 'number' ? String(value) : '');
-const count = (value: unknown): number | undefined => (typeof value === 'number' && Number.isFinite(value) && value >= 0 ? value : undefined);
-const list = <T>(value: unknown): T[] => (Array.isArray(value) ? value.filter((item): item is T => !!item && typeof item === 'object') : []);
-
 /**
  * A stored record made whole for display: display URLs from storage keys, missing fields filled
  * (older records kept the settings flat); null for something that is no record at all.
  */
 export function readImageRecord(value: unknown, displayUrl: (storageKey: string) => string, now: number): ImageRecord | null {
-  if (!value || typeof value !== 'object') return null;
-  const raw = value as Loose;
-  const id = text(raw.id);
-  if (!id) return null;
-  const show = <T extends { dataUrl: string; storageKey?: string }>(item: T): T => ({ ...item, dataUrl: item.dataUrl || (item.storageKey ? displayUrl(item.storageKey) : '') });
+  const raw = looseRecord(value);
+  const id = text(raw?.id);
+  if (!raw || !id) return null;
+  const show = shownBy('dataUrl', displayUrl);
   const images = list<StoredPicture>(raw.images).map(show);
-  const flat = raw.config && typeof raw.config === 'object' ? (raw.config as Loose) : raw;
+  const flat: Loose = looseRecord(raw.config) ?? raw;
   const model = text(raw.model) || text(flat.imageModel) || text(flat.model);
   const config: ImageRecordConfig = {
     model: text(flat.model) || model,
@@ -134,8 +129,6 @@ export function readImageRecord(value: unknown, displayUrl: (storageKey: string)
     thumbnails: images.slice(0, 4).map((image) => image.dataUrl),
   };
 }
-
-export const newestFirst = <T extends { createdAt: number }>(records: readonly T[]): T[] => [...records].sort((a, b) => b.createdAt - a.createdAt);
 
 /** What reopening a record writes back into the global configuration. */
 export const imageConfigWrites = (record: ImageRecord) => ({

@@ -3,13 +3,21 @@ import { create } from 'zustand';
 import { nanoid } from 'nanoid';
 import { imgSrc } from '../../shell/api';
 import { notices } from '../../shell/state/toasts';
-import { blobDataUrl, dataUrlBlob } from '../../shared/dataUrl';
+import { dataUrlBlob } from '../../shared/dataUrl';
 import { readAiConfig, useAiConfigStore } from '../ai/configStore';
 import { isAiConfigReady } from '../ai/models';
 import { editImages, generateImages } from '../generation/images';
+import type { Asset } from '../assets/types';
 import { storeMedia } from '../storage/media';
-import { buildImageRecord, imageConfigWrites, newestFirst, readImageRecord, storedImageRecord, type ImageRecord, type ReferencePicture, type StoredPicture } from './imageRecords';
-import { IMAGE_LOGS, readAll, recordStore } from './recordStore';
+import { writeConfig } from './configWrites';
+import { buildImageRecord, imageConfigWrites, readImageRecord, storedImageRecord, type ImageRecord, type ReferencePicture, type StoredPicture } from './imageRecords';
+import { recordList } from './recordList';
+import { IMAGE_LOGS, recordStore } from './recordStore';
+import { pickedAsset } from './pickedAsset';
+import { readPictures } from './referenceFiles';
+import { moveById } from './references';
+import type { RunOutcome } from './studioCommand';
+import type { WorkbenchRun } from './useStudioCommand';
 import { failedText, runEndText, runSlots, slotCount, type SlotState } from './slots';
 
 export type ResultSlot = SlotState<StoredPicture>;
@@ -34,48 +42,29 @@ export const useImageWorkbench = create<ImageWorkbenchState>()(() => ({
   selected: [],
 }));
 
-const logs = recordStore(IMAGE_LOGS);
 const set = useImageWorkbench.setState;
 const get = useImageWorkbench.getState;
 
-export async function loadImageRecords(): Promise<void> {
+const logs = recordList(recordStore(IMAGE_LOGS), storedImageRecord, { get: () => get().records, set: (records) => set({ records }) });
+
+export const loadImageRecords = (): Promise<void> => {
   const now = Date.now();
-  const records = await readAll(logs, (value) => readImageRecord(value, imgSrc, now));
-  set({ records: newestFirst(records) });
-}
+  return logs.load((value) => readImageRecord(value, imgSrc, now));
+};
 
-/** Stored on the device; a record that cannot be stored leaves the list unchanged. */
-async function keepRecord(record: ImageRecord): Promise<void> {
-  try {
-    await logs.set(record.id, storedImageRecord(record));
-    set({ records: newestFirst([record, ...get().records.filter((r) => r.id !== record.id)]) });
-  } catch (error) {
-    notices.error('保存失败', failedText(error));
-  }
-}
-
-export async function addReferenceFiles(files: readonly Blob[], name = (i: number) => `图片${i + 1}`): Promise<number> {
-  const pictures = files.filter((file) => file.type.startsWith('image/'));
-  const added: ReferencePicture[] = [];
-  for (const [i, file] of pictures.entries()) {
-    const dataUrl = await blobDataUrl(file);
-    const stored = await storeMedia(file, 'image').catch(() => null);
-    added.push({ id: nanoid(), name: (file as File).name || name(get().references.length + i), type: file.type, dataUrl, storageKey: stored?.storageKey });
-  }
+export async function addReferenceFiles(files: readonly Blob[]): Promise<number> {
+  const held = get().references.length;
+  const added = await readPictures(
+    files.filter((file) => file.type.startsWith('image/')),
+    (i) => `图片${held + i + 1}`,
+  );
   set({ references: [...get().references, ...added] });
   return added.length;
 }
 
 export const removeReference = (id: string) => set({ references: get().references.filter((r) => r.id !== id) });
 
-export function moveReference(id: string, step: -1 | 1): void {
-  const list = [...get().references];
-  const at = list.findIndex((r) => r.id === id);
-  const to = at + step;
-  if (at < 0 || to < 0 || to >= list.length) return;
-  [list[at], list[to]] = [list[to], list[at]];
-  set({ references: list });
-}
+export const moveReference = (id: string, step: -1 | 1) => set({ references: moveById(get().references, id, step) });
 
 async function onePicture(prompt: string, references: ReferencePicture[]): Promise<StoredPicture> {
   const started = Date.now();
@@ -98,8 +87,15 @@ async function onePicture(prompt: string, references: ReferencePicture[]): Promi
 
 export type RunRefusal = '请输入生图提示词' | '请先完成配置' | '生图工作台已有任务正在运行';
 
+/** What a refused start tells the agent's task. */
+const TASK_REFUSAL: Record<RunRefusal, string> = {
+  请输入生图提示词: '生图参数无效',
+  请先完成配置: '生图配置不完整',
+  生图工作台已有任务正在运行: '生图工作台已有任务正在运行',
+};
+
 /** Starts a run; the refusal text when it cannot start. */
-export async function startImageRun(): Promise<{ refused: RunRefusal } | { ok: boolean; success: number; failed: number; error?: string }> {
+export async function startImageRun(): Promise<RunOutcome<RunRefusal>> {
   const { prompt, references, running } = get();
   if (running) return { refused: '生图工作台已有任务正在运行' };
   if (!prompt.trim()) return { refused: '请输入生图提示词' };
@@ -116,7 +112,7 @@ export async function startImageRun(): Promise<{ refused: RunRefusal } | { ok: b
   );
   const images = slots.flatMap((slot) => (slot.state === 'done' ? [slot.value] : []));
   const failed = slots.length - images.length;
-  await keepRecord(buildImageRecord({ id: nanoid(), createdAt: startedAt, prompt, config: { model: ai.model, imageModel: ai.imageModel, quality: ai.quality, size: ai.size, count: String(count) }, references, durationMs: Date.now() - startedAt, images, failCount: failed }));
+  await logs.keep(buildImageRecord({ id: nanoid(), createdAt: startedAt, prompt, config: { model: ai.model, imageModel: ai.imageModel, quality: ai.quality, size: ai.size, count: String(count) }, references, durationMs: Date.now() - startedAt, images, failCount: failed }));
   set({ running: false });
   const end = runEndText(slots);
   if (end.ok) notices.success(end.text);
@@ -133,7 +129,7 @@ export async function retrySlot(index: number): Promise<void> {
   try {
     const picture = await onePicture(prompt, references);
     set({ slots: get().slots.map((s, i) => (i === index ? { state: 'done', value: picture } : s)) });
-    await keepRecord(buildImageRecord({ id: nanoid(), createdAt: startedAt, prompt, config: { model: ai.model, imageModel: ai.imageModel, quality: ai.quality, size: ai.size, count: '1' }, references, durationMs: Date.now() - startedAt, images: [picture], failCount: 0 }));
+    await logs.keep(buildImageRecord({ id: nanoid(), createdAt: startedAt, prompt, config: { model: ai.model, imageModel: ai.imageModel, quality: ai.quality, size: ai.size, count: '1' }, references, durationMs: Date.now() - startedAt, images: [picture], failCount: 0 }));
     notices.success('重试成功');
   } catch (error) {
     set({ slots: get().slots.map((s, i) => (i === index ? { state: 'failed', error: failedText(error) } : s)) });
@@ -142,8 +138,7 @@ export async function retrySlot(index: number): Promise<void> {
 
 /** Reopening a record: prompt, references and results return; its settings go back into the configuration. */
 export function reopenRecord(record: ImageRecord): void {
-  const config = useAiConfigStore.getState();
-  for (const [field, value] of Object.entries(imageConfigWrites(record))) if (value) config.updateConfig(field as 'size', value);
+  writeConfig(imageConfigWrites(record));
   const failures: ResultSlot[] = Array.from({ length: record.failCount }, () => ({ state: 'failed', error: '生成失败' }));
   set({ prompt: record.prompt, references: record.references, slots: [...record.images.map((value): ResultSlot => ({ state: 'done', value })), ...failures] });
 }
@@ -153,9 +148,8 @@ export function clearWorkbench(): void {
 }
 
 export async function deleteRecords(ids: readonly string[]): Promise<void> {
-  for (const id of ids) await logs.remove(id).catch(() => undefined);
-  const gone = new Set(ids);
-  set({ records: get().records.filter((r) => !gone.has(r.id)), selected: [] });
+  await logs.remove(ids);
+  set({ selected: [] });
 }
 
 export async function resultAsReference(picture: StoredPicture, index: number): Promise<void> {
@@ -163,3 +157,18 @@ export async function resultAsReference(picture: StoredPicture, index: number): 
   notices.success('已加入参考图');
 }
 
+
+/** The page as the agent's commands drive it. */
+export const imageWorkbenchRun: WorkbenchRun<RunRefusal> = {
+  setPrompt: (prompt) => set({ prompt }),
+  start: () => startImageRun(),
+  refusalText: (refusal) => TASK_REFUSAL[refusal],
+};
+
+/** One of my assets taken from the picker: a text becomes the prompt, a picture a reference. */
+export function takeAsset(asset: Asset): void {
+  const picked = pickedAsset(asset, imgSrc);
+  if ('refused' in picked) notices.error(picked.refused);
+  else if ('prompt' in picked) set({ prompt: picked.prompt });
+  else set({ references: [...get().references, { id: nanoid(), ...picked.reference }] });
+}

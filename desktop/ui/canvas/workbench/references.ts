@@ -1,4 +1,4 @@
-// Intake of the video workbench's reference files: kind, byte limits, room per group, audio lengths.
+// Reference files of the workbenches: kind, byte limits, room per group, audio lengths, order.
 
 export type ReferenceKind = 'image' | 'video' | 'audio';
 
@@ -35,25 +35,21 @@ export interface Intake<T> {
   messages: string[];
 }
 
-/**
- * Sorts new files by kind before anything is read: unsupported ones and those over the byte limits
- * are dropped with their message, and each group keeps only as many as it has room for.
- */
-export function sortReferences<T extends FileFacts>(files: readonly T[], held: Record<ReferenceKind, number>): Intake<T> {
+/** Sorts new files by kind before anything is read: unsupported ones and those over the byte limits are dropped with their message. */
+export function sortReferences<T extends FileFacts>(files: readonly T[]): Intake<T> {
   const accepted: Record<ReferenceKind, T[]> = { image: [], video: [], audio: [] };
   const messages = new Set<string>();
   for (const file of files) {
     const kind = referenceKind(file);
-    if (!kind) {
-      messages.add(UNSUPPORTED_TEXT);
-      continue;
-    }
-    const limit = REFERENCE_LIMITS[kind];
-    if (file.size > limit.bytes) messages.add(limit.tooBig);
-    else if (held[kind] + accepted[kind].length < limit.count) accepted[kind].push(file);
+    if (!kind) messages.add(UNSUPPORTED_TEXT);
+    else if (file.size > REFERENCE_LIMITS[kind].bytes) messages.add(REFERENCE_LIMITS[kind].tooBig);
+    else accepted[kind].push(file);
   }
   return { accepted, messages: [...messages] };
 }
+
+/** As many of `added` as the group still has room for beside the `held` ones. */
+export const withinRoom = <T>(kind: ReferenceKind, held: number, added: readonly T[]): T[] => added.slice(0, Math.max(0, REFERENCE_LIMITS[kind].count - held));
 
 export const AUDIO_MIN_MS = 2000;
 export const AUDIO_MAX_MS = 15000;
@@ -69,4 +65,14 @@ export function filterAudioByLength<T extends { durationMs: number }>(held: read
     kept.push(clip);
   }
   return { kept, dropped: kept.length < added.length };
+}
+
+/** The list with the item of `id` swapped with its neighbour; unchanged at either end or when absent. */
+export function moveById<T extends { id: string }>(items: readonly T[], id: string, step: -1 | 1): T[] {
+  const list = [...items];
+  const at = list.findIndex((item) => item.id === id);
+  const to = at + step;
+  if (at < 0 || to < 0 || to >= list.length) return list;
+  [list[at], list[to]] = [list[to], list[at]];
+  return list;
 }

@@ -2,6 +2,7 @@
 import type { PollState, VideoResult, VideoTask } from '../generation/video/videoTasks';
 import { SEEDANCE_POLL_MS, VIDEO_POLL_MS, VIDEO_POLLS } from '../generation/video/videoTasks';
 import { recordTime, recordTitle, type RecordHeading } from './recordText';
+import { count, leanBy, list, looseRecord, shownBy, text, type Loose } from './storedFields';
 
 export interface VideoRecordConfig {
   model: string;
@@ -55,8 +56,8 @@ export function pendingVideoRecord(fields: Omit<VideoRecord, 'title' | 'time' | 
   };
 }
 
-const leanUrl = <T extends { url: string; storageKey?: string }>(item: T): T => (item.storageKey ? { ...item, url: '' } : item);
-const leanData = <T extends { dataUrl: string; storageKey?: string }>(item: T): T => (item.storageKey ? { ...item, dataUrl: '' } : item);
+const leanUrl = leanBy('url');
+const leanData = leanBy('dataUrl');
 
 /** Addresses of anything the device keeps are not copied into the record. */
 export const storedVideoRecord = (record: VideoRecord): VideoRecord => ({
@@ -66,6 +67,58 @@ export const storedVideoRecord = (record: VideoRecord): VideoRecord => ({
   audioReferences: record.audioReferences.map(leanUrl),
   ...(record.video ? { video: leanUrl(record.video) } : {}),
 });
+
+const STATUSES: readonly VideoRecord['status'][] = ['生成中', '成功', '失败'];
+const PROVIDERS: readonly VideoTask['provider'][] = ['platform', 'plugin', 'openai', 'seedance'];
+
+function readTask(value: unknown): VideoTask | undefined {
+  const raw = looseRecord(value);
+  const provider = PROVIDERS.find((p) => p === raw?.provider);
+  const id = text(raw?.id);
+  return raw && provider && id ? { id, provider, model: text(raw.model) } : undefined;
+}
+
+/** A stored record made whole for display: addresses from storage keys, missing fields filled; null for no record. */
+export function readVideoRecord(value: unknown, displayUrl: (storageKey: string) => string, now: number): VideoRecord | null {
+  const raw = looseRecord(value);
+  const id = text(raw?.id);
+  if (!raw || !id) return null;
+  const showUrl = shownBy('url', displayUrl);
+  const flat: Loose = looseRecord(raw.config) ?? raw;
+  const model = text(raw.model) || text(flat.videoModel) || text(flat.model);
+  const config: VideoRecordConfig = {
+    model: text(flat.model) || model,
+    videoModel: text(flat.videoModel) || model,
+    size: text(flat.size) || text(raw.size),
+    vquality: text(flat.vquality) || text(raw.resolution),
+    videoSeconds: text(flat.videoSeconds) || text(raw.seconds),
+    videoGenerateAudio: text(flat.videoGenerateAudio),
+    videoWatermark: text(flat.videoWatermark),
+  };
+  const task = readTask(raw.task);
+  const status = STATUSES.find((s) => s === raw.status) ?? (looseRecord(raw.video) ? '成功' : '失败');
+  const video = looseRecord(raw.video) ? showUrl(raw.video as StoredClip) : undefined;
+  return {
+    id,
+    createdAt: count(raw.createdAt) ?? now,
+    title: text(raw.title) || recordTitle('', model),
+    prompt: text(raw.prompt),
+    time: text(raw.time) || recordTime(now),
+    model,
+    config,
+    references: list<VideoRecord['references'][number]>(raw.references).map(shownBy('dataUrl', displayUrl)),
+    videoReferences: list<VideoRecord['videoReferences'][number]>(raw.videoReferences).map(showUrl),
+    audioReferences: list<VideoRecord['audioReferences'][number]>(raw.audioReferences).map(showUrl),
+    durationMs: count(raw.durationMs) ?? 0,
+    size: config.size,
+    resolution: config.vquality,
+    seconds: config.videoSeconds,
+    status,
+    ...(task ? { task } : {}),
+    ...(video ? { video } : {}),
+    ...(text(raw.error) ? { error: text(raw.error) } : {}),
+  };
+}
 
 /** What reopening a record writes back into the global configuration. */
 export const videoConfigWrites = (record: VideoRecord) => ({

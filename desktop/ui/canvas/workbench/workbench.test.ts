@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { buildImageRecord, imageConfigWrites, newestFirst, readImageRecord, storedImageRecord, type ImageRun } from './imageRecords';
+import { buildImageRecord, imageConfigWrites, readImageRecord, storedImageRecord, type ImageRun } from './imageRecords';
+import { newestFirst } from './recordList';
 import { durationText, recordTime, recordTitle } from './recordText';
-import { AUDIO_LENGTH_TEXT, filterAudioByLength, referenceKind, sortReferences, UNSUPPORTED_TEXT } from './references';
+import { AUDIO_LENGTH_TEXT, filterAudioByLength, moveById, referenceKind, sortReferences, UNSUPPORTED_TEXT, withinRoom } from './references';
 
 const MB = 1024 * 1024;
 
@@ -83,11 +84,14 @@ describe('reference intake', () => {
   ])('%j is %s', (facts, kind) => expect(referenceKind(facts)).toBe(kind));
 
   it('drops oversized and unsupported files and keeps only the room left per group', () => {
-    const files = [file('big.mp4', 'video/mp4', 201 * MB), file('a.mp4', 'video/mp4'), file('b.mp4', 'video/mp4'), file('x.txt', 'text/plain'), file('p.png', 'image/png', 31 * MB)];
-    const intake = sortReferences(files, { image: 0, video: 2, audio: 0 });
-    expect(intake.accepted.video.map((f) => f.name)).toEqual(['a.mp4']);
+    const files = [file('big.mp4', 'video/mp4', 201 * MB), file('a.mp4', 'video/mp4'), file('b.mp4', 'video/mp4'), file('x.txt', 'text/plain'), file('p.png', 'image/png', 31 * MB), file('s.wav', 'audio/wav', 16 * MB)];
+    const intake = sortReferences(files);
+    expect(intake.accepted.video.map((f) => f.name)).toEqual(['a.mp4', 'b.mp4']);
     expect(intake.accepted.image).toEqual([]);
-    expect(intake.messages).toEqual(['已忽略超过 200MB 的参考视频', UNSUPPORTED_TEXT, '已忽略超过 30MB 的参考图']);
+    expect(intake.messages).toEqual(['已忽略超过 200MB 的参考视频', UNSUPPORTED_TEXT, '已忽略超过 30MB 的参考图', '已忽略超过 15MB 的参考音频']);
+    expect(withinRoom('video', 2, intake.accepted.video).map((f) => f.name)).toEqual(['a.mp4']);
+    expect(withinRoom('image', 9, ['x'])).toEqual([]);
+    expect(withinRoom('audio', 0, [1, 2, 3, 4])).toEqual([1, 2, 3]);
   });
 
   it('keeps three of four 5 s clips and always drops a 1.5 s one', () => {
@@ -115,17 +119,23 @@ describe('image slots', () => {
   });
 });
 
-describe('agent commands on the image workbench', () => {
-  it('fills the prompt, runs and reports the counts; a refusal fails the task with its reason', async () => {
-    const { carryOutImageCommand } = await import('./imageCommand');
+describe('agent commands on a workbench', () => {
+  it('fills the prompt, runs and reports the counts; a refusal fails the task with its text', async () => {
+    const { carryOutCommand } = await import('./studioCommand');
     const updates: unknown[] = [];
     const prompts: string[] = [];
-    const deps = (outcome: unknown) => ({ setPrompt: (p: string) => prompts.push(p), start: async () => outcome as never, updateTask: (id: string, fields: unknown) => updates.push([id, fields]) });
-    await carryOutImageCommand({ nonce: 1, prompt: '只填', run: false }, deps({}));
-    await carryOutImageCommand({ nonce: 2, prompt: '猫', run: true, taskId: 'image-2' }, deps({ ok: true, success: 3, failed: 1 }));
-    await carryOutImageCommand({ nonce: 3, prompt: '狗', run: true, taskId: 'image-3' }, deps({ refused: '生图工作台已有任务正在运行' }));
-    await carryOutImageCommand({ nonce: 4, prompt: '鸟', run: true, taskId: 'image-4' }, deps({ refused: '请先完成配置' }));
-    expect(prompts).toEqual(['只填', '猫', '狗', '鸟']);
+    const deps = (outcome: unknown) => ({
+      setPrompt: (p: string) => prompts.push(p),
+      start: async () => outcome as never,
+      updateTask: (id: string, fields: unknown) => updates.push([id, fields]),
+      refusalText: (refusal: string) => (refusal === '请先完成配置' ? '生图配置不完整' : refusal),
+    });
+    await carryOutCommand({ nonce: 1, prompt: '只填', run: false }, deps({}));
+    await carryOutCommand({ nonce: 2, prompt: '猫', run: true, taskId: 'image-2' }, deps({ ok: true, success: 3, failed: 1 }));
+    await carryOutCommand({ nonce: 3, prompt: '狗', run: true, taskId: 'image-3' }, deps({ refused: '生图工作台已有任务正在运行' }));
+    await carryOutCommand({ nonce: 4, prompt: '鸟', run: true, taskId: 'image-4' }, deps({ refused: '请先完成配置' }));
+    await carryOutCommand({ nonce: 5, prompt: '鱼', run: true, taskId: 'video-5' }, { ...deps(null), start: async () => Promise.reject(new Error('断了')) });
+    expect(prompts).toEqual(['只填', '猫', '狗', '鸟', '鱼']);
     expect(updates).toEqual([
       ['image-2', { status: 'running' }],
       ['image-2', { status: 'succeeded', successCount: 3, failCount: 1 }],
@@ -133,7 +143,22 @@ describe('agent commands on the image workbench', () => {
       ['image-3', { status: 'failed', error: '生图工作台已有任务正在运行' }],
       ['image-4', { status: 'running' }],
       ['image-4', { status: 'failed', error: '生图配置不完整' }],
+      ['video-5', { status: 'running' }],
+      ['video-5', { status: 'failed', error: '断了' }],
     ]);
+  });
+});
+
+describe('reference order', () => {
+  it.each([
+    ['b', -1, 'bac'],
+    ['b', 1, 'acb'],
+    ['a', -1, 'abc'],
+    ['c', 1, 'abc'],
+    ['x', 1, 'abc'],
+  ] as const)('%s moved by %d gives %s', (id, step, order) => {
+    const items = [...'abc'].map((id) => ({ id }));
+    expect(moveById(items, id, step).map((item) => item.id).join('')).toBe(order);
   });
 });
 
@@ -185,5 +210,74 @@ describe('video records', () => {
     expect(waits.filter((ms) => ms === 5000)).toHaveLength(119);
     expect(await followVideoRecord({ ...record, status: '成功' }, deps(() => ({})))).toBeNull();
     expect(saved).toHaveLength(3);
+  });
+});
+
+describe('video record reading', () => {
+  it('rebuilds addresses from storage keys, fills flat older records and refuses what is no record', async () => {
+    const { readVideoRecord } = await import('./videoRecords');
+    const show = (key: string) => `shown:${key}`;
+    const read = readVideoRecord(
+      {
+        id: 'v',
+        createdAt: 5,
+        prompt: '海浪',
+        status: '生成中',
+        task: { id: 't', provider: 'seedance', model: 'ch::sd' },
+        config: { videoModel: 'ch::sd', size: '16:9', vquality: '1080', videoSeconds: '5', videoGenerateAudio: 'true', videoWatermark: 'false' },
+        references: [{ id: 'r', name: 'a.png', type: 'image/png', dataUrl: '', storageKey: 'file:r' }],
+        videoReferences: [{ id: 'c', name: 'b.mp4', type: 'video/mp4', url: '', storageKey: 'file:c' }],
+        audioReferences: 'broken',
+        video: { id: 'o', url: '', storageKey: 'file:o' },
+      },
+      show,
+      9,
+    )!;
+    expect(read).toMatchObject({ title: 'ch::sd', prompt: '海浪', model: 'ch::sd', resolution: '1080', seconds: '5', size: '16:9', status: '生成中', task: { id: 't', provider: 'seedance' }, audioReferences: [] });
+    expect([read.references[0].dataUrl, read.videoReferences[0].url, read.video?.url]).toEqual(['shown:file:r', 'shown:file:c', 'shown:file:o']);
+
+    const flat = readVideoRecord({ id: 'old', videoModel: 'kling', size: '1280x720', resolution: '720', seconds: '6', status: '奇怪', task: { id: 1, provider: 'nowhere' } }, show, 42)!;
+    expect(flat).toMatchObject({ title: 'kling', createdAt: 42, status: '失败', config: { videoModel: 'kling', size: '1280x720', vquality: '720', videoSeconds: '6' } });
+    expect(flat.task).toBeUndefined();
+    expect(readVideoRecord({ prompt: 'no id' }, show, 0)).toBeNull();
+    expect(readVideoRecord([1], show, 0)).toBeNull();
+  });
+});
+
+describe('video run settings', () => {
+  const ai = (over: Record<string, string>) => ({ model: 'm', videoModel: 'ch::v', size: '1280x720', vquality: 'high', videoSeconds: '8', videoGenerateAudio: '', videoWatermark: 'yes', ...over }) as never;
+
+  it.each([
+    [{}, {}, { size: '1280x720', vquality: '720', videoSeconds: '8', videoGenerateAudio: 'true', videoWatermark: 'false' }],
+    [{ videoSeconds: '-1', vquality: '1080p' }, {}, { videoSeconds: '-1', vquality: '1080' }],
+    [{ videoSeconds: '99', videoGenerateAudio: 'false', videoWatermark: 'true' }, {}, { videoSeconds: '20', videoGenerateAudio: 'false', videoWatermark: 'true' }],
+    [{ videoSeconds: 'x', vquality: 'low' }, { sizing: 'none' }, { videoSeconds: '6', vquality: '480', size: '' }],
+  ])('%j with limits %j records %j', async (over, limits, expected) => {
+    const { videoRunConfig } = await import('./videoRun');
+    expect(videoRunConfig(ai(over), limits)).toMatchObject({ model: 'm', videoModel: 'ch::v', ...expected });
+  });
+
+  it('refuses the first reference video that breaks a rule, named by its place, with the rules after it', async () => {
+    const { referenceVideoRefusal, VIDEO_RULES_TEXT } = await import('./videoRun');
+    const fine = { type: 'video/mp4', bytes: 1, width: 1280, height: 720, durationMs: 5000 };
+    expect(referenceVideoRefusal([fine])).toBeNull();
+    expect(referenceVideoRefusal([fine, { ...fine, durationMs: 20000 }, { ...fine, type: 'video/webm' }])).toBe(`视频2 时长需要在 2-15 秒之间。${VIDEO_RULES_TEXT}`);
+    expect(referenceVideoRefusal([{ ...fine, width: 200 }])).toBe(`视频1 宽高需要在 300-6000px 之间。${VIDEO_RULES_TEXT}`);
+  });
+});
+
+describe('an asset picked on the image workbench', () => {
+  const asset = (kind: string, data: Record<string, unknown>, title = '素材') => ({ id: 'a', kind, title, coverUrl: '', tags: [], source: '', createdAt: '', updatedAt: '', data }) as never;
+  const show = (key: string) => `shown:${key}`;
+
+  it.each([
+    [asset('text', { content: '赛博朋克城市' }), { prompt: '赛博朋克城市' }],
+    [asset('image', { storageKey: 'file:p', mimeType: 'image/jpeg' }), { reference: { name: '素材', type: 'image/jpeg', dataUrl: 'shown:file:p', storageKey: 'file:p' } }],
+    [asset('image', { dataUrl: 'data:image/png;base64,AA' }, ''), { reference: { name: '图片', type: 'image/png', dataUrl: 'data:image/png;base64,AA', storageKey: undefined } }],
+    [asset('video', { storageKey: 'file:v' }), { refused: '生图工作台只能使用文本或图片资产' }],
+    [asset('image', {}), { refused: '这张图片资产没有内容' }],
+  ])('%#: %j', async (picked, expected) => {
+    const { pickedAsset } = await import('./pickedAsset');
+    expect(pickedAsset(picked, show)).toEqual(expected);
   });
 });

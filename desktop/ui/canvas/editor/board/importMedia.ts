@@ -1,6 +1,7 @@
 import { fileRawUrl } from '../../../shell/api';
 import { isDesktop } from '../../../shell/host';
 import { readClipboardImage, readClipboardText } from '../../../shell/host/plugins';
+import { rgbaToPng } from '../../../shared/media/rgbaPng';
 import { notices } from '../../../shell/state';
 import { makeNode, nodeTypeDefinition } from '../../documents/nodeTypes';
 import type { CanvasNode } from '../../documents/types';
@@ -85,18 +86,6 @@ export async function addFilesAt(canvasId: string, files: { blob: Blob; name: st
   const opens = nodes.find((n) => n.type !== 'audio');
   useEditorStore.setState({ selectedNodeIds: nodes.map((n) => n.id), dialogNodeId: opens?.id ?? null });
   return nodes;
-}
-
-async function rgbaToPng(image: unknown): Promise<Blob | null> {
-  const value = image as { width?: number; height?: number; rgba?: ArrayLike<number> } | null;
-  if (!value || typeof value.width !== 'number' || typeof value.height !== 'number' || !value.rgba) return null;
-  const canvas = document.createElement('canvas');
-  canvas.width = value.width;
-  canvas.height = value.height;
-  const context = canvas.getContext('2d');
-  if (!context) return null;
-  context.putImageData(new ImageData(new Uint8ClampedArray(value.rgba), value.width, value.height), 0, 0);
-  return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
 }
 
 async function hostClipboard(): Promise<{ image?: Blob; text?: string }> {

@@ -14,7 +14,8 @@ export interface ReferenceMedia {
 
 const known = (value: number | undefined): value is number => typeof value === 'number' && Number.isFinite(value) && value > 0;
 
-function videoProblem(video: ReferenceMedia, label: string): string | null {
+/** The first rule a reference video breaks, named by `label`; null when it keeps them all. */
+export function videoProblem(video: ReferenceMedia, label: string): string | null {
   if (video.type !== 'video/mp4' && video.type !== 'video/quicktime') return `${label} 仅支持 mp4/mov 格式`;
   if ((video.bytes ?? 0) > 200 * MIB) return `${label} 超过 200MB，请压缩后再上传`;
   if (known(video.durationMs) && (video.durationMs < 2000 || video.durationMs > 15000)) return `${label} 时长需要在 2-15 秒之间`;
