@@ -50,7 +50,7 @@ export default function EditorPage({ params }: { params: { id: string } }) {
   const id = params.id;
   const [, navigate] = useLocation();
   const search = useSearch();
-  const hydrated = useCanvasStore((s) => s.hydrated);
+  const complete = useCanvasStore((s) => s.complete);
   const source = useCanvasStore((s) => s.source);
   const record = useCanvasStore((s) => s.projects.find((p) => p.id === id));
   const present = record !== undefined;
@@ -58,8 +58,8 @@ export default function EditorPage({ params }: { params: { id: string } }) {
   const [history, setHistory] = useState<CanvasHistory | null>(null);
 
   useEffect(() => {
-    if (hydrated && !present) navigate('/canvas', { replace: true });
-  }, [hydrated, present, navigate]);
+    if (complete && !present) navigate('/canvas', { replace: true });
+  }, [complete, present, navigate]);
 
   useEffect(() => {
     if (!present) return;
