@@ -58,6 +58,11 @@ export default function EditorPage({ params }: { params: { id: string } }) {
   const [history, setHistory] = useState<CanvasHistory | null>(null);
 
   useEffect(() => {
+    // stored plug-ins start with the first canvas opened; their code lives in its own chunk
+    void import('../plugins/startup').then((startup) => startup.startPluginsOnce());
+  }, []);
+
+  useEffect(() => {
     if (complete && !present) navigate('/canvas', { replace: true });
   }, [complete, present, navigate]);
 
