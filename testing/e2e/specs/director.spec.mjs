@@ -23,6 +23,54 @@ const savedDoc = (h, id) => h.fake.state.canvas.docs[id];
 
 export const tests = [
   {
+    name: 'director: shots live on the strip only; their links end on the cards, a connection dropped on a card joins it, and 定位到画布 centres the node',
+    async run(h) {
+      const shot = (id, x, n) => canvasNode(id, 'shot', x, 470, 200, 220, '镜头', { shotNumber: n, shotType: '中景', shotScene: '内景' });
+      const record = {
+        ...canvasRecord('canvas-strip', '镜头轨', [
+          canvasNode('ch', 'character', -600, -250, 240, 140, '林夏', { characterName: '林夏', characterDesc: '' }),
+          canvasNode('pr', 'prop', -600, -50, 240, 140, '旧照片', { propName: '旧照片', propDesc: '' }),
+          shot('s1', 0, 1),
+          shot('s2', 320, 2),
+        ], [{ id: 'ch>s1', fromNodeId: 'ch', toNodeId: 's1' }]),
+        directorMode: true,
+        viewport: { x: 800, y: 300, k: 1 },
+      };
+      const { page } = await openCanvas(h, record);
+      await visible(page, '[data-node-id="ch"]');
+      await waitFor(async () => (await page.locator('[data-testid="shot-card"]').count()) === 2, { what: 'two shot cards' });
+      assert.equal(await page.locator('[data-testid="canvas-board"] [data-node-id^="s"]').count(), 0, 'no shot drawn on the board');
+      assert.equal(await page.locator('[data-connection-id="ch>s1"]').count(), 0, 'no board edge to a hidden shot');
+
+      const link = page.locator('[data-testid="strip-links"] path[data-link-id="ch>s1"]');
+      await waitFor(async () => ((await link.getAttribute('d')) ?? '') !== '', { what: 'the link drawn' });
+      const end = (await link.getAttribute('d')).trim().split(/[\s,]+/).slice(-2).map(Number);
+      const svg = await page.locator('[data-testid="strip-links"]').boundingBox();
+      const card = await page.locator('[data-shot-id="s1"]').boundingBox();
+      assert.ok(Math.abs(svg.x + end[0] - (card.x + card.width / 2)) < 2 && Math.abs(svg.y + end[1] - card.y) < 2, `link ends at the card's top centre: ${end}`);
+
+      const handle = await page.locator('[data-node-id="pr"] [data-handle="source"]').boundingBox();
+      const target = await page.locator('[data-shot-id="s2"]').boundingBox();
+      await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
+      await page.mouse.down();
+      // the card's right half: the tool bar may cover its left edge
+      await page.mouse.move(target.x + target.width - 30, target.y + 60, { steps: 8 });
+      await page.mouse.up();
+      await visible(page, 'text=已关联到镜头 02');
+      await waitFor(() => savedDoc(h, record.id)?.connections?.some((c) => c.fromNodeId === 'pr' && c.toNodeId === 's2'), { what: 'the prop joined to shot 02' });
+      await waitFor(() => savedDoc(h, record.id)?.nodes?.find((n) => n.id === 's2')?.metadata.shotProps?.join() === '旧照片', { what: 'the prop named on the shot' });
+
+      await page.getByRole('button', { name: '角色库' }).click();
+      await page.locator('[data-testid="library-entry"]').getByRole('button', { name: '定位到画布' }).click();
+      const board = await page.locator('[data-testid="canvas-board"]').boundingBox();
+      await waitFor(async () => {
+        const box = await page.locator('[data-node-id="ch"]').boundingBox();
+        return box && Math.abs(box.x + box.width / 2 - (board.x + board.width / 2)) < 2 && Math.abs(box.y + box.height / 2 - (board.y + board.height / 2)) < 2;
+      }, { what: 'the character centred on the board' });
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
     name: 'director: the example script imports three shots with merged characters, and the mode cannot be switched off',
     async run(h) {
       const record = canvasRecord('canvas-director', '导演画布', [canvasNode('t', 'text', -600, -300, 340, 240, 'T', { content: 'x' })]);
@@ -46,6 +94,7 @@ export const tests = [
       await page.locator('[data-testid="shot-card"]').nth(1).click();
       await visible(page, '[data-testid="shot-panel"]');
       assert.match(await page.locator('[data-testid="shot-panel"]').textContent(), /镜头设置 · 02[\s\S]*角色 2 个[\s\S]*场景 1 个/);
+      await page.locator('[data-testid="shot-panel"]').getByRole('button', { name: '关闭' }).dispatchEvent('click'); // a notice may sit over it
 
       await page.getByRole('button', { name: '角色库' }).click();
       assert.deepEqual(await page.locator('[data-testid="library-entry"] [title="双击重命名"]').allTextContents(), ['林夏', '沈舟']);

@@ -15,6 +15,7 @@ import { addDirectorNode, LibraryPanel } from './Libraries';
 import { SequencePreview } from './SequencePreview';
 import { ShotPanel } from './ShotPanel';
 import { ShotStrip } from './ShotStrip';
+import { StripLinks } from './StripLinks';
 import { hasVideo, isDirectorKind, shotsInOrder } from './shotNodes';
 
 const button = 'rounded-md border border-[var(--ic-node-border)] px-2 py-0.5 text-xs disabled:opacity-50';
@@ -122,6 +123,7 @@ export default function DirectorLayer({ record, readOnly }: { record: CanvasReco
           ))}
       </div>
       {record.directorMode && library && <LibraryPanel record={record} library={library} readOnly={readOnly} onClose={() => setLibrary(null)} />}
+      {record.directorMode && <StripLinks record={record} />}
       {record.directorMode && (
         <ShotStrip canvasId={record.id} shots={shots} canvasScale={record.viewport.k} readOnly={readOnly} onOpen={setPanelShotId} onDelete={removeShot}>
           {!readOnly && (

@@ -5,15 +5,23 @@ import { nodeCentredAt } from '../editor/state/addNode';
 import { editCanvas, updateNode } from '../editor/state/canvasEdits';
 import { deleteNodes } from '../editor/state/deleteNodes';
 import { useEditorStore } from '../editor/state/editorStore';
-import { toWorld } from '../editor/board/viewport';
+import { centredOn, toWorld } from '../editor/board/viewport';
 import { isMediaContent } from '../editor/nodes/mediaContent';
 import { committedName, type LibraryKind } from './libraries';
 
+const boardBox = () => document.querySelector('[data-testid="canvas-board"]')?.getBoundingClientRect() ?? { width: 0, height: 0 };
+const currentView = () => useEditorStore.getState().readViewport?.() ?? { x: 0, y: 0, k: 1 };
+
 /** World point at the middle of the board, where new director nodes appear. */
 function viewCentre(): { x: number; y: number } {
-  const view = useEditorStore.getState().readViewport?.() ?? { x: 0, y: 0, k: 1 };
-  const board = document.querySelector('[data-testid="canvas-board"]')?.getBoundingClientRect();
-  return toWorld(view, { x: (board?.width ?? 0) / 2, y: (board?.height ?? 0) / 2 });
+  const board = boardBox();
+  return toWorld(currentView(), { x: board.width / 2, y: board.height / 2 });
+}
+
+/** "定位到画布": the node in the middle of the board, at the current scale, and selected. */
+function locate(node: CanvasNode): void {
+  useEditorStore.getState().writeViewport?.(centredOn(node, currentView().k, boardBox()));
+  useEditorStore.setState({ selectedNodeIds: [node.id] });
 }
 
 /** Adds a character, scene or prop at the view centre. */
@@ -58,7 +66,7 @@ function Entry({ record, node, library, readOnly }: { record: CanvasRecord; node
         )}
         <span className="truncate text-xs text-[var(--ic-muted)]">{desc}</span>
       </span>
-      <button type="button" className="text-xs" onClick={() => useEditorStore.setState({ selectedNodeIds: [node.id] })}>
+      <button type="button" className="text-xs" onClick={() => locate(node)}>
         定位到画布
       </button>
       {!readOnly && (

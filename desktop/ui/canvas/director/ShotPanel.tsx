@@ -54,7 +54,7 @@ export function ShotPanel({ record, shot, readOnly, onClose }: { record: CanvasR
       {...panelGuard}
       data-testid="shot-panel"
       data-canvas-shortcuts-ignore=""
-      className="absolute bottom-[400px] left-1/2 z-20 flex max-h-[60%] w-96 -translate-x-1/2 flex-col gap-3 overflow-y-auto rounded-xl border border-[var(--ic-node-border)] bg-[var(--ic-toolbar-panel)] p-3 text-[var(--ic-text)] shadow-lg"
+      className="absolute bottom-[400px] left-1/2 z-20 flex max-h-[calc(100%-416px)] w-96 -translate-x-1/2 flex-col gap-3 overflow-y-auto rounded-xl border border-[var(--ic-node-border)] bg-[var(--ic-toolbar-panel)] p-3 text-[var(--ic-text)] shadow-lg"
     >
       <header className="flex items-center">
         <span className="font-semibold">镜头设置 · {twoDigits(m.shotNumber)}</span>

@@ -124,6 +124,8 @@ export function ShotStrip(props: {
                 setMenu({ shotId: shot.id, x: e.clientX, y: e.clientY });
               }}
             >
+              {/* connections dragged from the board land on the card; this marks where they attach */}
+              <span data-testid="shot-card-handle" aria-hidden className="absolute left-1/2 top-0.5 h-2.5 w-2.5 -translate-x-1/2 rounded-full border-2 border-[var(--ic-primary)] bg-[var(--ic-toolbar-panel)]" />
               <div className="flex items-center gap-1 px-2 py-1 text-xs">
                 <span className="font-semibold" data-testid="shot-number">{twoDigits(m.shotNumber)}</span>
                 <span className="flex-1" />

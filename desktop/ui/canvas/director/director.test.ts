@@ -4,7 +4,7 @@ import type { CanvasConnection, CanvasNode } from '../documents/types';
 import { deriveDirector } from './derivations';
 import { parseScript, EXAMPLE_SCRIPT } from './scriptImport';
 import { assembleShotPrompt, NO_TEXT_LINE } from './shotPrompt';
-import { hasVideo, shotCast, shotLengthMs } from './shotNodes';
+import { hasVideo, shotCast, shotLengthMs, stripLinks, stripShotIds } from './shotNodes';
 import { agentStoryboard, importedStoryboard } from './storyboardLayout';
 import { droppedIndex, reorderedPositions, stripScale } from './strip';
 
@@ -151,6 +151,20 @@ describe('shot strip', () => {
     [1, 5000, 0.55, 5, 4],
   ])('card %i dragged %i px at %s lands on %i', (from, dx, scale, count, to) => {
     expect(droppedIndex(from, dx, scale, count)).toBe(to);
+  });
+
+  it.each([
+    [false, [], []],
+    [true, ['s1', 's2'], [
+      { id: 'c>s1', nodeId: 'c', shotId: 's1', nodeIsSource: true },
+      { id: 's2>p', nodeId: 'p', shotId: 's2', nodeIsSource: false },
+    ]],
+  ])('director mode %s keeps shots %j off the board and links them to their cards as %j', (directorMode, onStrip, links) => {
+    const nodes = [node('shot', 's1'), node('shot', 's2'), node('character', 'c'), node('prop', 'p'), node('text', 't')];
+    const ids = stripShotIds({ directorMode, nodes });
+    expect([...ids]).toEqual(onStrip);
+    // shot to shot and board to board connections are not strip links
+    expect(stripLinks([conn('c', 's1'), conn('s2', 'p'), conn('s1', 's2'), conn('t', 'c')], ids)).toEqual(links);
   });
 
   it('re-lays shots at index × 320 keeping y', () => {

@@ -11,6 +11,19 @@ export const DEFAULT_SUBTITLE_MS = 5000;
 
 export const isShot = (node: CanvasNode): boolean => node.type === 'shot';
 export const isDirectorKind = (type: string): type is DirectorKind => (DIRECTOR_KINDS as readonly string[]).includes(type);
+/** In director mode shots live on the strip: the board draws neither them nor their connections. */
+export const stripShotIds = (record: { directorMode: boolean; nodes: readonly CanvasNode[] }): ReadonlySet<string> =>
+  new Set(record.directorMode ? record.nodes.filter(isShot).map((n) => n.id) : []);
+
+/** Connections between a strip shot and a board node: drawn from the node to the shot's card. */
+export function stripLinks(connections: readonly CanvasConnection[], onStrip: ReadonlySet<string>): Array<{ id: string; nodeId: string; shotId: string; nodeIsSource: boolean }> {
+  return connections.flatMap((c) => {
+    const [fromShot, toShot] = [onStrip.has(c.fromNodeId), onStrip.has(c.toNodeId)];
+    if (fromShot === toShot) return [];
+    return [toShot ? { id: c.id, nodeId: c.fromNodeId, shotId: c.toNodeId, nodeIsSource: true } : { id: c.id, nodeId: c.toNodeId, shotId: c.fromNodeId, nodeIsSource: false }];
+  });
+}
+
 /** Nodes that keep director mode on. */
 export const holdsDirectorMode = (node: CanvasNode): boolean => node.type === 'shot' || node.type === 'character' || node.type === 'scene';
 

@@ -21,3 +21,10 @@ export function reorderedPositions(ordered: readonly CanvasNode[], from: number,
   list.splice(to, 0, moved);
   return new Map(list.map((s, i) => [s.id, { x: i * SHOT_SPACING, y: s.position.y }]));
 }
+
+/** From a board node's handle to the top centre of a shot's card: leaves sideways, arrives from above. */
+export function cardLinkPath(from: { x: number; y: number }, to: { x: number; y: number }, nodeIsSource: boolean): string {
+  const bend = Math.max(Math.abs(to.y - from.y) / 2, 50);
+  const side = nodeIsSource ? bend : -bend;
+  return `M ${from.x} ${from.y} C ${from.x + side} ${from.y}, ${to.x} ${to.y - bend}, ${to.x} ${to.y}`;
+}

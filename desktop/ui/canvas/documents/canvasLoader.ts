@@ -5,13 +5,6 @@ import type { CanvasRecord } from './types';
 export const LOAD_FAILED_TEXT = '画布库读取失败:服务端不可达且无本地缓存';
 const FETCHES_IN_FLIGHT = 6;
 
-export interface ServerLoad {
-  projects: CanvasRecord[];
-  templates: CanvasRecord[];
-  /** False when the template entry could not be read: the list must then not be written over. */
-  templatesReadable: boolean;
-}
-
 const isCanvas = (value: unknown): value is CanvasRecord =>
   !!value && typeof value === 'object' && typeof (value as { id?: unknown }).id === 'string';
 
@@ -22,7 +15,7 @@ function listedIds(reply: unknown): string[] {
     .filter((id): id is string => typeof id === 'string' && id !== '');
 }
 
-/** Each listed canvas, a few at a time; a canvas that fails is left out. */
+/** Each listed canvas, a few at a time, in list order; a canvas that fails is left out. */
 async function fetchAll(device: CanvasDevice, ids: string[]): Promise<CanvasRecord[]> {
   const found: Array<CanvasRecord | null> = new Array(ids.length).fill(null);
   let next = 0;
@@ -41,23 +34,48 @@ async function fetchAll(device: CanvasDevice, ids: string[]): Promise<CanvasReco
   return found.filter((record): record is CanvasRecord => record !== null);
 }
 
-async function readTemplates(device: CanvasDevice): Promise<{ templates: CanvasRecord[]; readable: boolean }> {
+async function readTemplates(device: CanvasDevice): Promise<{ list: CanvasRecord[]; readable: boolean }> {
   try {
     const entry = await device.readTemplates();
-    if (!entry.found) return { templates: [], readable: true };
+    if (!entry.found) return { list: [], readable: true };
     const parsed: unknown = typeof entry.value === 'string' ? JSON.parse(entry.value) : entry.value;
-    if (!Array.isArray(parsed)) return { templates: [], readable: false };
-    return { templates: parsed.filter(isCanvas).map(withDotsGrid), readable: true };
+    if (!Array.isArray(parsed)) return { list: [], readable: false };
+    return { list: parsed.filter(isCanvas).map(withDotsGrid), readable: true };
   } catch {
-    return { templates: [], readable: false };
+    return { list: [], readable: false };
   }
 }
 
-/** Everything from the device; throws when the device cannot be reached at all. */
-export async function loadFromDevice(device: CanvasDevice): Promise<ServerLoad> {
+/** Canvases before the first cards show; the rest follow in larger pages. */
+export const FIRST_PAGE_SIZE = 24;
+export const LATER_PAGE_SIZE = 240;
+
+/** Where each page of a list starts: one small first page (also for an empty list), then larger ones. */
+export function pageStarts(count: number): number[] {
+  const starts = [0];
+  for (let at = FIRST_PAGE_SIZE; at < count; at += LATER_PAGE_SIZE) starts.push(at);
+  return starts;
+}
+
+export interface LoadedPage {
+  projects: CanvasRecord[];
+  /** Only on the first page: the template list and whether it could be read. */
+  templates?: { list: CanvasRecord[]; readable: boolean };
+}
+
+/**
+ * Everything from the device, handed over page by page so the first cards show before the whole
+ * list is read. `onPage` answers false to stop (a newer load took over). Throws when the device
+ * cannot be reached at all.
+ */
+export async function loadFromDevice(device: CanvasDevice, onPage: (page: LoadedPage) => boolean): Promise<void> {
   const ids = listedIds(await device.list());
-  const [projects, { templates, readable }] = await Promise.all([fetchAll(device, ids), readTemplates(device)]);
-  return { projects, templates, templatesReadable: readable };
+  const templates = readTemplates(device);
+  for (const [index, start] of pageStarts(ids.length).entries()) {
+    const projects = await fetchAll(device, ids.slice(start, start + (index === 0 ? FIRST_PAGE_SIZE : LATER_PAGE_SIZE)));
+    const page: LoadedPage = index === 0 ? { projects, templates: await templates } : { projects };
+    if (!onPage(page)) return;
+  }
 }
 
 /** The cached copy, or the load failure. */

@@ -7,9 +7,19 @@ export const SAVE_DEBOUNCE_MS = 400;
 /** The cache is only worth its local-storage space below this much text. */
 export const CACHE_BUDGET_CHARS = 2 * 1024 * 1024;
 
+/** What a save writes, read when it runs so pages loaded meanwhile are never taken for deletions. */
+export interface SaveState {
+  projects: CanvasRecord[];
+  templates: CanvasRecord[];
+  /** False while later pages of the device list are still loading: the cache would hold only part. */
+  complete: boolean;
+}
+
 export interface SaverContext {
   device: CanvasDevice;
   writeCache(text: string | null): void;
+  /** A canvas is gone from the device; its last saved form, for clean-up of what only it used. */
+  deleted?(record: CanvasRecord): void;
 }
 
 /**
@@ -26,13 +36,17 @@ export class CanvasSaver {
 
   constructor(private readonly context: SaverContext) {}
 
-  /** After a server load: these forms are what the device holds. */
-  remember(projects: CanvasRecord[], templatesReadable: boolean): void {
+  /** After a server load, page by page: these forms are what the device holds. */
+  remember(projects: CanvasRecord[]): void {
     for (const project of projects) {
       this.saved.texts.set(project.id, JSON.stringify(persistableRecord(project)));
       this.saved.objects.set(project.id, project);
     }
-    this.templatesWritable = templatesReadable;
+  }
+
+  /** False when the template entry could not be read: the list must then not be written over. */
+  allowTemplateWrites(readable: boolean): void {
+    this.templatesWritable = readable;
   }
 
   /** The form of a canvas the device is known to hold. */
@@ -40,11 +54,11 @@ export class CanvasSaver {
     return this.saved.objects.get(id);
   }
 
-  schedule(projects: CanvasRecord[], templates: CanvasRecord[]): void {
+  schedule(read: () => SaveState): void {
     if (this.timer) clearTimeout(this.timer);
     this.timer = setTimeout(() => {
       this.timer = null;
-      void this.save(projects, templates);
+      void this.save(read());
     }, SAVE_DEBOUNCE_MS);
   }
 
@@ -61,7 +75,7 @@ export class CanvasSaver {
     this.templatesWritable = false;
   }
 
-  async save(projects: CanvasRecord[], templates: CanvasRecord[]): Promise<void> {
+  async save({ projects, templates, complete }: SaveState): Promise<void> {
     const { device } = this.context;
     const signal = this.controller.signal;
     const plan = planSave(projects, this.saved);
@@ -70,7 +84,10 @@ export class CanvasSaver {
       work.push(
         device.remove(id, signal).then(
           () => {
-            if (!signal.aborted) this.forget(id);
+            if (signal.aborted) return;
+            const record = this.saved.objects.get(id);
+            this.forget(id);
+            if (record) this.context.deleted?.(record);
           },
           () => {}, // stays remembered: the next save tries again
         ),
@@ -81,7 +98,7 @@ export class CanvasSaver {
       work.push(device.writeTemplates(JSON.stringify(templates.map(persistableRecord))).catch(() => {}));
     }
     await Promise.all(work);
-    if (signal.aborted) return;
+    if (signal.aborted || !complete) return;
     const cache = JSON.stringify({ state: { projects: projects.map(persistableRecord), templates: templates.map(persistableRecord) }, version: 0 });
     this.context.writeCache(cache.length <= CACHE_BUDGET_CHARS ? cache : null);
   }

@@ -1,6 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { CanvasDevice } from './canvasDevice';
 import { CANVAS_CACHE_KEY, LOAD_RETRY_MS, loadCanvasStore, resetCanvasStoreForAccountSwitch, useCanvasDeviceForTests, useCanvasStore } from './canvasStore';
+import { FIRST_PAGE_SIZE } from './canvasLoader';
+
+const removedPictures = vi.hoisted(() => [] as string[]);
+vi.mock('../storage/blobStore', () => ({ createBlobStore: () => ({ remove: async (key: string) => void removedPictures.push(key) }) }));
 import { SAVE_DEBOUNCE_MS } from './canvasSaver';
 
 function device(reachable: { value: boolean }) {
@@ -93,5 +97,58 @@ describe('canvas store', () => {
     expect(store().createFromTemplate(templateId)).toBeNull();
     await vi.advanceTimersByTimeAsync(SAVE_DEBOUNCE_MS);
     expect(calls).toContain('TEMPLATES');
+  });
+
+  it('shows the first page at once, adds the rest, and never deletes a page that arrived after a change', async () => {
+    const count = FIRST_PAGE_SIZE + 5;
+    const ids = Array.from({ length: count }, (_, i) => `c${i}`);
+    let release!: () => void;
+    const later = new Promise<void>((resolve) => (release = resolve));
+    const calls: string[] = [];
+    useCanvasDeviceForTests({
+      list: async () => ids.map((id) => ({ id })),
+      get: async (id) => {
+        if (ids.indexOf(id) >= FIRST_PAGE_SIZE) await later;
+        return { id, title: id, nodes: [], connections: [] };
+      },
+      put: async (id) => void calls.push(`PUT ${id}`),
+      remove: async (id) => void calls.push(`DELETE ${id}`),
+      readTemplates: async () => ({ found: false }),
+      writeTemplates: async () => {},
+    }, '5');
+    useCanvasStore.setState({ hydrated: false, complete: false });
+    const loading = loadCanvasStore();
+    await vi.waitFor(() => expect(useCanvasStore.getState().hydrated).toBe(true));
+    expect(useCanvasStore.getState()).toMatchObject({ complete: false, source: 'server' });
+    expect(useCanvasStore.getState().projects).toHaveLength(FIRST_PAGE_SIZE);
+    useCanvasStore.getState().renameProject('c0', '改名');
+    release();
+    await loading;
+    expect(useCanvasStore.getState().complete).toBe(true);
+    expect(useCanvasStore.getState().projects.map((p) => p.id)).toEqual(ids);
+    await vi.advanceTimersByTimeAsync(SAVE_DEBOUNCE_MS);
+    expect(calls).toEqual(['PUT c0']);
+    expect(localStorage.getItem(`${CANVAS_CACHE_KEY}::u5`)).toContain('c' + (count - 1));
+  });
+
+  it('drops the pictures only a deleted canvas used once the device has deleted it', async () => {
+    const picture = (id: string, key: string) => ({ id, type: 'image', title: id, position: { x: 0, y: 0 }, width: 1, height: 1, metadata: { storageKey: key } });
+    const docs: Record<string, unknown> = {
+      a: { id: 'a', title: 'A', nodes: [picture('n1', 'image:a-only'), picture('n2', 'image:shared')], connections: [] },
+      b: { id: 'b', title: 'B', nodes: [picture('n3', 'image:shared')], connections: [] },
+    };
+    useCanvasDeviceForTests({
+      list: async () => Object.keys(docs).map((id) => ({ id })),
+      get: async (id) => docs[id],
+      put: async () => {},
+      remove: async () => {},
+      readTemplates: async () => ({ found: false }),
+      writeTemplates: async () => {},
+    }, '6');
+    await loadCanvasStore();
+    useCanvasStore.getState().deleteProjects(['a']);
+    expect(removedPictures).toEqual([]);
+    await vi.advanceTimersByTimeAsync(SAVE_DEBOUNCE_MS);
+    expect(removedPictures).toEqual(['image:a-only']);
   });
 });

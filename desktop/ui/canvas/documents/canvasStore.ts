@@ -3,8 +3,12 @@ import { nanoid } from 'nanoid';
 import { useSessionStore } from '../../shell/session/sessionStore';
 import { accountKey } from '../ai/persistStorage';
 import { deviceCanvases, type CanvasDevice } from './canvasDevice';
-import { loadFromCache, loadFromDevice } from './canvasLoader';
-import { CanvasSaver } from './canvasSaver';
+import { loadFromCache, loadFromDevice, type LoadedPage } from './canvasLoader';
+import { deviceBackend } from '../storage/backend';
+import { createBlobStore } from '../storage/blobStore';
+import { storeName } from '../storage/storeNames';
+import { CanvasSaver, type SaveState } from './canvasSaver';
+import { unreferencedImageKeys } from './imageCleanup';
 import type { CanvasRecord } from './types';
 
 export const CANVAS_CACHE_KEY = 'infinite-canvas:canvas_store';
@@ -15,6 +19,8 @@ export interface CanvasStoreState {
   loadError: boolean;
   /** "cache" while the device is unreachable: the copy is read-only and nothing is written. */
   source: 'server' | 'cache' | null;
+  /** Every listed canvas has arrived; until then counts, "recent" and missing canvases are unknown. */
+  complete: boolean;
   projects: CanvasRecord[];
   templates: CanvasRecord[];
   createProject(title?: string): string | null;
@@ -49,7 +55,21 @@ function writeCache(text: string | null): void {
   }
 }
 
-const saver = new CanvasSaver({ device: deviceProxy(), writeCache });
+const imageFiles = createBlobStore(deviceBackend, storeName(undefined, 'image_files'));
+
+/**
+ * After a canvas is deleted on the device, the stored pictures no other canvas or template names
+ * go too. Only with the whole list loaded: an unloaded canvas might still use them.
+ */
+function dropImagesOf(record: CanvasRecord): void {
+  const { complete, source, projects, templates } = useCanvasStore.getState();
+  if (!complete || source !== 'server') return;
+  for (const key of unreferencedImageKeys([record], [...projects, ...templates])) {
+    imageFiles.remove(key).catch(() => {}); // a picture left behind costs space, nothing else
+  }
+}
+
+const saver = new CanvasSaver({ device: deviceProxy(), writeCache, deleted: dropImagesOf });
 
 /** The saver reaches the device through this, so tests can swap it. */
 function deviceProxy(): CanvasDevice {
@@ -96,24 +116,30 @@ function templateCopy(source: CanvasRecord, title: string): CanvasRecord {
   return { ...emptyCanvas(title), ...copy };
 }
 
+const saveState = (): SaveState => {
+  const { projects, templates, complete } = useCanvasStore.getState();
+  return { projects, templates, complete };
+};
+
 export const useCanvasStore = create<CanvasStoreState>()((set, get) => {
   /** Every write goes through here: refused on the read-only cache copy, saved after a server load. */
   const change = (projects: CanvasRecord[]): boolean => {
     if (get().source !== 'server') return false;
     set({ projects });
-    saver.schedule(projects, get().templates);
+    saver.schedule(saveState);
     return true;
   };
   const changeTemplates = (templates: CanvasRecord[]): boolean => {
     if (get().source !== 'server') return false;
     set({ templates });
-    saver.schedule(get().projects, templates);
+    saver.schedule(saveState);
     return true;
   };
   return {
     hydrated: false,
     loadError: false,
     source: null,
+    complete: false,
     projects: [],
     templates: [],
     createProject: (title = '未命名画布') => {
@@ -164,24 +190,39 @@ export const useCanvasStore = create<CanvasStoreState>()((set, get) => {
 /** The canvas as last saved on the device: what survives a reload. */
 export const savedCanvas = (id: string): CanvasRecord | undefined => saver.savedRecord(id);
 
+/** Shows the first page of the device's canvases at once and adds the rest as they arrive. */
+function takePage(page: LoadedPage): void {
+  saver.remember(page.projects);
+  if (page.templates) {
+    saver.allowTemplateWrites(page.templates.readable);
+    const { list } = page.templates;
+    useCanvasStore.setState({ hydrated: true, loadError: false, source: 'server', complete: false, projects: page.projects, templates: list });
+  } else {
+    useCanvasStore.setState((state) => ({ projects: [...state.projects, ...page.projects] }));
+  }
+}
+
 /** Loads from the device, else from the cache; retries every 3 s until the device answers. */
 export async function loadCanvasStore(): Promise<void> {
   const generation = ++loadGeneration;
   if (retryTimer) clearTimeout(retryTimer);
   retryTimer = null;
+  const current = () => generation === loadGeneration;
   try {
-    const load = await loadFromDevice(device);
-    if (generation !== loadGeneration) return;
-    saver.remember(load.projects, load.templatesReadable);
-    useCanvasStore.setState({ hydrated: true, loadError: false, source: 'server', projects: load.projects, templates: load.templates });
-    await saver.save(load.projects, load.templates);
+    await loadFromDevice(device, (page) => {
+      if (current()) takePage(page);
+      return current();
+    });
+    if (!current()) return;
+    useCanvasStore.setState({ complete: true });
+    await saver.save(saveState());
     return;
   } catch {
-    if (generation !== loadGeneration) return;
+    if (!current()) return;
   }
   try {
     const cached = loadFromCache(localStorage.getItem(cacheKey()));
-    useCanvasStore.setState({ hydrated: true, loadError: false, source: 'cache', ...cached });
+    useCanvasStore.setState({ hydrated: true, loadError: false, source: 'cache', complete: true, ...cached });
   } catch {
     useCanvasStore.setState({ loadError: true });
   }
@@ -192,7 +233,7 @@ export async function loadCanvasStore(): Promise<void> {
 export function resetCanvasStoreForAccountSwitch(nextUserId: string | null): Promise<void> {
   saver.reset();
   userId = nextUserId;
-  useCanvasStore.setState({ hydrated: false, loadError: false, source: null, projects: [], templates: [] });
+  useCanvasStore.setState({ hydrated: false, loadError: false, source: null, complete: false, projects: [], templates: [] });
   return loadCanvasStore();
 }
 

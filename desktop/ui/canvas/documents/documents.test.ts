@@ -8,6 +8,7 @@ import {
   sanitizeArchiveName,
   uniqueEntryNames,
 } from './archivePaths';
+import { unreferencedImageKeys } from './imageCleanup';
 import { persistableRecord, withoutRelayToken } from './persistable';
 import { INTERRUPTED_TEXT, rekeyLegacyKeys, settleLoadingNode, withDotsGrid } from './repairs';
 import { planSave } from './savePlan';
@@ -161,5 +162,25 @@ describe('save plan', () => {
     const shown = canvas('c', [node('n', 'image', { content: 'http://h/api/files/f/raw?mc=T' })]);
     const plan = planSave([shown], { texts: new Map([['c', JSON.stringify(stored)]]), objects: new Map() });
     expect(plan.puts).toEqual([]);
+  });
+});
+
+describe('pictures left by deleted canvases', () => {
+  const record = (id: string, nodes: CanvasNode[], extra: Partial<CanvasRecord> = {}) => ({ id, nodes, connections: [], ...extra }) as unknown as CanvasRecord;
+  const gone = record('gone', [
+    node('a', 'image', { storageKey: 'image:only-here' }),
+    node('b', 'image', { storageKey: 'image:shared' }),
+    node('c', 'character', { refImageKeys: ['image:ref', 'image:in-template'] }),
+    node('d', 'video', { storageKey: 'file:77' }),
+  ], { chatSessions: [{ messages: [{ images: ['image:in-chat'] }] }] });
+
+  it.each([
+    ['nothing kept', [], ['image:only-here', 'image:shared', 'image:ref', 'image:in-template', 'image:in-chat']],
+    ['a canvas and a template naming some', [
+      record('kept', [node('x', 'image', { storageKey: 'image:shared' })], { chatSessions: [{ note: 'image:in-chat' }] }),
+      record('template', [node('y', 'scene', { refImageKeys: ['image:in-template'] })]),
+    ], ['image:only-here', 'image:ref']],
+  ])('with %s, drops %j and never a device file', (_, kept, dropped) => {
+    expect(unreferencedImageKeys([gone], kept as CanvasRecord[])).toEqual(dropped);
   });
 });

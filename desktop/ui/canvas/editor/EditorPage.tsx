@@ -60,7 +60,7 @@ export default function EditorPage({ params }: { params: { id: string } }) {
   const id = params.id;
   const [, navigate] = useLocation();
   const search = useSearch();
-  const hydrated = useCanvasStore((s) => s.hydrated);
+  const complete = useCanvasStore((s) => s.complete);
   const source = useCanvasStore((s) => s.source);
   const record = useCanvasStore((s) => s.projects.find((p) => p.id === id));
   const present = record !== undefined;
@@ -68,8 +68,13 @@ export default function EditorPage({ params }: { params: { id: string } }) {
   const [history, setHistory] = useState<CanvasHistory | null>(null);
 
   useEffect(() => {
-    if (hydrated && !present) navigate('/canvas', { replace: true });
-  }, [hydrated, present, navigate]);
+    // stored plug-ins start with the first canvas opened; their code lives in its own chunk
+    void import('../plugins/startup').then((startup) => startup.startPluginsOnce());
+  }, []);
+
+  useEffect(() => {
+    if (complete && !present) navigate('/canvas', { replace: true });
+  }, [complete, present, navigate]);
 
   useEffect(() => {
     if (!present) return;

@@ -8,17 +8,17 @@ import { buttonClass } from './PageDialog';
 
 function OpeningByMode({ search }: { search: string }) {
   const [, navigate] = useLocation();
-  const hydrated = useCanvasStore((state) => state.hydrated);
+  const complete = useCanvasStore((state) => state.complete);
   const done = useRef(false);
   useEffect(() => {
-    if (!hydrated || done.current) return;
+    if (!complete || done.current) return;
     const store = useCanvasStore.getState();
     const action = modeAction(openModeOf(search), store.projects);
     const id = action && ('open' in action ? action.open : store.createProject(action.create));
     if (!id) return; // the read-only copy cannot make a canvas: wait for the device
     done.current = true;
     navigate(canvasPath(id, search), { replace: true });
-  }, [hydrated, search, navigate]);
+  }, [complete, search, navigate]);
   return <p data-testid="canvas-opening" className="py-24 text-center text-sm text-muted-foreground">正在打开画布...</p>;
 }
 

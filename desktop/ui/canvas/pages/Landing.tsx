@@ -9,7 +9,7 @@ import { buttonClass, primaryClass } from './PageDialog';
 export default function Landing() {
   const [, navigate] = useLocation();
   const scroller = useRef<HTMLDivElement>(null);
-  const writable = useCanvasStore((state) => state.hydrated && state.source === 'server');
+  const writable = useCanvasStore((state) => state.complete && state.source === 'server');
   const start = () => {
     const id = createNamedCanvas();
     if (id) navigate(`/canvas/${encodeURIComponent(id)}`);

@@ -68,11 +68,12 @@ function LoadFailed() {
 export function LibraryView({ scroller, heading, subheading }: Props) {
   const [, navigate] = useLocation();
   const search = useSearch();
-  const { hydrated, loadError, source, projects } = useCanvasStore();
+  const { hydrated, complete, loadError, source, projects } = useCanvasStore();
   const sorted = useMemo(() => newestFirst(projects), [projects]);
   const [selected, setSelected] = useState<ReadonlySet<string>>(new Set());
   const [renaming, setRenaming] = useState<string | null>(null);
-  const writable = hydrated && source === 'server';
+  // counts and bulk actions wait for the whole list; the first cards open at once
+  const writable = complete && source === 'server';
   const chosen = projects.filter((project) => selected.has(project.id)).map((project) => project.id);
 
   const select = (id: string, on: boolean) => {

@@ -21,7 +21,7 @@ export function canvasPath(id: string, search: string): string {
 
 export type ModeAction = { open: string } | { create: string } | null;
 
-/** What "/canvas?mode=…" does once the store is hydrated: open the newest canvas, or make one. */
+/** What "/canvas?mode=…" does once every canvas is loaded: open the newest canvas, or make one. */
 export function modeAction(mode: OpenMode | null, projects: readonly Pick<CanvasRecord, 'id' | 'updatedAt'>[]): ModeAction {
   if (mode !== 'new' && mode !== 'recent') return null;
   if (mode === 'recent') {

@@ -1,29 +1,30 @@
-// What a plug-in module must export, checked wherever its text is evaluated.
+// What a plug-in module must export, checked app-side on the plain manifest its host frame reports.
 
 export interface PluginNodeDefinition {
   type: string;
-  [field: string]: unknown;
+  title?: string;
+  icon?: string;
+  showInCreateMenu?: boolean;
 }
 
-export interface PluginObject {
+export interface PluginManifest {
   id: string;
-  nodes: PluginNodeDefinition[];
   name?: string;
   version?: string;
   description?: string;
-  css?: string;
-  setup?: (runtime: unknown) => unknown;
+  nodes: PluginNodeDefinition[];
 }
 
 export const NOT_AN_OBJECT = '插件未导出有效对象';
 export const MISSING_ID_OR_NODES = '插件缺少 id 或 nodes';
 
-/** The default export, else the export named `plugin`; a function is called with the runtime. */
-export function pluginFromModule(namespace: Record<string, unknown>, runtime: unknown): PluginObject {
-  let exported = namespace.default ?? namespace.plugin;
-  if (typeof exported === 'function') exported = (exported as (runtime: unknown) => unknown)(runtime);
-  if (!exported || typeof exported !== 'object' || Array.isArray(exported)) throw new Error(NOT_AN_OBJECT);
-  const plugin = exported as Partial<PluginObject>;
-  if (!plugin.id || typeof plugin.id !== 'string' || !Array.isArray(plugin.nodes) || plugin.nodes.length === 0) throw new Error(MISSING_ID_OR_NODES);
-  return plugin as PluginObject;
+const isObject = (value: unknown): value is Record<string, unknown> => !!value && typeof value === 'object' && !Array.isArray(value);
+
+/** The manifest when the export was an object with an id and at least one typed node. */
+export function checkManifest(manifest: unknown): PluginManifest {
+  if (!isObject(manifest)) throw new Error(NOT_AN_OBJECT);
+  const { id, nodes } = manifest;
+  if (!id || typeof id !== 'string' || !Array.isArray(nodes) || nodes.length === 0) throw new Error(MISSING_ID_OR_NODES);
+  if (!nodes.every((node) => isObject(node) && typeof node.type === 'string' && node.type !== '')) throw new Error(MISSING_ID_OR_NODES);
+  return manifest as unknown as PluginManifest;
 }

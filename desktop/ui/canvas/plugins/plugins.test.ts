@@ -1,26 +1,23 @@
 import { describe, expect, it } from 'vitest';
-import { pluginFromModule, MISSING_ID_OR_NODES, NOT_AN_OBJECT } from './pluginModule';
+import { checkManifest, MISSING_ID_OR_NODES, NOT_AN_OBJECT } from './pluginModule';
 import { DIGEST_FAILED, isApproved, pluginDigest, readRecords, startupRecords, upsertRecord, type PluginRecord } from './pluginRecords';
 import { fromFrame, iconOf, readHostMessage } from './protocol';
+import { startPlugins } from './startup';
 import { checkPluginAddress, compareVersions, freshUrl, isNewer, parseRegistry, registryUrl, versionStep } from './registry';
 
-describe('plug-in modules', () => {
+describe('plug-in manifests', () => {
   const nodes = [{ type: 'panorama' }];
-  it.each([
-    [{ default: { id: 'p', nodes } }, 'p'],
-    [{ plugin: { id: 'q', nodes } }, 'q'],
-    [{ default: (runtime: { id: string }) => ({ id: runtime.id, nodes }) }, 'from-runtime'],
-  ])('reads %j', (namespace, id) => expect(pluginFromModule(namespace, { id: 'from-runtime' }).id).toBe(id));
+  it('keeps a manifest with an id and typed nodes', () => expect(checkManifest({ id: 'p', nodes }).id).toBe('p'));
 
   it.each([
-    [{}, NOT_AN_OBJECT],
-    [{ default: 'text' }, NOT_AN_OBJECT],
-    [{ default: [] }, NOT_AN_OBJECT],
-    [{ default: () => null }, NOT_AN_OBJECT],
-    [{ default: { nodes } }, MISSING_ID_OR_NODES],
-    [{ default: { id: 'p', nodes: [] } }, MISSING_ID_OR_NODES],
-    [{ default: { id: 'p' } }, MISSING_ID_OR_NODES],
-  ])('refuses %j', (namespace, message) => expect(() => pluginFromModule(namespace, {})).toThrow(message));
+    [null, NOT_AN_OBJECT],
+    ['text', NOT_AN_OBJECT],
+    [[], NOT_AN_OBJECT],
+    [{ nodes }, MISSING_ID_OR_NODES],
+    [{ id: 'p', nodes: [] }, MISSING_ID_OR_NODES],
+    [{ id: 'p' }, MISSING_ID_OR_NODES],
+    [{ id: 'p', nodes: [{ type: '' }] }, MISSING_ID_OR_NODES],
+  ])('refuses %j', (manifest, message) => expect(() => checkManifest(manifest)).toThrow(message));
 });
 
 describe('registry', () => {
@@ -120,4 +117,34 @@ describe('frame messages', () => {
     ['javascript:alert(1)', null],
     [{ $$typeof: 'element' }, null],
   ])('icon %j', (icon, shown) => expect(iconOf(icon)).toEqual(shown));
+});
+
+describe('plug-in start-up', () => {
+  const source = (id: string) => `export default { id: '${id}', nodes: [{ type: '${id}-node' }] }`;
+  const record = (id: string, extra: Partial<PluginRecord> = {}) => ({ id, source: source(id), enabled: true, approvedDigest: pluginDigest(source(id)), ...extra });
+
+  it('starts only enabled plug-ins whose text is approved, keeps going past a failure, and never takes a known type', async () => {
+    const registered: string[] = [];
+    const logged: string[] = [];
+    const hosts = await startPlugins({
+      readList: async () => JSON.stringify([
+        record('ok'),
+        record('off', { enabled: false }),
+        record('altered', { source: `${source('altered')};fetch('x')` }),
+        record('broken'),
+        record('greedy'),
+      ]),
+      start: async (r) => {
+        if (r.id === 'broken') throw new Error('插件未导出有效对象');
+        const nodes = r.id === 'greedy' ? [{ type: 'image' }, { type: 'greedy-node', title: '全景' }] : [{ type: `${r.id}-node` }];
+        return { manifest: { id: r.id, nodes }, session: { port: new MessageChannel().port1, dispose: () => {} } };
+      },
+      register: (definition, owner) => registered.push(`${owner}:${definition.type}:${definition.title}`),
+      ownerOf: (type) => (type === 'image' ? 'builtin' : undefined),
+      log: (message) => logged.push(message),
+    });
+    expect(hosts.map((h) => h.manifest.id)).toEqual(['ok', 'greedy']);
+    expect(registered).toEqual(['ok:ok-node:ok-node', 'greedy:greedy-node:全景']);
+    expect(logged).toEqual(['plug-in broken did not start', 'plug-in greedy left out node type image, already taken']);
+  });
 });

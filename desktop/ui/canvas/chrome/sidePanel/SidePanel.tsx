@@ -1,6 +1,7 @@
 // The left side panel: outline, assets and prompts, shown below the header with a draggable width.
 import { useEffect, useRef, useState } from 'react';
 import type { CanvasNode, CanvasRecord } from '../../documents/types';
+import { centredOn } from '../../editor/board/viewport';
 import { useEditorStore } from '../../editor/state/editorStore';
 import { useSidePanel } from '../sidePanelStore';
 import { AssetsTab } from './AssetsTab';
@@ -54,7 +55,7 @@ export function SidePanel({ record, readOnly, area, centre }: { record: CanvasRe
     const { readViewport, writeViewport } = useEditorStore.getState();
     const k = readViewport?.().k ?? record.viewport.k;
     const box = area();
-    writeViewport?.({ k, x: box.width / 2 - (node.position.x + node.width / 2) * k, y: box.height / 2 - (node.position.y + node.height / 2) * k });
+    writeViewport?.(centredOn(node, k, box));
     useEditorStore.setState({ selectedNodeIds: [node.id] });
   };
 

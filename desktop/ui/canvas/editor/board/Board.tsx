@@ -2,7 +2,8 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } fr
 import { notices, useUiStore } from '../../../shell/state';
 import { nodeTypeDefinition } from '../../documents/nodeTypes';
 import type { CanvasNode, CanvasRecord } from '../../documents/types';
-import { connectionFor, connectionPath, dropTarget, handlePoint, REJECTED_CONFIG_PAIR, REJECTED_PAIR, type HandleType } from '../connections/rules';
+import { stripShotIds, twoDigits } from '../../director/shotNodes';
+import { connectionFor, connectionPath, dropTarget, handlePoint, hasConnection, REJECTED_CONFIG_PAIR, REJECTED_PAIR, type HandleType } from '../connections/rules';
 import { generateFromText } from '../generation/generateFromText';
 import { retryNode } from '../generation/generateNode';
 import { NodeBox } from '../nodes/NodeBox';
@@ -48,12 +49,16 @@ function lockedRatio(node: CanvasNode): number | null {
   return typeof w === 'number' && typeof h === 'number' && w > 0 && h > 0 ? w / h : node.width / node.height;
 }
 
-/** Groups under everything else; hidden batch children are not drawn. */
-function drawingOrder(nodes: readonly CanvasNode[]): CanvasNode[] {
+/** Groups under everything else; hidden batch children and strip shots are not drawn. */
+function drawingOrder(nodes: readonly CanvasNode[], onStrip: ReadonlySet<string>): CanvasNode[] {
   const byId = new Map(nodes.map((n) => [n.id, n]));
-  const shown = nodes.filter((n) => !isHiddenBatchChild(n, byId));
+  const shown = nodes.filter((n) => !isHiddenBatchChild(n, byId) && !onStrip.has(n.id));
   return [...shown.filter((n) => n.type === 'group'), ...shown.filter((n) => n.type !== 'group')];
 }
+
+/** The shot whose strip card is under the pointer, if any. */
+const shotCardAt = (event: { clientX: number; clientY: number }): string | undefined =>
+  document.elementFromPoint?.(event.clientX, event.clientY)?.closest<HTMLElement>('[data-shot-id]')?.dataset.shotId;
 
 function paintBackground(canvas: HTMLCanvasElement | null, mode: string, view: Viewport) {
   if (!canvas) return;
@@ -93,7 +98,13 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
   const minimapOpen = useEditorStore((s) => s.minimapOpen);
   const selectedSet = useMemo(() => new Set(selected), [selected]);
 
-  const ordered = useMemo(() => drawingOrder(record.nodes), [record.nodes]);
+  const onStrip = useMemo(() => stripShotIds(record), [record]);
+  const ordered = useMemo(() => drawingOrder(record.nodes, onStrip), [record.nodes, onStrip]);
+  const selectable = useMemo(() => (onStrip.size ? record.nodes.filter((n) => !onStrip.has(n.id)) : record.nodes), [record.nodes, onStrip]);
+  const boardConnections = useMemo(
+    () => (onStrip.size ? record.connections.filter((c) => !onStrip.has(c.fromNodeId) && !onStrip.has(c.toNodeId)) : record.connections),
+    [record.connections, onStrip],
+  );
   const byId = useMemo(() => new Map(record.nodes.map((n) => [n.id, n])), [record.nodes]);
   const index = useMemo(() => new GridIndex(ordered), [ordered]);
   const visible = useMemo(() => {
@@ -273,7 +284,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
         const rect = rectFromPoints(g.start, point);
         const a = toScreen(view.current, g.start);
         Object.assign(marqueeBox.current!.style, { display: 'block', left: `${Math.min(a.x, screen.x)}px`, top: `${Math.min(a.y, screen.y)}px`, width: `${Math.abs(a.x - screen.x)}px`, height: `${Math.abs(a.y - screen.y)}px` });
-        schedule(() => useEditorStore.setState({ selectedNodeIds: marqueeSelection(record.nodes, rect, g.additive, g.initial) }));
+        schedule(() => useEditorStore.setState({ selectedNodeIds: marqueeSelection(selectable, rect, g.additive, g.initial) }));
         return;
       }
       case 'drag': {
@@ -322,7 +333,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
       case 'marquee':
         marqueeBox.current!.style.display = 'none';
         if (!g.moved) useEditorStore.setState({ selectedNodeIds: g.additive ? g.initial : [], selectedConnectionId: null, dialogNodeId: null });
-        else if (point) useEditorStore.setState({ selectedNodeIds: marqueeSelection(record.nodes, rectFromPoints(g.start, point), g.additive, g.initial) });
+        else if (point) useEditorStore.setState({ selectedNodeIds: marqueeSelection(selectable, rectFromPoints(g.start, point), g.additive, g.initial) });
         return;
       case 'drag': {
         setHighlightGroup(null);
@@ -358,6 +369,8 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
         setConnecting(null);
         const start = byId.get(g.id);
         if (!point || !start || !event) return;
+        const card = shotCardAt(event);
+        if (card) return linkToShot(start, byId.get(card), g.handle);
         const outcome = dropTarget(visible, start, g.handle, point, view.current.k);
         if (outcome.kind === 'cancel') notices.info(REJECTED_PAIR);
         else if (outcome.kind === 'node') connect(outcome.direction.from, outcome.direction.to);
@@ -369,6 +382,14 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
 
   const connect = (from: string, to: string) =>
     addConnection(canvasId, { id: `connection-${Date.now()}-${Math.random().toString(36).slice(2, 7)}`, fromNodeId: from, toNodeId: to });
+
+  /** A connection dropped on a shot's card on the strip. */
+  const linkToShot = (start: CanvasNode, shot: CanvasNode | undefined, handle: HandleType) => {
+    const direction = connectionFor(start, shot, handle);
+    if (!shot || !direction) return notices.info(REJECTED_PAIR);
+    if (!hasConnection(record.connections, direction)) connect(direction.from, direction.to);
+    notices.success(`已关联到镜头 ${twoDigits(shot.metadata.shotNumber)}`);
+  };
 
   // a cancelled pointer or a lost window ends whatever was going on, keeping what it did
   useEffect(() => {
@@ -429,7 +450,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
     >
       <canvas ref={background} data-testid="canvas-background" className="pointer-events-none absolute inset-0 h-full w-full" />
       <div ref={world} data-testid="canvas-world" className="absolute left-0 top-0 origin-top-left">
-        {cull && <EdgeLayer connections={record.connections} byId={byId} window={cull.drawn} selectedId={selectedConnectionId} focusedNodeId={focused} onSelect={onSelectEdge} />}
+        {cull && <EdgeLayer connections={boardConnections} byId={byId} window={cull.drawn} selectedId={selectedConnectionId} focusedNodeId={focused} onSelect={onSelectEdge} />}
         <svg className="pointer-events-none absolute left-0 top-0 overflow-visible" width="1" height="1">
           <path ref={pending} fill="none" stroke="var(--ic-primary)" strokeWidth={2} strokeDasharray="6 4" vectorEffect="non-scaling-stroke" />
         </svg>

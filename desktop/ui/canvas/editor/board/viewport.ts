@@ -26,6 +26,13 @@ export const clampScale = (k: number): number => clamp(k, MIN_SCALE, MAX_SCALE);
 export const toWorld = (view: Viewport, screen: Point): Point => ({ x: (screen.x - view.x) / view.k, y: (screen.y - view.y) / view.k });
 export const toScreen = (view: Viewport, world: Point): Point => ({ x: world.x * view.k + view.x, y: world.y * view.k + view.y });
 
+/** The view at scale k that puts a node's centre in the middle of a box of the given size. */
+export const centredOn = (node: { position: Point; width: number; height: number }, k: number, box: { width: number; height: number }): Viewport => ({
+  k,
+  x: box.width / 2 - (node.position.x + node.width / 2) * k,
+  y: box.height / 2 - (node.position.y + node.height / 2) * k,
+});
+
 /** Zooms to scale k keeping the world point under `anchor` (screen) where it is. */
 export function zoomTo(view: Viewport, k: number, anchor: Point): Viewport {
   const next = clampScale(k);

@@ -1,6 +1,6 @@
-import { useRef, useState } from 'react';
+import { useRef, useState, useSyncExternalStore } from 'react';
 import { LazyMarkdown } from '../../../shared/markdown';
-import { isKnownNodeType } from '../../documents/nodeTypes';
+import { isKnownNodeType, nodeTypeVersion, subscribeNodeTypes } from '../../documents/nodeTypes';
 import type { CanvasNode } from '../../documents/types';
 import { MergeBody } from '../merge/MergeBody';
 import { clockText, imageInfo, isMediaContent, referrerPolicyFor } from './mediaContent';
@@ -138,6 +138,14 @@ function MissingPlugin({ type }: { type: string }) {
   return <Placeholder label="缺少插件" detail={`节点类型 “${type}” 的插件未安装或未启用`} />;
 }
 
+/** Types without a body of their own; plug-in types come and go, so the registry is watched. */
+function OtherBody({ node }: { node: CanvasNode }) {
+  useSyncExternalStore(subscribeNodeTypes, nodeTypeVersion);
+  const { content } = node.metadata;
+  if (!isKnownNodeType(node.type)) return <MissingPlugin type={node.type} />;
+  return typeof content === 'string' && content ? <PlainText text={content} /> : <Placeholder label={node.title || node.type} />;
+}
+
 export interface NodeBodyProps {
   node: CanvasNode;
   memberCount: number;
@@ -176,7 +184,6 @@ export function NodeBody({ node, memberCount, showImageInfo, readOnly, onRetry, 
     case 'merge':
       return <MergeBody node={node} readOnly={readOnly} />;
     default:
-      if (!isKnownNodeType(node.type)) return <MissingPlugin type={node.type} />;
-      return typeof content === 'string' && content ? <PlainText text={content} /> : <Placeholder label={node.title || node.type} />;
+      return <OtherBody node={node} />;
   }
 }

@@ -1,0 +1,47 @@
+// One hidden frame per enabled plug-in on the canvas runner host: the plug-in's text runs there,
+// never in the app page, and only a checked plain manifest comes back.
+import { startPluginHost } from '../../runner/canvas/pluginHost';
+import { openRunner, type RunnerSession } from '../../runner/runnerFrame';
+import { checkManifest, type PluginManifest } from './pluginModule';
+import { isApproved, pluginDigest } from './pluginRecords';
+
+export interface PluginHost {
+  manifest: PluginManifest;
+  session: RunnerSession;
+}
+
+/** What the host frame answered to the load: its manifest, or its failure as an error. */
+function hostReply(port: MessagePort): Promise<PluginManifest> {
+  return new Promise((resolve, reject) => {
+    port.onmessage = ({ data }: MessageEvent) => {
+      if (data?.type === 'loaded') {
+        port.onmessage = null;
+        try {
+          resolve(checkManifest(data.manifest));
+        } catch (error) {
+          reject(error);
+        }
+      } else if (data?.type === 'error') {
+        port.onmessage = null;
+        reject(new Error(typeof data.message === 'string' ? data.message : String(data.message)));
+      }
+    };
+  });
+}
+
+/**
+ * Starts a plug-in's host frame with its text, which must be exactly the approved text: a
+ * module altered since approval is refused before anything runs.
+ */
+export async function startPluginHostFrame(code: string, approvedDigest: string, options: { signal?: AbortSignal; parent?: HTMLElement } = {}): Promise<PluginHost> {
+  if (!isApproved({ approvedDigest }, pluginDigest(code))) throw new Error('plug-in text differs from the approved digest');
+  const session = await openRunner({ host: 'canvas-runner', start: startPluginHost, ...options });
+  try {
+    const reply = hostReply(session.port);
+    session.port.postMessage({ type: 'load', code });
+    return { manifest: await reply, session };
+  } catch (error) {
+    session.dispose();
+    throw error;
+  }
+}
