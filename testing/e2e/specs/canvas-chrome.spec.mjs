@@ -2,6 +2,7 @@
 // and a device run followed across a reload, against the fake device.
 import assert from 'node:assert/strict';
 import { canvasNode, canvasRecord, putCanvases, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
+import { addFile } from '@quillmar/fake-device/services/files.js';
 import { pngOfSize } from '@quillmar/fake-device/services/mediaFixtures.js';
 import { modelsData } from '@quillmar/fake-device/services/models.js';
 import { workflowData } from '@quillmar/fake-device/services/workflows.js';
@@ -130,6 +131,55 @@ export const tests = [
         savedDoc(h, 'flow').nodes.filter((n) => n.metadata.storageKey).map((n) => n.id).sort(),
         ['i2', 'v1'],
       );
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas tool bar: the hand drags the view even from a node, "选择" clears the selection, "从资源库" places a picture, a clip and a document\'s text',
+    async run(h) {
+      const png = addFile(h.fake.state, { name: 'shot.png', mime: 'image/png', content: Buffer.from(TINY_PNG.split(',')[1], 'base64') });
+      const clip = addFile(h.fake.state, { name: 'clip.mp4', mime: 'video/mp4', content: Buffer.from('MP4') });
+      addFile(h.fake.state, { name: 'notes.txt', mime: 'text/plain', content: Buffer.from('来自资源库的笔记') });
+      addFile(h.fake.state, { name: 'song.mp3', mime: 'audio/mpeg', content: Buffer.from('ID3') });
+      const record = canvasRecord('tools', '工具画布', [canvasNode('img', 'image', -100, -50, 200, 100, '图', { content: TINY_PNG, status: 'success' })]);
+      const { page } = await openCanvas(h, record);
+      const toolbar = page.getByTestId('canvas-toolbar');
+      const transform = () => page.getByTestId('canvas-world').evaluate((e) => e.style.transform);
+
+      await toolbar.getByRole('button', { name: '抓手' }).click();
+      assert.equal(await toolbar.getByRole('button', { name: '抓手' }).getAttribute('title'), '抓手 · 拖动画布');
+      const before = await transform();
+      const box = await nodeBox(page, 'img').boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width / 2 + 120, box.y + box.height / 2 + 60, { steps: 6 });
+      await page.mouse.up();
+      await waitFor(async () => (await transform()) !== before, { what: 'the view moved' });
+      assert.deepEqual(savedNode(h, 'tools', 'img').position, { x: -100, y: -50 }, 'the node stays where it was');
+      assert.equal(await page.getByTestId('node-toolbar').count(), 0, 'nothing got selected');
+
+      await toolbar.getByRole('button', { name: '选择' }).click();
+      await nodeBox(page, 'img').click();
+      await visible(page, '[data-testid="node-toolbar"]');
+      await toolbar.getByRole('button', { name: '选择' }).click();
+      await page.getByTestId('node-toolbar').waitFor({ state: 'detached' });
+
+      await toolbar.getByRole('button', { name: '从资源库' }).click();
+      const picker = page.getByTestId('resource-picker');
+      await picker.getByText('clip.mp4').waitFor();
+      assert.equal(await picker.getByText('song.mp3').count(), 0, 'audio is not offered');
+      for (const name of ['shot.png', 'clip.mp4', 'notes.txt']) {
+        await picker.getByTestId('resource-card').filter({ hasText: name }).click();
+        await picker.getByTestId('resource-card').filter({ hasText: name }).and(page.locator('[aria-pressed="true"]')).waitFor();
+      }
+      await picker.getByRole('button', { name: '添加（3）' }).click();
+      const added = () => savedDoc(h, 'tools')?.nodes.filter((n) => n.id !== 'img') ?? [];
+      await waitFor(() => added().length === 3, { what: 'three nodes placed' });
+      const byType = Object.fromEntries(added().map((n) => [n.type, n]));
+      assert.equal(byType.image.metadata.storageKey, `file:${png.id}`);
+      assert.equal(byType.image.title, 'shot.png');
+      assert.equal(byType.video.metadata.storageKey, `file:${clip.id}`);
+      assert.equal(byType.text.metadata.content, '来自资源库的笔记');
       assert.deepEqual(await h.endTest(), []);
     },
   },
