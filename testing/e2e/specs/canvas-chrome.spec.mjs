@@ -183,6 +183,52 @@ export const tests = [
       assert.deepEqual(await h.endTest(), []);
     },
   },
+  {
+    name: 'canvas menu and runs: a loop of two units says so, "新建画布" opens 无限画布 {n}, "删除当前画布" asks first',
+    async run(h) {
+      const loop = canvasRecord(
+        'loop',
+        '成环画布',
+        [
+          canvasNode('c1', 'config', -400, -200, 260, 160, '一', { generationMode: 'image', composerContent: '甲' }),
+          canvasNode('p1', 'image', -100, -200, 200, 120, '', { autoPlaceholder: true }),
+          canvasNode('c2', 'config', -400, 100, 260, 160, '二', { generationMode: 'image', composerContent: '乙' }),
+          canvasNode('p2', 'image', -100, 100, 200, 120, '', { autoPlaceholder: true }),
+        ],
+        [
+          { id: 'a', fromNodeId: 'c1', toNodeId: 'p1' },
+          { id: 'b', fromNodeId: 'p1', toNodeId: 'c2' },
+          { id: 'c', fromNodeId: 'c2', toNodeId: 'p2' },
+          { id: 'd', fromNodeId: 'p2', toNodeId: 'c1' },
+        ],
+      );
+      const { page } = await openCanvas(h, loop);
+      await page.getByRole('button', { name: '运行工作流' }).click();
+      await visible(page, 'text=工作流成环无法执行(涉及 2 个单元),请检查连线');
+      assert.equal(await page.getByTestId('run-dialog').count(), 0, 'nothing is offered to run');
+
+      const menu = async (item) => {
+        await page.getByRole('button', { name: '打开画布菜单' }).click();
+        await page.getByRole('menuitem', { name: item, exact: true }).click();
+      };
+      const before = Object.keys(h.fake.state.canvas.docs).length;
+      await menu('新建画布');
+      const title = `无限画布 ${before + 1}`;
+      await waitFor(() => Object.values(h.fake.state.canvas.docs).some((d) => d.title === title), { what: 'the new canvas saved' });
+      await page.getByTestId('canvas-title').getByText(title).waitFor();
+
+      await menu('删除当前画布');
+      const ask = page.getByRole('dialog', { name: '删除画布？' });
+      await ask.getByText('将删除 1 个画布，里面的节点和连线也会一起移除。').waitFor();
+      await ask.getByRole('button', { name: '取消' }).click();
+      assert.ok(Object.values(h.fake.state.canvas.docs).some((d) => d.title === title), 'cancel keeps the canvas');
+      await menu('删除当前画布');
+      await page.getByRole('dialog', { name: '删除画布？' }).getByRole('button', { name: '删除' }).click();
+      await waitFor(() => !Object.values(h.fake.state.canvas.docs).some((d) => d.title === title), { what: 'the canvas deleted' });
+      assert.ok(h.fake.state.canvas.docs.loop, 'the other canvas stays');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
 ];
 
 /** The bytes of one part of a multipart body. */
