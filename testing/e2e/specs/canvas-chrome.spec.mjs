@@ -229,6 +229,53 @@ export const tests = [
       assert.deepEqual(await h.endTest(), []);
     },
   },
+  {
+    name: 'canvas workflow in the page: badges while it runs, a failing second unit stops at the breakpoint, the next run reuses the first',
+    async run(h) {
+      const record = canvasRecord(
+        'chain',
+        '前台链',
+        [
+          canvasNode('c1', 'config', -400, -200, 260, 160, '一', { generationMode: 'image', composerContent: '甲', count: '1' }),
+          canvasNode('p1', 'image', -100, -200, 200, 120, '', { autoPlaceholder: true }),
+          canvasNode('c2', 'config', -400, 100, 260, 160, '二', { generationMode: 'image', composerContent: '乙', count: '1' }),
+          canvasNode('p2', 'image', -100, 100, 200, 120, '', { autoPlaceholder: true }),
+        ],
+        [
+          { id: 'a', fromNodeId: 'c1', toNodeId: 'p1' },
+          { id: 'b', fromNodeId: 'p1', toNodeId: 'c2' },
+          { id: 'c', fromNodeId: 'c2', toNodeId: 'p2' },
+        ],
+      );
+      Object.assign(modelsData(h.fake.state), { chat: [], gen: { image: [], video: [], audio: [] } });
+      let release;
+      const held = new Promise((resolve) => (release = resolve));
+      const picture = (width) => ({ json: { data: [{ b64_json: pngOfSize(width, 16).toString('base64') }] } });
+      h.fake.script({ method: 'POST', path: '/v1/images/generations', reply: { ...picture(20), gate: held } });
+      h.fake.script({ method: 'POST', path: '/v1/images/edits', reply: { status: 500, json: { error: { message: 'model down' } } } });
+      const { page } = await openSeeded(h, record, { beforeLoad: PANEL_CLOSED, configured: true });
+      const run = async () => {
+        await page.getByRole('button', { name: '运行工作流' }).click();
+        const dialog = page.getByTestId('run-dialog');
+        await dialog.getByText('运行工作流？').waitFor();
+        return dialog;
+      };
+      const dialog = await run();
+      await dialog.getByText('图片 2 张').waitFor();
+      await dialog.getByRole('button', { name: '前台快跑' }).click();
+      await nodeBox(page, 'c1').getByText('生成中', { exact: true }).first().waitFor();
+      await nodeBox(page, 'c2').getByText('排队中', { exact: true }).waitFor();
+      release();
+      await visible(page, 'text=工作流已停在断点:完成 1 个单元,请修复失败节点后再次运行(已完成的不会重跑)');
+
+      h.fake.script({ method: 'POST', path: '/v1/images/edits', reply: picture(24) });
+      await (await run()).getByRole('button', { name: '前台快跑' }).click();
+      await visible(page, 'text=工作流完成:执行 1 个单元,复用 1 个');
+      assert.equal(h.fake.requests().filter((r) => r.path === '/v1/images/generations').length, 1, 'the first unit is not generated again');
+      await waitFor(() => savedNode(h, 'chain', 'p2')?.metadata.status === 'success', { what: 'the second picture saved' });
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
 ];
 
 /** The bytes of one part of a multipart body. */
