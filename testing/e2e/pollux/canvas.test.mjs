@@ -1,11 +1,12 @@
 // The content-creation tab in the real pollux under Xvfb: "/config" shows the device's platform
-// models, "导出配置" writes the configuration file through the host's save dialog, and text put on
-// the X clipboard (by xclip) pastes into a canvas through the host's clipboard read.
+// models, "导出配置" and "导出当前画布" write their files through the host's save dialog, and text
+// put on the X clipboard (by xclip) pastes into a canvas through the host's clipboard read.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { unzipSync } from 'fflate';
 import { canvasNode, canvasRecord, putCanvases } from '@quillmar/fake-device/demo/canvas.js';
 import { answerDialog } from '../../../desktop/tests/webhost_e2e/nativeDialog.mjs';
 import { signIn, startStage, until, untilInPage } from '../../../desktop/tests/webhost_e2e/stage.mjs';
@@ -95,4 +96,18 @@ test('clipboard text set outside the app pastes as a text node that survives a r
   assert.equal(pasted.type, 'text');
   await openCanvas('剪切板画布');
   await inPage(`return !!document.querySelector('[data-node-id="${pasted.id}"]');`, 'the pasted node after a reload');
+});
+
+test('"导出当前画布" writes a canvas archive through the save dialog', { timeout: 90000 }, async () => {
+  putCanvases(fake.state, [canvasRecord('canvas-export', '导出的画布', [canvasNode('t', 'text', -200, -100, 340, 240, '文', { content: '要带走的文字', status: 'success' })])]);
+  await openCanvas('导出的画布');
+  await until(() => clickButton('打开画布菜单'), 'the canvas menu');
+  await until(() => clickButton('导出当前画布'), 'the export item');
+  const target = path.join(stage.home, 'exported-canvas.zip');
+  await answerDialog(driver, target);
+  const bytes = await until(() => existsSync(target) && readFileSync(target), 'the written archive');
+  await inPage('return document.body.innerText.indexOf("已导出当前画布") >= 0;', 'the export notice');
+  const manifest = JSON.parse(new TextDecoder().decode(unzipSync(new Uint8Array(bytes))['projects.json']));
+  assert.deepEqual(manifest.projects.map((p) => [p.project.id, p.project.title]), [['canvas-export', '导出的画布']]);
+  assert.equal(manifest.projects[0].project.nodes[0].metadata.content, '要带走的文字');
 });

@@ -2,6 +2,7 @@
 // and a device run followed across a reload, against the fake device.
 import assert from 'node:assert/strict';
 import { canvasNode, canvasRecord, putCanvases, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
+import { addFile } from '@quillmar/fake-device/services/files.js';
 import { pngOfSize } from '@quillmar/fake-device/services/mediaFixtures.js';
 import { modelsData } from '@quillmar/fake-device/services/models.js';
 import { workflowData } from '@quillmar/fake-device/services/workflows.js';
@@ -130,6 +131,148 @@ export const tests = [
         savedDoc(h, 'flow').nodes.filter((n) => n.metadata.storageKey).map((n) => n.id).sort(),
         ['i2', 'v1'],
       );
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas tool bar: the hand drags the view even from a node, "选择" clears the selection, "从资源库" places a picture, a clip and a document\'s text',
+    async run(h) {
+      const png = addFile(h.fake.state, { name: 'shot.png', mime: 'image/png', content: Buffer.from(TINY_PNG.split(',')[1], 'base64') });
+      const clip = addFile(h.fake.state, { name: 'clip.mp4', mime: 'video/mp4', content: Buffer.from('MP4') });
+      addFile(h.fake.state, { name: 'notes.txt', mime: 'text/plain', content: Buffer.from('来自资源库的笔记') });
+      addFile(h.fake.state, { name: 'song.mp3', mime: 'audio/mpeg', content: Buffer.from('ID3') });
+      const record = canvasRecord('tools', '工具画布', [canvasNode('img', 'image', -100, -50, 200, 100, '图', { content: TINY_PNG, status: 'success' })]);
+      const { page } = await openCanvas(h, record);
+      const toolbar = page.getByTestId('canvas-toolbar');
+      const transform = () => page.getByTestId('canvas-world').evaluate((e) => e.style.transform);
+
+      await toolbar.getByRole('button', { name: '抓手' }).click();
+      assert.equal(await toolbar.getByRole('button', { name: '抓手' }).getAttribute('title'), '抓手 · 拖动画布');
+      const before = await transform();
+      const box = await nodeBox(page, 'img').boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width / 2 + 120, box.y + box.height / 2 + 60, { steps: 6 });
+      await page.mouse.up();
+      await waitFor(async () => (await transform()) !== before, { what: 'the view moved' });
+      assert.deepEqual(savedNode(h, 'tools', 'img').position, { x: -100, y: -50 }, 'the node stays where it was');
+      assert.equal(await page.getByTestId('node-toolbar').count(), 0, 'nothing got selected');
+
+      await toolbar.getByRole('button', { name: '选择' }).click();
+      await nodeBox(page, 'img').click();
+      await visible(page, '[data-testid="node-toolbar"]');
+      await toolbar.getByRole('button', { name: '选择' }).click();
+      await page.getByTestId('node-toolbar').waitFor({ state: 'detached' });
+
+      await toolbar.getByRole('button', { name: '从资源库' }).click();
+      const picker = page.getByTestId('resource-picker');
+      await picker.getByText('clip.mp4').waitFor();
+      assert.equal(await picker.getByText('song.mp3').count(), 0, 'audio is not offered');
+      for (const name of ['shot.png', 'clip.mp4', 'notes.txt']) {
+        await picker.getByTestId('resource-card').filter({ hasText: name }).click();
+        await picker.getByTestId('resource-card').filter({ hasText: name }).and(page.locator('[aria-pressed="true"]')).waitFor();
+      }
+      await picker.getByRole('button', { name: '添加（3）' }).click();
+      const added = () => savedDoc(h, 'tools')?.nodes.filter((n) => n.id !== 'img') ?? [];
+      await waitFor(() => added().length === 3, { what: 'three nodes placed' });
+      const byType = Object.fromEntries(added().map((n) => [n.type, n]));
+      assert.equal(byType.image.metadata.storageKey, `file:${png.id}`);
+      assert.equal(byType.image.title, 'shot.png');
+      assert.equal(byType.video.metadata.storageKey, `file:${clip.id}`);
+      assert.equal(byType.text.metadata.content, '来自资源库的笔记');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas menu and runs: a loop of two units says so, "新建画布" opens 无限画布 {n}, "删除当前画布" asks first',
+    async run(h) {
+      const loop = canvasRecord(
+        'loop',
+        '成环画布',
+        [
+          canvasNode('c1', 'config', -400, -200, 260, 160, '一', { generationMode: 'image', composerContent: '甲' }),
+          canvasNode('p1', 'image', -100, -200, 200, 120, '', { autoPlaceholder: true }),
+          canvasNode('c2', 'config', -400, 100, 260, 160, '二', { generationMode: 'image', composerContent: '乙' }),
+          canvasNode('p2', 'image', -100, 100, 200, 120, '', { autoPlaceholder: true }),
+        ],
+        [
+          { id: 'a', fromNodeId: 'c1', toNodeId: 'p1' },
+          { id: 'b', fromNodeId: 'p1', toNodeId: 'c2' },
+          { id: 'c', fromNodeId: 'c2', toNodeId: 'p2' },
+          { id: 'd', fromNodeId: 'p2', toNodeId: 'c1' },
+        ],
+      );
+      const { page } = await openCanvas(h, loop);
+      await page.getByRole('button', { name: '运行工作流' }).click();
+      await visible(page, 'text=工作流成环无法执行(涉及 2 个单元),请检查连线');
+      assert.equal(await page.getByTestId('run-dialog').count(), 0, 'nothing is offered to run');
+
+      const menu = async (item) => {
+        await page.getByRole('button', { name: '打开画布菜单' }).click();
+        await page.getByRole('menuitem', { name: item, exact: true }).click();
+      };
+      const before = Object.keys(h.fake.state.canvas.docs).length;
+      await menu('新建画布');
+      const title = `无限画布 ${before + 1}`;
+      await waitFor(() => Object.values(h.fake.state.canvas.docs).some((d) => d.title === title), { what: 'the new canvas saved' });
+      await page.getByTestId('canvas-title').getByText(title).waitFor();
+
+      await menu('删除当前画布');
+      const ask = page.getByRole('dialog', { name: '删除画布？' });
+      await ask.getByText('将删除 1 个画布，里面的节点和连线也会一起移除。').waitFor();
+      await ask.getByRole('button', { name: '取消' }).click();
+      assert.ok(Object.values(h.fake.state.canvas.docs).some((d) => d.title === title), 'cancel keeps the canvas');
+      await menu('删除当前画布');
+      await page.getByRole('dialog', { name: '删除画布？' }).getByRole('button', { name: '删除' }).click();
+      await waitFor(() => !Object.values(h.fake.state.canvas.docs).some((d) => d.title === title), { what: 'the canvas deleted' });
+      assert.ok(h.fake.state.canvas.docs.loop, 'the other canvas stays');
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas workflow in the page: badges while it runs, a failing second unit stops at the breakpoint, the next run reuses the first',
+    async run(h) {
+      const record = canvasRecord(
+        'chain',
+        '前台链',
+        [
+          canvasNode('c1', 'config', -400, -200, 260, 160, '一', { generationMode: 'image', composerContent: '甲', count: '1' }),
+          canvasNode('p1', 'image', -100, -200, 200, 120, '', { autoPlaceholder: true }),
+          canvasNode('c2', 'config', -400, 100, 260, 160, '二', { generationMode: 'image', composerContent: '乙', count: '1' }),
+          canvasNode('p2', 'image', -100, 100, 200, 120, '', { autoPlaceholder: true }),
+        ],
+        [
+          { id: 'a', fromNodeId: 'c1', toNodeId: 'p1' },
+          { id: 'b', fromNodeId: 'p1', toNodeId: 'c2' },
+          { id: 'c', fromNodeId: 'c2', toNodeId: 'p2' },
+        ],
+      );
+      Object.assign(modelsData(h.fake.state), { chat: [], gen: { image: [], video: [], audio: [] } });
+      let release;
+      const held = new Promise((resolve) => (release = resolve));
+      const picture = (width) => ({ json: { data: [{ b64_json: pngOfSize(width, 16).toString('base64') }] } });
+      h.fake.script({ method: 'POST', path: '/v1/images/generations', reply: { ...picture(20), gate: held } });
+      h.fake.script({ method: 'POST', path: '/v1/images/edits', reply: { status: 500, json: { error: { message: 'model down' } } } });
+      const { page } = await openSeeded(h, record, { beforeLoad: PANEL_CLOSED, configured: true });
+      const run = async () => {
+        await page.getByRole('button', { name: '运行工作流' }).click();
+        const dialog = page.getByTestId('run-dialog');
+        await dialog.getByText('运行工作流？').waitFor();
+        return dialog;
+      };
+      const dialog = await run();
+      await dialog.getByText('图片 2 张').waitFor();
+      await dialog.getByRole('button', { name: '前台快跑' }).click();
+      await nodeBox(page, 'c1').getByText('生成中', { exact: true }).first().waitFor();
+      await nodeBox(page, 'c2').getByText('排队中', { exact: true }).waitFor();
+      release();
+      await visible(page, 'text=工作流已停在断点:完成 1 个单元,请修复失败节点后再次运行(已完成的不会重跑)');
+
+      h.fake.script({ method: 'POST', path: '/v1/images/edits', reply: picture(24) });
+      await (await run()).getByRole('button', { name: '前台快跑' }).click();
+      await visible(page, 'text=工作流完成:执行 1 个单元,复用 1 个');
+      assert.equal(h.fake.requests().filter((r) => r.path === '/v1/images/generations').length, 1, 'the first unit is not generated again');
+      await waitFor(() => savedNode(h, 'chain', 'p2')?.metadata.status === 'success', { what: 'the second picture saved' });
       assert.deepEqual(await h.endTest(), []);
     },
   },

@@ -112,15 +112,14 @@ export const tests = [
   {
     name: 'canvas editor: connections follow the rules, a drop on empty canvas opens the create menu',
     async run(h) {
-      const { page } = await openCanvas(
-        h,
-        canvasRecord('canvas-connect', '连线画布', [
-          canvasNode('cfg', 'config', -500, -300, 340, 240, '生成配置', { generationMode: 'image' }),
-          canvasNode('img', 'image', 0, -300, 340, 240, '图'),
-          canvasNode('g', 'group', -500, 0, 460, 300, '组'),
-          canvasNode('m', 'text', -476, 24, 200, 160, '成员', { groupId: 'g' }),
-        ]),
-      );
+      const record = canvasRecord('canvas-connect', '连线画布', [
+        canvasNode('cfg', 'config', -500, -300, 340, 240, '生成配置', { generationMode: 'image' }),
+        canvasNode('img', 'image', 0, -300, 340, 240, '图'),
+        canvasNode('g', 'group', -500, 0, 460, 300, '组'),
+        canvasNode('m', 'text', -476, 24, 200, 160, '成员', { groupId: 'g' }),
+      ]);
+      // the view starts moved right, so the tool bar on the left covers no handle
+      const { page } = await openCanvas(h, { ...record, viewport: { x: 640, y: 400, k: 1 } });
       const handle = async (id, side) => {
         const box = await page.locator(`[data-node-id="${id}"] [data-handle="${side}"]`).boundingBox();
         return { x: box.x + box.width / 2, y: box.y + box.height / 2 };

@@ -102,7 +102,7 @@ export default function AssetsPage() {
   };
   const runImport = async (file: File) => {
     try {
-      const added = await importAssets(new Uint8Array(await file.arrayBuffer()), assetStore.getState());
+      const added = await importAssets(file, assetStore.getState());
       notices.success(`已导入 ${added} 个资产`);
     } catch {
       notices.error(IMPORT_FAILED);

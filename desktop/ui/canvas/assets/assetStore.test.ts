@@ -87,3 +87,26 @@ describe('editing a text asset when the new file cannot be described', () => {
     expect(files.map((f) => f.id)).toEqual(['old']);
   });
 });
+
+describe('notes and typed covers', () => {
+  it('are kept per file id: across loads, to the new id of an edited text, and gone with the asset', async () => {
+    const { device, files } = memoryDevice([{ id: 'v', name: 'clip.mp4', mime: 'video/mp4' }], { [MIGRATED_KEY]: '1' });
+    const store = createAssetStore(device);
+    const id = await store.getState().addAsset({ kind: 'text', title: '提示', coverUrl: 'https://example.test/c.png', note: '常用', tags: [], source: '', data: { content: 'a' } });
+    const fresh = createAssetStore(device);
+    await fresh.getState().refresh();
+    const find = (asset: string) => fresh.getState().assets.find((a) => a.id === asset);
+    expect([find(id)?.note, find(id)?.coverUrl]).toEqual(['常用', 'https://example.test/c.png']);
+    expect(find('v')?.coverUrl).toBe('poster/v');
+
+    const newId = await fresh.getState().updateAsset(id, { data: { content: 'b' }, note: '改过' });
+    expect([find(newId)?.note, find(newId)?.coverUrl]).toEqual(['改过', 'https://example.test/c.png']);
+    await fresh.getState().updateAsset('v', { coverUrl: 'data:image/png;base64,AA' });
+    expect(find('v')?.coverUrl).toBe('data:image/png;base64,AA');
+
+    await fresh.getState().removeAsset(newId);
+    files.push({ id: newId, name: 'back.md', mime: 'text/markdown' });
+    await fresh.getState().refresh();
+    expect(find(newId)?.note).toBeUndefined();
+  });
+});

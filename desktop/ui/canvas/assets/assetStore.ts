@@ -1,5 +1,6 @@
 // The asset store: device files of asset kinds, their metadata, and the one-time move of the older list.
 import { createStore } from 'zustand/vanilla';
+import { dropExtras, EXTRAS_KEY, moveExtras, parseExtras, setExtras, withExtras, type AssetExtras, type ExtrasMap } from './assetExtras';
 import { assetKindOf, assetOf, textAssetFileName, type AssetUrls } from './kinds';
 import type { Asset, DeviceFile } from './types';
 
@@ -29,7 +30,7 @@ export interface AssetStoreState {
   refresh(): Promise<void>;
   ensureLoaded(): Promise<void>;
   addAsset(asset: NewAsset): Promise<string>;
-  updateAsset(id: string, change: Partial<Pick<Asset, 'title' | 'tags' | 'source' | 'data'>>): Promise<string>;
+  updateAsset(id: string, change: Partial<Pick<Asset, 'title' | 'tags' | 'source' | 'data' | 'note' | 'coverUrl'>>): Promise<string>;
   removeAsset(id: string): Promise<void>;
 }
 
@@ -56,6 +57,15 @@ export function createAssetStore(device: AssetDevice) {
   const writeMeta = (id: string, asset: Pick<NewAsset, 'title' | 'tags' | 'source'>) =>
     device.updateMeta(id, { ...(asset.title ? { title: asset.title } : {}), tags: asset.tags ?? [], source: asset.source || 'manual' });
 
+  const readExtras = async (): Promise<ExtrasMap> => parseExtras(await device.kvGet(EXTRAS_KEY));
+  /** Read, change and write the note and cover map; a failed write fails the save that asked for it. */
+  const editExtras = async (change: (map: ExtrasMap) => ExtrasMap) => {
+    const map = await readExtras();
+    const next = change(map);
+    if (JSON.stringify(next) !== JSON.stringify(map)) await device.kvSet(EXTRAS_KEY, JSON.stringify(next));
+  };
+  const extrasOf = (asset: Partial<AssetExtras>): AssetExtras => ({ note: asset.note, coverUrl: asset.coverUrl });
+
   const migrate = async () => {
     if (migrated) return;
     const marker = await device.kvGet(MIGRATED_KEY);
@@ -74,12 +84,13 @@ export function createAssetStore(device: AssetDevice) {
 
   const load = async (): Promise<Asset[]> => {
     const files = await device.listFiles();
+    const extras = await readExtras().catch((): ExtrasMap => ({}));
     const assets: Asset[] = [];
     for (const file of files) {
       const kind = assetKindOf(file);
       if (!kind) continue;
       const content = kind === 'text' ? await device.readText(file.id).catch(() => '') : '';
-      assets.push(assetOf(file, kind, device, content));
+      assets.push(withExtras(assetOf(file, kind, device, content), extras));
     }
     return assets;
   };
@@ -106,6 +117,7 @@ export function createAssetStore(device: AssetDevice) {
     async addAsset(asset) {
       const id = await fileFor(asset);
       await writeMeta(id, asset);
+      await editExtras((map) => setExtras(map, id, extrasOf(asset)));
       await get().refresh();
       return id;
     },
@@ -122,6 +134,7 @@ export function createAssetStore(device: AssetDevice) {
           throw error;
         }
         await device.deleteFile(id).catch(() => {});
+        await editExtras((map) => setExtras(moveExtras(map, id, newId), newId, extrasOf(change)));
         await get().refresh();
         return newId;
       }
@@ -130,11 +143,13 @@ export function createAssetStore(device: AssetDevice) {
       if (change.tags !== undefined && JSON.stringify(change.tags) !== JSON.stringify(current?.tags)) meta.tags = change.tags;
       if (change.source !== undefined && change.source !== current?.source) meta.source = change.source;
       if (Object.keys(meta).length > 0) await device.updateMeta(id, meta);
+      await editExtras((map) => setExtras(map, id, extrasOf(change)));
       await get().refresh();
       return id;
     },
     async removeAsset(id) {
       await device.deleteFile(id).catch(() => {});
+      await editExtras((map) => dropExtras(map, id)).catch(() => {});
       await get().refresh();
     },
   }));

@@ -24,21 +24,25 @@ export function withinLimits<T extends { size: number }>(files: readonly T[], en
 }
 
 export async function exportAssets(assets: readonly Asset[]): Promise<boolean> {
-  const media = assets.filter((a) => a.kind !== 'text' && fileIdOf(a));
+  const media = [...new Map(assets.filter((a) => a.kind !== 'text' && fileIdOf(a)).map((a) => [a.data.storageKey!, a])).values()];
+  // the bytes stay in the browser's blob storage until the writer streams them into the archive
   const blobs = [];
   for (const asset of media) {
     const blob = await fetchDeviceBlob(fileRawUrl(fileIdOf(asset)!));
     blobs.push({ asset, blob, size: blob.size });
   }
-  const packed: PackedFile[] = [];
-  for (const { asset, blob } of withinLimits(blobs))
-    packed.push({ storageKey: asset.data.storageKey!, mimeType: blob.type || asset.data.mimeType || '', bytes: new Uint8Array(await blob.arrayBuffer()), isImage: asset.kind === 'image' });
-  return saveFileAs(new Blob([buildAssetArchive(assets, packed) as BlobPart], { type: 'application/zip' }), ASSET_ARCHIVE_NAME);
+  const packed: PackedFile[] = withinLimits(blobs).map(({ asset, blob }) => ({
+    storageKey: asset.data.storageKey!,
+    mimeType: blob.type || asset.data.mimeType || '',
+    blob,
+    isImage: asset.kind === 'image',
+  }));
+  return saveFileAs(await buildAssetArchive(assets, packed), ASSET_ARCHIVE_NAME);
 }
 
 /** Adds the archive's assets; gives how many were added. Throws the import failure text on a bad archive. */
-export async function importAssets(bytes: Uint8Array, store: Pick<AssetStoreState, 'addAsset'>): Promise<number> {
-  const { assets, files } = readAssetArchive(bytes);
+export async function importAssets(file: Blob, store: Pick<AssetStoreState, 'addAsset'>): Promise<number> {
+  const { assets, files } = await readAssetArchive(file);
   const reply: unknown = await api.listFiles().catch(() => []);
   const here = new Set((Array.isArray(reply) ? (reply as { id?: unknown }[]) : []).map((f) => String(f?.id)));
   let added = 0;

@@ -13,7 +13,7 @@ import { useChromeStore } from './chromeStore';
 import { nodeBarItems, steppedFont, usesQuickTools, type BarItem } from './nodeItems';
 import { copyPrompt, downloadNode, removeNode, saveNodeAsset } from './nodeCommands';
 import { BASE_ITEMS, QUICK_TOOLS, quickToolText, loadQuickTools } from './quickTools';
-import { resourceContent } from './resourceInsert';
+import { CANVAS_RESOURCE_KINDS, resourceContent } from './resourceInsert';
 import { ToolIcon } from './ToolIcon';
 
 const ResourcePicker = lazy(() => import('../../shared/resourcePicker/ResourcePicker').then((m) => ({ default: m.ResourcePicker })));
@@ -161,6 +161,7 @@ export function FloatingToolbar({ canvasId, node, readOnly, actions }: { canvasI
         <Suspense fallback={null}>
           <ResourcePicker
             addedIds={[]}
+            kinds={CANVAS_RESOURCE_KINDS}
             onClose={() => setPicking(false)}
             onConfirm={(files) => {
               setPicking(false);

@@ -1,6 +1,6 @@
-// The canvas tool bar: undo and redo, new nodes, uploads, the canvas's look, and clearing.
-import { useRef, useState } from 'react';
-import { Redo2, Undo2 } from 'lucide-react';
+// The canvas tool bar: pointer tools, undo and redo, new nodes, uploads, the canvas's look, and clearing.
+import { lazy, Suspense, useRef, useState } from 'react';
+import { Hand, MousePointer2, Redo2, Undo2 } from 'lucide-react';
 import { useUiStore } from '../../shell/state';
 import { useCanvasStore } from '../documents/canvasStore';
 import type { BackgroundMode, CanvasRecord } from '../documents/types';
@@ -11,7 +11,11 @@ import { editCanvas, editNodes } from '../editor/state/canvasEdits';
 import { deleteNodes } from '../editor/state/deleteNodes';
 import { useEditorStore } from '../editor/state/editorStore';
 import { MenuBox } from './Popover';
+import { CANVAS_RESOURCE_KINDS } from './resourceInsert';
+import { insertResources } from './resourcePlacement';
 import { useSidePanel } from './sidePanelStore';
+
+const ResourcePicker = lazy(() => import('../../shared/resourcePicker/ResourcePicker').then((m) => ({ default: m.ResourcePicker })));
 
 const NEW_NODES: { type: string; label: string }[] = [
   { type: 'text', label: '文本' },
@@ -27,6 +31,7 @@ const GRIDS: { value: BackgroundMode; label: string }[] = [
 ];
 
 const tool = 'rounded-md px-2 py-1 text-sm hover:bg-[var(--ic-hover)] disabled:opacity-50';
+const pointerTool = (on: boolean) => `${tool} ${on ? 'bg-[var(--ic-primary)] text-white hover:bg-[var(--ic-primary)]' : ''}`;
 const pill = (on: boolean) => `rounded px-2 py-0.5 ${on ? 'bg-[var(--ic-primary)] text-white' : 'hover:bg-[var(--ic-hover)]'}`;
 
 function Appearance({ record, onClose }: { record: CanvasRecord; onClose(): void }) {
@@ -62,7 +67,9 @@ function Appearance({ record, onClose }: { record: CanvasRecord; onClose(): void
 export function Toolbar({ record, undo, redo, centre }: { record: CanvasRecord; undo(): void; redo(): void; centre(): Point }) {
   const panel = useSidePanel();
   const selected = useEditorStore((s) => s.selectedNodeIds);
+  const pointer = useEditorStore((s) => s.tool);
   const [looks, setLooks] = useState(false);
+  const [picking, setPicking] = useState(false);
   const files = useRef<HTMLInputElement>(null);
   const add = (type: string) => {
     const node = nodeCentredAt(type, centre());
@@ -90,6 +97,19 @@ export function Toolbar({ record, undo, redo, centre }: { record: CanvasRecord; 
       style={{ left: panel.open ? panel.width + 24 : 12 }}
     >
       <div className="pointer-events-auto relative flex flex-col items-stretch gap-0.5 rounded-xl border border-[var(--ic-node-border)] bg-[var(--ic-toolbar-panel)] p-1 text-[var(--ic-text)] shadow-md" onPointerDown={(e) => e.stopPropagation()}>
+        <button
+          type="button"
+          aria-label="选择"
+          title="选择"
+          aria-pressed={pointer === 'select'}
+          className={pointerTool(pointer === 'select')}
+          onClick={() => useEditorStore.setState({ tool: 'select', selectedNodeIds: [], selectedConnectionId: null })}
+        >
+          <MousePointer2 size={16} />
+        </button>
+        <button type="button" aria-label="抓手" title="抓手 · 拖动画布" aria-pressed={pointer === 'hand'} className={pointerTool(pointer === 'hand')} onClick={() => useEditorStore.setState({ tool: 'hand' })}>
+          <Hand size={16} />
+        </button>
         <button type="button" aria-label="撤销" title="撤销" className={tool} onClick={undo}>
           <Undo2 size={16} />
         </button>
@@ -117,6 +137,22 @@ export function Toolbar({ record, undo, redo, centre }: { record: CanvasRecord; 
             if (picked.length) void addFilesAt(record.id, picked.map((f) => ({ blob: f, name: f.name })), centre());
           }}
         />
+        <button type="button" title="从资源库" className={tool} onClick={() => setPicking(true)}>
+          从资源库
+        </button>
+        {picking && (
+          <Suspense fallback={null}>
+            <ResourcePicker
+              addedIds={[]}
+              kinds={CANVAS_RESOURCE_KINDS}
+              onClose={() => setPicking(false)}
+              onConfirm={(picked) => {
+                setPicking(false);
+                void insertResources(record.id, picked, centre);
+              }}
+            />
+          </Suspense>
+        )}
         <span className="my-1 h-px w-full bg-[var(--ic-node-border)]" />
         <button type="button" title="画布外观" className={tool} onClick={() => setLooks((v) => !v)}>
           画布外观

@@ -1,6 +1,5 @@
-import { Zip, ZipDeflate, ZipPassThrough, strToU8 } from 'fflate';
 import { nanoid } from 'nanoid';
-import { CANVAS_ZIP_LIMITS, readZipStream } from '../../shared/zip';
+import { CANVAS_ZIP_LIMITS, readZipStream, ZipWriter } from '../../shared/zip';
 import { archiveExtension, archiveFilePath, collectStorageKeys, rekeyRecord, uniqueEntryNames } from './archivePaths';
 import { persistableRecord } from './persistable';
 import type { CanvasNode, CanvasRecord } from './types';
@@ -25,49 +24,6 @@ interface PackedFile {
   path: string;
   mimeType: string;
   bytes: number;
-}
-
-/** A zip written entry by entry into Blob parts; media is stored as it is, the manifest deflated. */
-class ZipWriter {
-  private parts: Uint8Array[] = [];
-  private failure: Error | null = null;
-  private finished: Promise<Blob>;
-  private zip: Zip;
-
-  constructor() {
-    let resolve: (blob: Blob) => void = () => {};
-    this.finished = new Promise((done) => (resolve = done));
-    this.zip = new Zip((error, chunk, final) => {
-      if (error) this.failure = error;
-      else this.parts.push(chunk);
-      if (final) resolve(new Blob(this.parts as BlobPart[], { type: 'application/zip' }));
-    });
-  }
-
-  async addBlob(path: string, blob: Blob): Promise<void> {
-    const entry = new ZipPassThrough(path);
-    this.zip.add(entry);
-    const reader = blob.stream().getReader();
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      entry.push(value);
-    }
-    entry.push(new Uint8Array(0), true);
-  }
-
-  addText(path: string, text: string): void {
-    const entry = new ZipDeflate(path, { level: 6 });
-    this.zip.add(entry);
-    entry.push(strToU8(text), true);
-  }
-
-  async end(): Promise<Blob> {
-    this.zip.end();
-    const blob = await this.finished;
-    if (this.failure) throw this.failure;
-    return blob;
-  }
 }
 
 /**

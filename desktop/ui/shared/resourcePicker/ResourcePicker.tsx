@@ -1,12 +1,12 @@
 // The dialog that picks files from the device's resource library, with an upload of new ones.
 import { useQuery, useQueryClient } from '@tanstack/react-query';
-import { FileText, Image as ImageIcon, Loader2, Upload } from 'lucide-react';
+import { FileText, Film, Image as ImageIcon, Loader2, Upload } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { api, queries } from '../../shell/api';
 import { dialogs } from '../../shell/state';
 import { FilePreviewDialog } from '../preview/FilePreviewDialog';
 import { sizeText } from '../preview/kinds';
-import { addLabel, footerText, listedResources, pickKind, PICKER_TEXT, type ResourceFile } from './pickerRules';
+import { addLabel, footerText, listedResources, pickKind, PICKER_TEXT, type PickKind, type ResourceFile } from './pickerRules';
 
 const CLICK_DELAY_MS = 180;
 
@@ -14,14 +14,16 @@ export interface ResourcePickerProps {
   /** Files already in the draft: shown as added, not pickable. */
   addedIds: string[];
   allowUpload?: boolean;
+  /** The kinds listed and uploaded; documents and images (archives listed too) when absent. */
+  kinds?: readonly PickKind[];
   onConfirm(files: ResourceFile[]): void;
   onClose(): void;
 }
 
-const uploadable = (file: File) => ['image', 'document'].includes(pickKind({ name: file.name, mime: file.type }));
+const PLAIN_UPLOADS: readonly PickKind[] = ['image', 'document'];
 
-async function uploadAll(files: File[]): Promise<string[]> {
-  const accepted = files.filter(uploadable);
+async function uploadAll(files: File[], kinds: readonly PickKind[]): Promise<string[]> {
+  const accepted = files.filter((file) => kinds.includes(pickKind({ name: file.name, mime: file.type })));
   if (accepted.length < files.length) await dialogs.alert(PICKER_TEXT.uploadRefusedTitle, PICKER_TEXT.uploadRefusedText);
   const ids: string[] = [];
   for (const file of accepted) {
@@ -35,7 +37,7 @@ async function uploadAll(files: File[]): Promise<string[]> {
   return ids;
 }
 
-export function ResourcePicker({ addedIds, allowUpload = true, onConfirm, onClose }: ResourcePickerProps) {
+export function ResourcePicker({ addedIds, allowUpload = true, kinds, onConfirm, onClose }: ResourcePickerProps) {
   const client = useQueryClient();
   const query = useQuery(queries.files());
   const [search, setSearch] = useState('');
@@ -44,8 +46,8 @@ export function ResourcePicker({ addedIds, allowUpload = true, onConfirm, onClos
   const [uploading, setUploading] = useState(false);
   const clickTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
   const uploadInput = useRef<HTMLInputElement>(null);
-  const files = listedResources(query.data, search);
-  const chosenFiles = listedResources(query.data, '').filter((file) => chosen.includes(file.id));
+  const files = listedResources(query.data, search, kinds);
+  const chosenFiles = listedResources(query.data, '', kinds).filter((file) => chosen.includes(file.id));
   // one object per opened preview: the dialog loads again whenever its file changes
   const previewFile = useMemo(() => preview && { fileId: preview.id, name: preview.name, mime: preview.mime, size: preview.size }, [preview]);
 
@@ -75,7 +77,7 @@ export function ResourcePicker({ addedIds, allowUpload = true, onConfirm, onClos
   const upload = async (list: File[]) => {
     setUploading(true);
     try {
-      const ids = await uploadAll(list);
+      const ids = await uploadAll(list, kinds ?? PLAIN_UPLOADS);
       await client.invalidateQueries({ queryKey: queries.files().queryKey });
       setChosen((current) => [...current, ...ids.filter((id) => !current.includes(id) && !addedIds.includes(id))]);
     } finally {
@@ -113,7 +115,8 @@ export function ResourcePicker({ addedIds, allowUpload = true, onConfirm, onClos
             {files.map((file) => {
               const added = addedIds.includes(file.id);
               const picked = chosen.includes(file.id);
-              const Icon = pickKind(file) === 'image' ? ImageIcon : FileText;
+              const kind = pickKind(file);
+              const Icon = kind === 'image' ? ImageIcon : kind === 'video' ? Film : FileText;
               return (
                 <li key={file.id}>
                   <button

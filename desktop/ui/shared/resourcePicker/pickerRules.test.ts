@@ -27,6 +27,7 @@ describe('resource picker', () => {
     expect(listedResources(records, ' PLAN ').map((f) => f.id)).toEqual(['new', '7', 'old', 'undated']);
     expect(listedResources({ files: records }, '').map((f) => f.id)).toEqual(['other', 'new', '7', 'old', 'undated']);
     expect(listedResources('not a list', '')).toEqual([]);
+    expect(listedResources(records, 'plan', ['image', 'video', 'document']).map((f) => f.id)).toEqual(['v', 'new', 'old', 'undated']);
   });
 
   it.each([

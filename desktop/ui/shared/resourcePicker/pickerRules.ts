@@ -74,10 +74,11 @@ export const nameMatches = (file: ResourceFile, search: string) => {
   return !wanted || file.name.toLowerCase().includes(wanted);
 };
 
-/** The listed files: well-formed records the picker offers, matching the search, newest first. */
-export function listedResources(records: unknown, search: string): ResourceFile[] {
+/** The listed files: well-formed records the picker offers (all `kinds` when given), matching the search, newest first. */
+export function listedResources(records: unknown, search: string, kinds?: readonly PickKind[]): ResourceFile[] {
+  const offered = kinds ? (file: ResourceFile) => kinds.includes(pickKind(file)) : offeredByPlainPicker;
   return parseResources(records)
-    .filter((file) => offeredByPlainPicker(file) && nameMatches(file, search))
+    .filter((file) => offered(file) && nameMatches(file, search))
     .sort(newestFirst);
 }
 

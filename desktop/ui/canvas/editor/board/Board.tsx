@@ -96,6 +96,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
   const createMenu = useEditorStore((s) => s.createMenu);
   const nodePicker = useEditorStore((s) => s.nodePicker);
   const minimapOpen = useEditorStore((s) => s.minimapOpen);
+  const tool = useEditorStore((s) => s.tool);
   const selectedSet = useMemo(() => new Set(selected), [selected]);
 
   const onStrip = useMemo(() => stripShotIds(record), [record]);
@@ -225,7 +226,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
     setEdgeMenu(null);
     const start = worldPoint(event);
     const box = target.closest<HTMLElement>('[data-node-id]');
-    const panning = event.button === 1 || (spaceHeld.current && !box);
+    const panning = event.button === 1 || useEditorStore.getState().tool === 'hand' || (spaceHeld.current && !box);
     container.current!.setPointerCapture(event.pointerId);
     if (panning) {
       gesture.current = { kind: 'pan', start: screenPoint(event), view: view.current, moved: false };
@@ -429,7 +430,8 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
     <div
       ref={container}
       data-testid="canvas-board"
-      className="relative h-full w-full touch-none select-none overflow-hidden bg-[var(--ic-canvas-bg)] outline-none"
+      data-tool={tool}
+      className="relative h-full w-full touch-none select-none overflow-hidden bg-[var(--ic-canvas-bg)] outline-none data-[tool=hand]:cursor-grab"
       tabIndex={-1}
       onPointerDown={onPointerDown}
       onPointerMove={onPointerMove}

@@ -1,6 +1,7 @@
 import { useCanvasStore } from '../../documents/canvasStore';
 import { editCanvas, latestCanvas } from '../state/canvasEdits';
 import { clearTransient, useEditorStore } from '../state/editorStore';
+import { withCurrentRunStates } from './runState';
 import { emptyHistory, entryOf, HistoryRecorder, pushHistory, redoHistory, undoHistory, type History, type HistoryEntry } from './history';
 
 export interface CanvasHistory {
@@ -32,7 +33,7 @@ export function attachHistory(canvasId: string): CanvasHistory {
     if (!now) return;
     const result = step(useEditorStore.getState().history, now);
     if (!result) return;
-    if (!editCanvas(canvasId, () => result.restore)) return;
+    if (!editCanvas(canvasId, () => withCurrentRunStates(result.restore, now))) return;
     recorder.settle(current()!);
     setHistory(result.history);
     clearTransient();

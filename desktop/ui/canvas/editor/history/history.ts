@@ -1,4 +1,5 @@
 import type { CanvasRecord } from '../../documents/types';
+import { onlyRunStatesChanged } from './runState';
 
 export const HISTORY_DELAY_MS = 180;
 export const HISTORY_LIMIT = 50;
@@ -62,6 +63,11 @@ export class HistoryRecorder {
 
   changed(next: HistoryEntry): void {
     if (sameEntry(next, this.base)) return;
+    // a badge-only change moves the base without becoming an undo step
+    if (onlyRunStatesChanged(this.base, next)) {
+      this.base = next;
+      return;
+    }
     this.pending ??= this.base;
     this.base = next;
     if (this.timer) clearTimeout(this.timer);

@@ -49,6 +49,8 @@ export interface EditorState {
   /** Moves the board's view (zoom bar, outline). */
   writeViewport: ((view: Viewport) => void) | null;
   minimapOpen: boolean;
+  /** The tool bar's pointer tool: "hand" drags the view from anywhere on the board. */
+  tool: 'select' | 'hand';
   /** Lays out an agent's storyboard on the open canvas; director mode fills it. */
   applyStoryboard: ((shots: AgentShot[], options: AgentStoryboardOptions) => AgentStoryboardSummary & { message?: string }) | null;
   /** Runs generation for a node; the generation slice fills it. */
@@ -70,6 +72,7 @@ export const initialEditorState = (): Omit<EditorState, 'onNodesRemoved' | 'runG
   agentPanelRequested: false,
   canvasContext: null,
   minimapOpen: true,
+  tool: 'select',
 });
 
 export const useEditorStore = create<EditorState>()(() => ({
