@@ -93,7 +93,7 @@ export const tests = [
     },
   },
   {
-    name: 'canvas agent: 停止 after the session posts cancel and before it only aborts; master agents hidden; the width is stored',
+    name: 'canvas agent: 停止 after the session posts cancel and before it only aborts; master agents hidden; the width is stored; closing keeps the conversation',
     async run(h) {
       const record = canvasRecord('agent-stop', '停止画布', [canvasNode('t', 'text', 0, 0, 200, 120, '文', { content: 'x' })]);
       const { page } = await openPanel(h, record);
@@ -121,6 +121,16 @@ export const tests = [
       await page.mouse.move(edge.x - 98, edge.y + 200, { steps: 4 });
       await page.mouse.up();
       assert.equal(await page.evaluate(() => localStorage.getItem('canvas-agent-panel-width')), '540');
+
+      // closing slides the panel shut but keeps it, with the conversation, for the next open
+      const slot = page.getByTestId('agent-panel-slot');
+      const frame = () => slot.evaluate((el) => [el.dataset.state, getComputedStyle(el).pointerEvents, el.getBoundingClientRect().width]);
+      await panel.getByRole('button', { name: '关闭' }).click();
+      assert.equal((await frame())[1], 'none', 'no pointer input while it closes');
+      await waitFor(async () => (await frame()).join() === 'closed,none,0', { what: 'the panel closed' });
+      await page.getByRole('button', { name: 'Agent', exact: true }).click();
+      await waitFor(async () => (await frame()).join() === 'open,auto,540', { what: 'the panel open at the stored width' });
+      await panel.getByText('思考中').waitFor();
     },
   },
   {
