@@ -134,7 +134,7 @@ export const tests = [
     },
   },
   {
-    name: 'canvas agent: workbench_image_generate opens the image studio with the prompt and starts it; a concurrent agent run fails; the status tool reports both',
+    name: 'canvas agent: workbench_image_generate opens the image studio with the prompt and starts it; a concurrent agent run fails; the status tool reports both and the first run succeeding',
     async run(h) {
       const record = canvasRecord('agent-studio', '工作台画布', [canvasNode('t', 'text', 0, 0, 200, 120, '文', { content: 'x' })]);
       const { page } = await openPanel(h, record, { configured: true });
@@ -164,6 +164,16 @@ export const tests = [
       await send(page, '第二张呢');
       await waitFor(async () => resultOf(h, 'g2'), { what: 'second status result' });
       assert.deepEqual(resultOf(h, 'g2').result.tasks.map((t) => [t.id, t.status, t.error]), [['image-2', 'failed', '生图工作台已有任务正在运行']]);
+
+      // the first run goes through the device's own image generation and ends with its pictures
+      await page.getByText('图片已生成').first().waitFor();
+      const generated = h.fake.state.models.generations.list;
+      assert.ok(generated.length > 0 && generated.every((g) => g.type === 'image' && g.status === 'success' && g.result.image_url), 'platform images only');
+      script(h, [agentEvent('session', { session_id: 's8' }), call('generation_get_status', { taskId: 'image-1' }, 'g3')]);
+      await send(page, '第一张好了吗');
+      await waitFor(async () => resultOf(h, 'g3'), { what: 'final status result' });
+      const [done] = resultOf(h, 'g3').result.tasks;
+      assert.deepEqual([done.id, done.status, done.successCount], ['image-1', 'succeeded', generated.length]);
     },
   },
 ];
