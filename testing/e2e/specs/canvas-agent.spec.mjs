@@ -93,7 +93,7 @@ export const tests = [
     },
   },
   {
-    name: 'canvas agent: 停止 after the session posts cancel and before it only aborts; master agents hidden; the width is stored',
+    name: 'canvas agent: 停止 after the session posts cancel and before it only aborts; master agents hidden; the width is stored; closing keeps the conversation',
     async run(h) {
       const record = canvasRecord('agent-stop', '停止画布', [canvasNode('t', 'text', 0, 0, 200, 120, '文', { content: 'x' })]);
       const { page } = await openPanel(h, record);
@@ -121,10 +121,20 @@ export const tests = [
       await page.mouse.move(edge.x - 98, edge.y + 200, { steps: 4 });
       await page.mouse.up();
       assert.equal(await page.evaluate(() => localStorage.getItem('canvas-agent-panel-width')), '540');
+
+      // closing slides the panel shut but keeps it, with the conversation, for the next open
+      const slot = page.getByTestId('agent-panel-slot');
+      const frame = () => slot.evaluate((el) => [el.dataset.state, getComputedStyle(el).pointerEvents, el.getBoundingClientRect().width]);
+      await panel.getByRole('button', { name: '关闭' }).click();
+      assert.equal((await frame())[1], 'none', 'no pointer input while it closes');
+      await waitFor(async () => (await frame()).join() === 'closed,none,0', { what: 'the panel closed' });
+      await page.getByRole('button', { name: 'Agent', exact: true }).click();
+      await waitFor(async () => (await frame()).join() === 'open,auto,540', { what: 'the panel open at the stored width' });
+      await panel.getByText('思考中').waitFor();
     },
   },
   {
-    name: 'canvas agent: workbench_image_generate opens the image studio with the prompt and starts it; a concurrent agent run fails; the status tool reports both',
+    name: 'canvas agent: workbench_image_generate opens the image studio with the prompt and starts it; a concurrent agent run fails; the status tool reports both and the first run succeeding',
     async run(h) {
       const record = canvasRecord('agent-studio', '工作台画布', [canvasNode('t', 'text', 0, 0, 200, 120, '文', { content: 'x' })]);
       const { page } = await openPanel(h, record, { configured: true });
@@ -154,6 +164,16 @@ export const tests = [
       await send(page, '第二张呢');
       await waitFor(async () => resultOf(h, 'g2'), { what: 'second status result' });
       assert.deepEqual(resultOf(h, 'g2').result.tasks.map((t) => [t.id, t.status, t.error]), [['image-2', 'failed', '生图工作台已有任务正在运行']]);
+
+      // the first run goes through the device's own image generation and ends with its pictures
+      await page.getByText('图片已生成').first().waitFor();
+      const generated = h.fake.state.models.generations.list;
+      assert.ok(generated.length > 0 && generated.every((g) => g.type === 'image' && g.status === 'success' && g.result.image_url), 'platform images only');
+      script(h, [agentEvent('session', { session_id: 's8' }), call('generation_get_status', { taskId: 'image-1' }, 'g3')]);
+      await send(page, '第一张好了吗');
+      await waitFor(async () => resultOf(h, 'g3'), { what: 'final status result' });
+      const [done] = resultOf(h, 'g3').result.tasks;
+      assert.deepEqual([done.id, done.status, done.successCount], ['image-1', 'succeeded', generated.length]);
     },
   },
 ];

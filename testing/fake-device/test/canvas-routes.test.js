@@ -93,3 +93,22 @@ test('platform generations run for a few looks, then give a stored video or the 
   assert.equal((await call('GET', '/api/generations?type=image')).items.length, 0);
   assert.equal((await call('POST', '/api/generations', {})).error, 'type and model are required');
 });
+
+test('platform image generations end as a stored picture, with a card that follows the record', async () => {
+  const call = async (path, body) => {
+    const reply = await fetch(`${fake.url}${path}`, { method: body ? 'POST' : 'GET', headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' }, body: body && JSON.stringify(body) });
+    return reply.json();
+  };
+  const { id } = await call('/api/generations', { type: 'image', model: 'gpt-image-2', prompt: '城市', params: {} });
+  const card = async () => (await call('/api/generation-cards?type=image')).items.find((c) => c.generation_id === id);
+  await call('/api/generations?type=image');
+  assert.equal((await card()).status, 'pending');
+  const done = (await call('/api/generations?type=image')).items.find((r) => r.id === id);
+  assert.equal(done.status, 'success');
+  assert.equal(done.result.video_url, undefined);
+  const { status, file_id } = await card();
+  assert.equal(status, 'success');
+  assert.equal(done.result.image_url, `file:${file_id}`);
+  const raw = await fetch(`${fake.url}/api/files/${file_id}/raw`, { headers: { Authorization: `Bearer ${token}` } });
+  assert.equal(raw.headers.get('content-type'), 'image/png');
+});

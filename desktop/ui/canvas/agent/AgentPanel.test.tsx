@@ -1,8 +1,9 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import AgentPanel from './AgentPanel';
 import type { ToolRunner, TurnDeps } from './agentTurn';
-import { clampWidth, finishChip, useAgentPanel, WIDTH_KEY, withError } from './panelStore';
+import { AgentPanelSlot } from './AgentPanelSlot';
+import { clampWidth, finishChip, PANEL_MOTION_MS, useAgentPanel, WIDTH_KEY, withError } from './panelStore';
 
 afterEach(cleanup);
 
@@ -79,5 +80,51 @@ describe('agent panel store', () => {
     expect(finishChip(chips, 'a').map((c) => c.status)).toEqual(['running', 'done']);
     expect(withError('', 'x')).toBe('⚠️ x');
     expect(withError('t', 'x')).toBe('t\n⚠️ x');
+  });
+
+  it('a drag follows the pointer without storing; the release keeps the width', () => {
+    useAgentPanel.getState().setWidth(500);
+    useAgentPanel.getState().previewWidth(600);
+    expect([useAgentPanel.getState().width, localStorage.getItem(WIDTH_KEY)]).toEqual([600, '500']);
+  });
+
+  it('closing stays mounted with panelClosing for the motion; reopening midway cancels it', () => {
+    vi.useFakeTimers();
+    try {
+      const panel = () => {
+        const { panelOpen, panelMounted, panelClosing } = useAgentPanel.getState();
+        return { panelOpen, panelMounted, panelClosing };
+      };
+      useAgentPanel.getState().togglePanel();
+      expect(panel()).toEqual({ panelOpen: true, panelMounted: true, panelClosing: false });
+      useAgentPanel.getState().closePanel();
+      expect(panel()).toEqual({ panelOpen: false, panelMounted: true, panelClosing: true });
+      vi.advanceTimersByTime(PANEL_MOTION_MS - 1);
+      useAgentPanel.getState().openPanel();
+      vi.advanceTimersByTime(PANEL_MOTION_MS);
+      expect(panel()).toEqual({ panelOpen: true, panelMounted: true, panelClosing: false });
+      useAgentPanel.getState().togglePanel();
+      vi.advanceTimersByTime(PANEL_MOTION_MS);
+      expect(panel()).toEqual({ panelOpen: false, panelMounted: true, panelClosing: false });
+      useAgentPanel.getState().closePanel();
+      expect(panel().panelClosing).toBe(false);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
+
+describe('agent panel slot', () => {
+  it('keeps the panel mounted when closed, shrunk, transparent and out of pointer reach', async () => {
+    useAgentPanel.setState({ panelOpen: false, panelMounted: false, panelClosing: false, width: 480 });
+    const { container } = render(<AgentPanelSlot navigate={() => {}} />);
+    expect(container.firstChild).toBeNull();
+    act(() => useAgentPanel.getState().openPanel());
+    const slot = screen.getByTestId('agent-panel-slot');
+    expect([slot.style.width, slot.style.opacity, slot.style.pointerEvents]).toEqual(['480px', '1', 'auto']);
+    expect(slot.style.transition).toContain('500ms cubic-bezier(0.22,1,0.36,1)');
+    act(() => useAgentPanel.getState().closePanel());
+    expect([slot.dataset.state, slot.style.width, slot.style.opacity, slot.style.pointerEvents]).toEqual(['closing', '0px', '0', 'none']);
+    expect(screen.getByTestId('agent-panel-slot')).toBe(slot);
   });
 });

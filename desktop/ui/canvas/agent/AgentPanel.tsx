@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { useEditorStore } from '../editor/state/editorStore';
 import { deviceTurnDeps, listPlatformAgents, type PlatformAgent } from './appBridge';
 import { runAgentTurn, type ToolRunner, type TurnDeps } from './agentTurn';
-import { clampWidth, finishChip, useAgentPanel, withError, type PanelMessage } from './panelStore';
+import { finishChip, useAgentPanel, withError, type PanelMessage } from './panelStore';
 
 interface Props {
   tools: ToolRunner;
@@ -16,7 +16,7 @@ let messageCounter = 0;
 const nextId = () => `m${++messageCounter}`;
 
 function Resizer() {
-  const setWidth = useAgentPanel((state) => state.setWidth);
+  const { previewWidth, setWidth } = useAgentPanel.getState();
   return (
     <div
       role="separator"
@@ -26,8 +26,10 @@ function Resizer() {
       onPointerDown={(event) => {
         const startX = event.clientX;
         const startWidth = useAgentPanel.getState().width;
-        const move = (e: PointerEvent) => setWidth(clampWidth(startWidth + startX - e.clientX));
-        const up = () => {
+        const widthAt = (e: PointerEvent) => startWidth + startX - e.clientX;
+        const move = (e: PointerEvent) => previewWidth(widthAt(e));
+        const up = (e: PointerEvent) => {
+          setWidth(widthAt(e));
           window.removeEventListener('pointermove', move);
           window.removeEventListener('pointerup', up);
         };

@@ -32,7 +32,13 @@ function writeStored(key: string, value: string): void {
 interface AgentPanelState {
   width: number;
   panelOpen: boolean;
+  /** Mounted on first open and kept, so the conversation survives closing. */
+  panelMounted: boolean;
+  /** Set for the length of the closing motion; the panel ignores pointer input meanwhile. */
+  panelClosing: boolean;
   agentId: string;
+  /** Follows a drag without touching storage; `setWidth` keeps the final width. */
+  previewWidth(width: number): void;
   setWidth(width: number): void;
   setAgent(id: string): void;
   openPanel(): void;
@@ -40,10 +46,20 @@ interface AgentPanelState {
   togglePanel(): void;
 }
 
+let closingTimer: ReturnType<typeof setTimeout> | undefined;
+
+function stopClosing(): void {
+  clearTimeout(closingTimer);
+  closingTimer = undefined;
+}
+
 export const useAgentPanel = create<AgentPanelState>()((set, get) => ({
   width: clampWidth(readStored(WIDTH_KEY)),
   panelOpen: false,
+  panelMounted: false,
+  panelClosing: false,
   agentId: readStored(AGENT_KEY) ?? '',
+  previewWidth: (width) => set({ width: clampWidth(width) }),
   setWidth: (width) => {
     const kept = clampWidth(width);
     writeStored(WIDTH_KEY, String(kept));
@@ -53,9 +69,20 @@ export const useAgentPanel = create<AgentPanelState>()((set, get) => ({
     writeStored(AGENT_KEY, agentId);
     set({ agentId });
   },
-  openPanel: () => set({ panelOpen: true }),
-  closePanel: () => set({ panelOpen: false }),
-  togglePanel: () => set({ panelOpen: !get().panelOpen }),
+  openPanel: () => {
+    stopClosing();
+    set({ panelOpen: true, panelMounted: true, panelClosing: false });
+  },
+  closePanel: () => {
+    if (!get().panelOpen) return;
+    stopClosing();
+    set({ panelOpen: false, panelClosing: true });
+    closingTimer = setTimeout(() => {
+      closingTimer = undefined;
+      set({ panelClosing: false });
+    }, PANEL_MOTION_MS);
+  },
+  togglePanel: () => (get().panelOpen ? get().closePanel() : get().openPanel()),
 }));
 
 export interface ToolChip {

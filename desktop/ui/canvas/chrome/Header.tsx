@@ -10,6 +10,7 @@ import { useAiConfigStore } from '../ai/configStore';
 import { exportCanvases } from '../documents/archiveActions';
 import { useCanvasStore } from '../documents/canvasStore';
 import type { CanvasRecord } from '../documents/types';
+import { useAgentPanel } from '../agent/panelStore';
 import { useEditorStore } from '../editor/state/editorStore';
 import { useChromeStore } from './chromeStore';
 import { nextCanvasTitle } from './nodeActions';
@@ -159,7 +160,7 @@ export interface HeaderProps {
 
 export function Header({ record, readOnly, undo, redo, onImportAssets, runButton }: HeaderProps) {
   const { open: panelOpen, setOpen: setPanelOpen } = useSidePanel();
-  const agentOpen = useEditorStore((s) => s.agentPanelRequested);
+  const agentOpen = useAgentPanel((s) => s.panelOpen);
   const panelLabel = panelOpen ? '收起面板' : '展开面板';
   return (
     <header data-testid="canvas-header" data-canvas-no-zoom="" className="absolute left-3 right-3 top-3 z-30 flex items-start justify-between gap-2 text-[var(--ic-text)] !pointer-events-none">
@@ -190,7 +191,7 @@ export function Header({ record, readOnly, undo, redo, onImportAssets, runButton
           type="button"
           aria-pressed={agentOpen}
           className={`flex items-center gap-1 rounded-md px-2 py-1 text-sm ${agentOpen ? 'bg-[var(--ic-primary)] text-white' : 'hover:bg-[var(--ic-hover)]'}`}
-          onClick={() => useEditorStore.setState({ agentPanelRequested: !agentOpen })}
+          onClick={() => useAgentPanel.getState().togglePanel()}
         >
           <Bot size={16} />
           Agent

@@ -2,6 +2,7 @@
 // Tests seed `state.models` (see modelsData).
 import { sendJson } from '../http-util.js';
 import { addFile } from './files.js';
+import { PNG } from './mediaFixtures.js';
 
 export function modelsData(state) {
   return (state.models ??= {
@@ -26,8 +27,9 @@ function putProviderSettings(ctx) {
   sendJson(ctx.res, 200, ctx.json);
 }
 
-// Platform generations: each listing moves running ones one step; after `steps` looks a video ends
-// as a stored file (or fails with `failWith`). Tests read and tune `state.models.generations`.
+// Platform generations: each listing moves running ones one step; after `steps` looks the result
+// (an image or a video, by the record's type) ends as a stored file, or the record fails with
+// `failWith`. Image records also show as cards. Tests read and tune `state.models.generations`.
 export function generationsData(state) {
   return (modelsData(state).generations ??= { list: [], steps: 2, failWith: '' });
 }
@@ -48,8 +50,30 @@ function advance(state, record) {
     Object.assign(record, { status: 'failed', error_msg: data.failWith });
     return;
   }
+  Object.assign(record, { status: 'success', result: storedResult(state, record) });
+}
+
+function storedResult(state, record) {
+  if (record.type === 'image') {
+    const file = addFile(state, { name: `${record.id}.png`, mime: 'image/png', content: PNG });
+    return { image_url: `file:${file.id}`, file_id: file.id };
+  }
   const file = addFile(state, { name: `${record.id}.mp4`, mime: 'video/mp4', content: Buffer.from(`video of ${record.prompt ?? ''}`) });
-  Object.assign(record, { status: 'success', result: { video_url: `file:${file.id}` } });
+  return { video_url: `file:${file.id}` };
+}
+
+// one card per image generation, following its record: pending while it runs
+function cardOf(record) {
+  const status = record.status === 'running' ? 'pending' : record.status;
+  const card = { id: `card-${record.id}`, generation_id: record.id, status };
+  if (record.result?.file_id) card.file_id = record.result.file_id;
+  if (record.error_msg) card.error_msg = record.error_msg;
+  return card;
+}
+
+function listGenerationCards(ctx) {
+  const images = generationsData(ctx.state).list.filter((r) => r.type === 'image');
+  sendJson(ctx.res, 200, { items: images.map(cardOf) });
 }
 
 function listGenerations(ctx) {
@@ -62,6 +86,7 @@ function listGenerations(ctx) {
 export const modelRoutes = [
   { method: 'POST', path: '/api/generations', handler: createGeneration },
   { method: 'GET', path: '/api/generations', handler: listGenerations },
+  { method: 'GET', path: '/api/generation-cards', handler: listGenerationCards },
   { method: 'GET', path: '/api/models', handler: (ctx) => sendJson(ctx.res, 200, { models: modelsData(ctx.state).chat, model_labels: modelsData(ctx.state).labels }) },
   { method: 'GET', path: '/api/gen-models', handler: (ctx) => sendJson(ctx.res, 200, modelsData(ctx.state).gen) },
   { method: 'GET', path: '/api/model-provider-settings', handler: (ctx) => sendJson(ctx.res, 200, modelsData(ctx.state).providerSettings) },
