@@ -1,5 +1,6 @@
 // The canvas the canvas specs open: seeded on the fake device and reached from the content-creation tab.
 import { putCanvases } from '@quillmar/fake-device/demo/canvas.js';
+import { agentEvent, defaultAppsData } from '@quillmar/fake-device/services/apps.js';
 import { seedStorage } from './harness.mjs';
 
 export const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
@@ -33,8 +34,11 @@ export async function openCanvas(h, record, { configured = false, ...options } =
 
 /** Sets the blocks the fake device streams on the next agent turns (see `agentEvent`). */
 export const scriptAgent = (h, steps) => {
-  h.fake.state.appsArea = { ...(h.fake.state.appsArea ?? {}), agentScript: steps };
+  h.fake.state.appsArea = { ...(h.fake.state.appsArea ?? defaultAppsData()), agentScript: steps };
 };
+
+/** One scripted call of the page tool `name`, answered under `id`. */
+export const agentToolCall = (name, args, id) => agentEvent('site_tool_call', { name, args, call_id: id });
 
 /** Opens the agent panel of the open canvas and sends `text` as one turn. */
 export async function askAgent(page, text) {
@@ -43,11 +47,14 @@ export async function askAgent(page, text) {
   await page.getByRole('button', { name: '发送' }).click();
 }
 
-/** The posted answer to the tool call `id`, parsed; undefined until it came. */
-export function toolResult(h, id) {
+/** The posted answer to the tool call `id` with the session it was posted in; undefined until it came. */
+export function toolAnswer(h, id) {
   const posted = (h.fake.state.appsArea?.toolResults ?? []).find((r) => r.call_id === id);
-  return posted && JSON.parse(posted.result);
+  return posted && { session: posted.session_id, result: JSON.parse(posted.result) };
 }
+
+/** The posted answer to the tool call `id`, parsed; undefined until it came. */
+export const toolResult = (h, id) => toolAnswer(h, id)?.result;
 
 /** The workbench records the page stored in the device's key-value store `store`, parsed. */
 export function storedRecords(h, store) {

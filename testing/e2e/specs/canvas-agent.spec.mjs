@@ -2,16 +2,12 @@
 // chips, page tools that change the open canvas and the assets, their results and cancellation.
 import assert from 'node:assert/strict';
 import { canvasNode, canvasRecord } from '@quillmar/fake-device/demo/canvas.js';
-import { agentEvent, defaultAppsData } from '@quillmar/fake-device/services/apps.js';
+import { agentEvent } from '@quillmar/fake-device/services/apps.js';
 import { filesData } from '@quillmar/fake-device/services/files.js';
-import { openCanvas, PANEL_CLOSED } from '../canvasKit.mjs';
+import { agentToolCall, askAgent, openCanvas, PANEL_CLOSED, scriptAgent, toolAnswer } from '../canvasKit.mjs';
 import { waitFor } from '../harness.mjs';
 
 const appsArea = (h) => h.fake.state.appsArea;
-const script = (h, steps) => {
-  h.fake.state.appsArea = { ...(h.fake.state.appsArea ?? defaultAppsData()), agentScript: steps };
-};
-const call = (name, args, id) => agentEvent('site_tool_call', { name, args, call_id: id });
 
 async function openPanel(h, record, options = {}) {
   const opened = await openCanvas(h, record, { beforeLoad: PANEL_CLOSED, ...options });
@@ -20,33 +16,23 @@ async function openPanel(h, record, options = {}) {
   return opened;
 }
 
-async function send(page, text) {
-  await page.getByTestId('agent-input').fill(text);
-  await page.getByRole('button', { name: '发送' }).click();
-}
-
-const resultOf = (h, id) => {
-  const posted = (appsArea(h).toolResults ?? []).find((r) => r.call_id === id);
-  return posted && { session: posted.session_id, result: JSON.parse(posted.result) };
-};
-
 export const tests = [
   {
     name: 'canvas agent: a scripted turn streams text, runs page tools that change the canvas and assets, and answers each call',
     async run(h) {
       const record = canvasRecord('agent-tools', '智能体画布', [canvasNode('t', 'text', 0, 0, 200, 120, '文', { content: 'x' })]);
       const { page } = await openPanel(h, record, { configured: true });
-      script(h, [
+      scriptAgent(h, [
         agentEvent('session', { session_id: 's1' }),
         agentEvent('chat', { type: 'assistant.delta', text: '好的，我来画。' }, 3),
         agentEvent('', { type: 'assistant.delta', text: '没有事件名的块不算' }),
-        call('canvas_add_text', { text: '海边日落', x: 400, y: 60 }, 'c1'),
-        call('canvas_generate_image', { prompt: '赛博朋克城市' }, 'c2'),
-        call('assets_add', { kind: 'text', title: '口号', content: '向海而生' }, 'c3'),
-        call('x', {}, 'c4'),
+        agentToolCall('canvas_add_text', { text: '海边日落', x: 400, y: 60 }, 'c1'),
+        agentToolCall('canvas_generate_image', { prompt: '赛博朋克城市' }, 'c2'),
+        agentToolCall('assets_add', { kind: 'text', title: '口号', content: '向海而生' }, 'c3'),
+        agentToolCall('x', {}, 'c4'),
         agentEvent('chat', { type: 'assistant.delta', text: '完成' }),
       ]);
-      await send(page, '画一张城市图');
+      await askAgent(page, '画一张城市图');
 
       const answer = page.getByTestId('agent-message-assistant');
       await answer.getByText('好的，我来画。完成').waitFor();
@@ -55,16 +41,16 @@ export const tests = [
       assert.deepEqual((await chips.allInnerTexts()).map((t) => t.replace(/^\S+\s/, '')), ['canvas_add_text', 'canvas_generate_image', '添加资产', 'x']);
 
       await waitFor(async () => (appsArea(h).toolResults ?? []).length === 4, { what: 'four tool results posted' });
-      const added = resultOf(h, 'c1');
+      const added = toolAnswer(h, 'c1');
       assert.equal(added.session, 's1');
       assert.equal(added.result.ok, true);
       await page.locator(`[data-node-id="${added.result.nodeId}"]`).waitFor();
-      const generated = resultOf(h, 'c2').result;
+      const generated = toolAnswer(h, 'c2').result;
       assert.deepEqual([generated.mode, generated.note], ['image', '已在画布创建生成配置节点并开始生成(image)']);
       await page.locator(`[data-node-id="${generated.nodeId}"][data-node-type="config"]`).waitFor();
-      assert.deepEqual(resultOf(h, 'c3').result, { ok: true, id: resultOf(h, 'c3').result.id, kind: 'text' });
+      assert.deepEqual(toolAnswer(h, 'c3').result, { ok: true, id: toolAnswer(h, 'c3').result.id, kind: 'text' });
       assert.ok(filesData(h.fake.state).list.some((f) => f.title === '口号' && f.source === 'Agent'));
-      assert.deepEqual(resultOf(h, 'c4'), { session: 's1', result: { error: '未知工具: x' } });
+      assert.deepEqual(toolAnswer(h, 'c4'), { session: 's1', result: { error: '未知工具: x' } });
 
       const [turn] = appsArea(h).agentTurns;
       assert.equal(turn.input, '画一张城市图');
@@ -81,12 +67,14 @@ export const tests = [
         { description: '清晨的海边', dialogue: '早上好', seconds: 5, shotType: '全景', shotScene: '外景', sceneName: '海边', characters: ['小林'] },
         { description: '小林转身', seconds: 3, shotType: '近景', shotScene: '外景', sceneName: '海边', characters: ['小林'] },
       ];
-      script(h, [agentEvent('session', { session_id: 's2' }), call('canvas_add_storyboard', { shots, aspect: '9:16' }, 'b1')]);
-      await send(page, '按剧本铺镜头');
+      scriptAgent(h, [agentEvent('session', { session_id: 's2' }), agentToolCall('canvas_add_storyboard', { shots, aspect: '9:16' }, 'b1')]);
+      await askAgent(page, '按剧本铺镜头');
       await page.getByText('Agent 已按剧本铺出 2 个镜头').waitFor();
-      await waitFor(async () => (await page.locator('[data-node-type="shot"]').count()) === 2, { what: 'two shot nodes' });
-      await waitFor(async () => resultOf(h, 'b1'), { what: 'storyboard result' });
-      const { result } = resultOf(h, 'b1');
+      // director mode draws shots on the strip only
+      await waitFor(async () => (await page.locator('[data-testid="shot-card"]').count()) === 2, { what: 'two shot cards' });
+      assert.equal(await page.locator('[data-testid="canvas-board"] [data-node-type="shot"]').count(), 0);
+      await waitFor(async () => toolAnswer(h, 'b1'), { what: 'storyboard result' });
+      const { result } = toolAnswer(h, 'b1');
       assert.equal(result.shots, 2);
       assert.deepEqual(result.characters.map((c) => c.name), ['小林']);
       assert.match(result.note, /^已在导演台铺出 2 个镜头节点\(画幅=9:16;每镜时长已兜底≥4秒\)。角色节点:小林\(/);
@@ -100,16 +88,16 @@ export const tests = [
       const panel = page.getByTestId('agent-panel');
       await waitFor(async () => (await panel.getByTestId('agent-picker').locator('option').allInnerTexts()).join() === '通用助手(默认),画师小鹿', { what: 'agents without the master' });
 
-      script(h, [agentEvent('session', { session_id: 's3' }), agentEvent('chat', { type: 'assistant.delta', text: '思考中' }), { hold: true }]);
-      await send(page, '慢慢来');
+      scriptAgent(h, [agentEvent('session', { session_id: 's3' }), agentEvent('chat', { type: 'assistant.delta', text: '思考中' }), { hold: true }]);
+      await askAgent(page, '慢慢来');
       await panel.getByText('思考中').waitFor();
       await panel.getByRole('button', { name: '停止' }).click();
       await panel.getByRole('button', { name: '发送' }).waitFor();
       await waitFor(async () => (appsArea(h).agentCancels ?? []).length === 1, { what: 'cancel posted' });
       assert.deepEqual(appsArea(h).agentCancels, [{ session_id: 's3' }]);
 
-      script(h, [{ hold: true }]);
-      await send(page, '再来');
+      scriptAgent(h, [{ hold: true }]);
+      await askAgent(page, '再来');
       await waitFor(async () => (appsArea(h).agentTurns ?? []).length === 2, { what: 'second turn reached the device' });
       await panel.getByRole('button', { name: '停止' }).click();
       await panel.getByRole('button', { name: '发送' }).waitFor();
@@ -138,41 +126,41 @@ export const tests = [
     async run(h) {
       const record = canvasRecord('agent-studio', '工作台画布', [canvasNode('t', 'text', 0, 0, 200, 120, '文', { content: 'x' })]);
       const { page } = await openPanel(h, record, { configured: true });
-      script(h, [agentEvent('session', { session_id: 's4' }), call('workbench_image_generate', { prompt: '赛博朋克城市', count: 40, quality: 'high' }, 'w1')]);
-      await send(page, '用工作台生成一张赛博朋克城市的图');
+      scriptAgent(h, [agentEvent('session', { session_id: 's4' }), agentToolCall('workbench_image_generate', { prompt: '赛博朋克城市', count: 40, quality: 'high' }, 'w1')]);
+      await askAgent(page, '用工作台生成一张赛博朋克城市的图');
       const studio = page.getByTestId('image-workbench');
       await studio.waitFor();
-      await waitFor(async () => resultOf(h, 'w1'), { what: 'studio tool result' });
-      assert.deepEqual(resultOf(h, 'w1').result, {
+      await waitFor(async () => toolAnswer(h, 'w1'), { what: 'studio tool result' });
+      assert.deepEqual(toolAnswer(h, 'w1').result, {
         ok: true, navigated: '/image', prompt: '赛博朋克城市', run: true, taskId: 'image-1', applied: { quality: 'high', count: '15' }, note: '已跳转生图工作台并触发生成，可用 generation_get_status 查询任务',
       });
       assert.equal(await studio.getByRole('textbox').first().inputValue(), '赛博朋克城市');
       await studio.getByText('生成中').first().waitFor();
 
-      script(h, [agentEvent('session', { session_id: 's5' }), call('generation_get_status', { taskId: 'image-1' }, 'g1')]);
-      await send(page, '进度如何');
-      await waitFor(async () => resultOf(h, 'g1'), { what: 'status result' });
-      const { tasks, total } = resultOf(h, 'g1').result;
+      scriptAgent(h, [agentEvent('session', { session_id: 's5' }), agentToolCall('generation_get_status', { taskId: 'image-1' }, 'g1')]);
+      await askAgent(page, '进度如何');
+      await waitFor(async () => toolAnswer(h, 'g1'), { what: 'status result' });
+      const { tasks, total } = toolAnswer(h, 'g1').result;
       assert.equal(total, 1);
       assert.deepEqual([tasks[0].id, tasks[0].source, tasks[0].prompt], ['image-1', 'image', '赛博朋克城市']);
       assert.notEqual(tasks[0].status, 'queued', 'the studio took the command');
 
-      script(h, [agentEvent('session', { session_id: 's6' }), call('workbench_image_generate', { prompt: '第二张' }, 'w2')]);
-      await send(page, '再来一张');
-      await waitFor(async () => resultOf(h, 'w2'), { what: 'second studio result' });
-      script(h, [agentEvent('session', { session_id: 's7' }), call('generation_get_status', { taskId: 'image-2' }, 'g2')]);
-      await send(page, '第二张呢');
-      await waitFor(async () => resultOf(h, 'g2'), { what: 'second status result' });
-      assert.deepEqual(resultOf(h, 'g2').result.tasks.map((t) => [t.id, t.status, t.error]), [['image-2', 'failed', '生图工作台已有任务正在运行']]);
+      scriptAgent(h, [agentEvent('session', { session_id: 's6' }), agentToolCall('workbench_image_generate', { prompt: '第二张' }, 'w2')]);
+      await askAgent(page, '再来一张');
+      await waitFor(async () => toolAnswer(h, 'w2'), { what: 'second studio result' });
+      scriptAgent(h, [agentEvent('session', { session_id: 's7' }), agentToolCall('generation_get_status', { taskId: 'image-2' }, 'g2')]);
+      await askAgent(page, '第二张呢');
+      await waitFor(async () => toolAnswer(h, 'g2'), { what: 'second status result' });
+      assert.deepEqual(toolAnswer(h, 'g2').result.tasks.map((t) => [t.id, t.status, t.error]), [['image-2', 'failed', '生图工作台已有任务正在运行']]);
 
       // the first run goes through the device's own image generation and ends with its pictures
       await page.getByText('图片已生成').first().waitFor();
       const generated = h.fake.state.models.generations.list;
       assert.ok(generated.length > 0 && generated.every((g) => g.type === 'image' && g.status === 'success' && g.result.image_url), 'platform images only');
-      script(h, [agentEvent('session', { session_id: 's8' }), call('generation_get_status', { taskId: 'image-1' }, 'g3')]);
-      await send(page, '第一张好了吗');
-      await waitFor(async () => resultOf(h, 'g3'), { what: 'final status result' });
-      const [done] = resultOf(h, 'g3').result.tasks;
+      scriptAgent(h, [agentEvent('session', { session_id: 's8' }), agentToolCall('generation_get_status', { taskId: 'image-1' }, 'g3')]);
+      await askAgent(page, '第一张好了吗');
+      await waitFor(async () => toolAnswer(h, 'g3'), { what: 'final status result' });
+      const [done] = toolAnswer(h, 'g3').result.tasks;
       assert.deepEqual([done.id, done.status, done.successCount], ['image-1', 'succeeded', generated.length]);
     },
   },

@@ -5,11 +5,10 @@ import assert from 'node:assert/strict';
 import { canvasNode, canvasRecord, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
 import { agentEvent } from '@quillmar/fake-device/services/apps.js';
 import { modelsData } from '@quillmar/fake-device/services/models.js';
-import { askAgent, openCanvas, PANEL_CLOSED, scriptAgent, storedRecords, toolResult, visible } from '../canvasKit.mjs';
+import { agentToolCall as call, askAgent, openCanvas, PANEL_CLOSED, scriptAgent, storedRecords, toolResult, visible } from '../canvasKit.mjs';
 import { waitFor } from '../harness.mjs';
 
 const picture = { json: { data: [{ b64_json: TINY_PNG.split(',')[1] }] } };
-const call = (name, args, id) => agentEvent('site_tool_call', { name, args, call_id: id });
 
 /** A reply held open until `release()`. */
 function held(reply) {
