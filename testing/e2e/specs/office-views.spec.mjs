@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { addFile } from '@quillmar/fake-device/services/files.js';
 import { POSTER_TOPIC, openChat, visible } from '../chatKit.mjs';
 import { hostileDeck } from '../officeFixtures.mjs';
-import { hostileDocx, legacyWorkbook, textPdf, zipBomb } from '../previewFixtures.mjs';
+import { hostileDocx, legacyWorkbook, styledWorkbook, textPdf, zipBomb } from '../previewFixtures.mjs';
 
 const PPTX = 'application/vnd.openxmlformats-officedocument.presentationml.presentation';
 const DOCX = 'application/vnd.openxmlformats-officedocument.wordprocessingml.document';
@@ -66,11 +66,12 @@ export const tests = [
       await page.locator('[data-testid="composer-file-input"]').setInputFiles([
         { name: '报告.pdf', mimeType: 'application/pdf', buffer: textPdf(2) },
         { name: '旧表.xls', mimeType: 'application/vnd.ms-excel', buffer: legacyWorkbook() },
+        { name: '销售.xlsx', mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', buffer: await styledWorkbook(20) },
         { name: '路演.pptx', mimeType: PPTX, buffer: hostileDeck(h.fake.foreign.url) },
         { name: '炸弹.xlsx', mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', buffer: zipBomb({ lying: true }) },
       ]);
       const chip = (name) => page.locator('[data-testid="composer-attachment"]', { hasText: name }).locator('[data-testid="composer-attachment-thumbnail"]');
-      for (const name of ['报告.pdf', '旧表.xls', '路演.pptx']) {
+      for (const name of ['报告.pdf', '旧表.xls', '销售.xlsx', '路演.pptx']) {
         const image = chip(name).locator('img');
         await image.waitFor({ timeout: 30000 });
         assert.match(await image.getAttribute('src'), /^data:image\/png;base64,/, name);
