@@ -44,7 +44,7 @@ function startPdfWorker(): Promise<Worker> {
  */
 export function warmPdfWorkerWhenIdle(): void {
   const start = () => void startPdfWorker().catch(() => undefined);
-  if (typeof requestIdleCallback === 'function') requestIdleCallback(start, { timeout: 3000 });
+  if (typeof requestIdleCallback === 'function') requestIdleCallback(start, { timeout: 1000 });
   else setTimeout(start, 1000);
 }
 
