@@ -1,4 +1,4 @@
-// Office, sheet and PDF files written by hand or by their libraries, for the preview checks and
+// Office, sheet, PDF and sound files written by hand or by their libraries, for the preview checks and
 // the preview benchmark.
 import ExcelJS from 'exceljs';
 import { crc32, deflateRawSync } from 'node:zlib';
@@ -155,4 +155,23 @@ function storedZip(entries) {
   end.writeUInt32LE(directory.length, 12);
   end.writeUInt32LE(offset, 16);
   return Buffer.concat([...locals, directory, end]);
+}
+
+/** Half a second of silence as 8 kHz mono 16-bit PCM: a recording any media element plays. */
+export function silentWav() {
+  const samples = Buffer.alloc(8000);
+  const header = Buffer.alloc(44);
+  header.write('RIFF', 0);
+  header.writeUInt32LE(36 + samples.length, 4);
+  header.write('WAVEfmt ', 8);
+  header.writeUInt32LE(16, 16);
+  header.writeUInt16LE(1, 20);
+  header.writeUInt16LE(1, 22);
+  header.writeUInt32LE(8000, 24);
+  header.writeUInt32LE(16000, 28);
+  header.writeUInt16LE(2, 32);
+  header.writeUInt16LE(16, 34);
+  header.write('data', 36);
+  header.writeUInt32LE(samples.length, 40);
+  return Buffer.concat([header, samples]);
 }

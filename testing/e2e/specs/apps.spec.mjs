@@ -7,6 +7,7 @@ import { scenarioApps, scenarioFiles } from '@quillmar/fake-device/services/apps
 import { filesData } from '@quillmar/fake-device/services/files.js';
 import { waitFor } from '../harness.mjs';
 import { installHostDouble } from '../host-double.mjs';
+import { relaySession } from '../relayKit.mjs';
 
 const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 const DESKTOP_COMMANDS = { 'plugin:app|version': '2.2.3', 'plugin:window|is_maximized': false, 'plugin:app|name': 'pollux' };
@@ -14,34 +15,6 @@ const DESKTOP_COMMANDS = { 'plugin:app|version': '2.2.3', 'plugin:window|is_maxi
 function useApps(h) {
   h.fake.state.ui = { ...defaultUiData(), installedApps: scenarioApps() };
   filesData(h.fake.state).list.push(...scenarioFiles());
-}
-
-async function hubToken(h) {
-  const reply = await fetch(`${h.fake.url}/api/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ username: 'admin', password: 'secret' }),
-  });
-  return (await reply.json()).token;
-}
-
-/** Signed in over the hub relay: the device base is the relay path and the hub token rides along. */
-async function relaySession(h) {
-  const token = await hubToken(h);
-  return ({ context }) =>
-    context.addInitScript(
-      ({ base, mc }) => {
-        try {
-          localStorage.setItem('device.apiBase', base);
-          localStorage.setItem('device.relay', '1');
-          localStorage.setItem('device.id', 'dev1');
-          localStorage.setItem('mc.token', mc);
-        } catch {
-          // frames without storage
-        }
-      },
-      { base: `${h.fake.url}/api/relay/dev1`, mc: token },
-    );
 }
 
 async function openApp(page, name) {

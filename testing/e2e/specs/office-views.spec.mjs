@@ -1,11 +1,12 @@
 // Office files outside the preview dialog's text paths, in Chromium: the resource viewer draws
-// slides with the slide renderer and Word files cleaned, the composer's attachment thumbnail
-// draws a deck, and none of them lets slide text act as markup or fetches an outside picture.
+// slides with the slide renderer and Word files cleaned, the composer's attachment thumbnails
+// draw device and local documents, and none of them lets slide text act as markup or fetches an
+// outside picture.
 import assert from 'node:assert/strict';
 import { addFile } from '@quillmar/fake-device/services/files.js';
 import { POSTER_TOPIC, openChat, visible } from '../chatKit.mjs';
 import { hostileDeck } from '../officeFixtures.mjs';
-import { hostileDocx } from '../previewFixtures.mjs';
+import { hostileDocx, legacyWorkbook, styledWorkbook, textPdf, zipBomb } from '../previewFixtures.mjs';
 
 const PPTX = 'application/vnd.openxmlformats-officedocument.presentationml.presentation';
 const DOCX = 'application/vnd.openxmlformats-officedocument.wordprocessingml.document';
@@ -55,6 +56,27 @@ export const tests = [
       assert.match(await dialog.innerText(), /第 1 页[\s\S]*<img src="[^"]*">开场白/);
       await page.keyboard.press('Escape');
       await dialog.waitFor({ state: 'detached' });
+      assert.deepEqual(outsideRequests(h), []);
+    },
+  },
+  {
+    name: 'office views: local documents added in the composer get drawn thumbnails from their own bytes; a zip bomb gets a tile',
+    async run(h) {
+      const page = await openChat(h, POSTER_TOPIC);
+      await page.locator('[data-testid="composer-file-input"]').setInputFiles([
+        { name: '报告.pdf', mimeType: 'application/pdf', buffer: textPdf(2) },
+        { name: '旧表.xls', mimeType: 'application/vnd.ms-excel', buffer: legacyWorkbook() },
+        { name: '销售.xlsx', mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', buffer: await styledWorkbook(20) },
+        { name: '路演.pptx', mimeType: PPTX, buffer: hostileDeck(h.fake.foreign.url) },
+        { name: '炸弹.xlsx', mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', buffer: zipBomb({ lying: true }) },
+      ]);
+      const chip = (name) => page.locator('[data-testid="composer-attachment"]', { hasText: name }).locator('[data-testid="composer-attachment-thumbnail"]');
+      for (const name of ['报告.pdf', '旧表.xls', '销售.xlsx', '路演.pptx']) {
+        const image = chip(name).locator('img');
+        await image.waitFor({ timeout: 30000 });
+        assert.match(await image.getAttribute('src'), /^data:image\/png;base64,/, name);
+      }
+      await chip('炸弹.xlsx').locator('[data-testid="thumbnail-tile"]').waitFor({ timeout: 30000 });
       assert.deepEqual(outsideRequests(h), []);
     },
   },

@@ -9,7 +9,7 @@ import { useAttachments } from './useAttachments';
 import { FilePreviewDialog, sizeText, type PreviewFile } from '../../shared/preview';
 import { openLightbox } from '../../shared/lightbox';
 import { AttachmentThumbnail } from '../../shared/thumbnails';
-import { attachmentPreview } from './attachmentPreview';
+import { attachmentPreview, attachmentThumbnail } from './attachmentPreview';
 import { ResourcePicker } from '../../shared/resourcePicker/ResourcePicker';
 import { ModelMenu } from './ModelMenu';
 import { UPLOAD_TEXT, UploadMenu } from './UploadMenu';
@@ -151,7 +151,7 @@ export function Composer({ draftKey, conversation, running, disabled, placeholde
               <li key={a.id} data-testid="composer-attachment" data-kind={a.kind} className="flex max-w-56 items-center gap-1 rounded-md bg-muted px-2 py-1 text-xs">
                 <button type="button" title={a.name} onClick={() => (a.data_url ? openLightbox(a.data_url) : setPreviewing(preview))} className="flex min-w-0 items-center gap-1 text-left">
                   <span className="h-8 w-8 shrink-0 overflow-hidden rounded bg-background" data-testid="composer-attachment-thumbnail">
-                    <AttachmentThumbnail file={preview} />
+                    <AttachmentThumbnail file={attachmentThumbnail(a)} />
                   </span>
                   <span className="truncate">{a.name}</span>
                 </button>

@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { attachmentPreview } from './attachmentPreview';
+import { attachmentPreview, attachmentThumbnail } from './attachmentPreview';
+import { holdLocalDocument } from './localDocuments';
 
 describe('composer attachment previews', () => {
   it.each([
@@ -26,4 +27,20 @@ describe('composer attachment previews', () => {
   ])('says only metadata is known for %j', async (attachment, text) => {
     expect(await attachmentPreview(attachment).file!.text()).toBe(text);
   });
+
+  it('draws a local document’s thumbnail from the picked file, not from the text read from it', () => {
+    const picked = new File(['%PDF-1.4'], '报告.pdf', { type: 'application/pdf' });
+    const attachment = holdLocalDocument({ name: '报告.pdf', mime: 'application/pdf', size: 8, preview_text: '第一页' }, picked);
+    expect(attachmentThumbnail(attachment)).toEqual({ name: '报告.pdf', mime: 'application/pdf', size: 8, file: picked });
+    expect(attachmentPreview(attachment).mime).toBe('text/plain');
+  });
+
+  it.each([
+    ['a local document', holdLocalDocument({ name: 'a.docx', preview_text: 'x' }, new File(['x'], 'a.docx'))],
+    ['an uploaded file', { name: 'b.pdf', file_id: 'f2' }],
+    ['a document whose file is not held (after a reload)', { name: 'c.xlsx', preview_text: 'x' }],
+  ])('gives %s one thumbnail source across renders', (_name, attachment) => {
+    expect(attachmentThumbnail(attachment)).toBe(attachmentThumbnail(attachment));
+  });
 });
+

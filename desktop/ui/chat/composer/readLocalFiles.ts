@@ -4,6 +4,7 @@ import { api } from '../../shell/api';
 import type { AttachmentRef } from '../engine';
 import { newId } from '../engine/identity';
 import { extractText, fileContext, type FileContext } from '../../shared/documentText/extractText';
+import { holdLocalDocument } from './localDocuments';
 import { fileKind } from './rules/limits';
 import { drawForJpeg, JPEG_QUALITY, shrinkPlan } from './rules/shrink';
 
@@ -50,9 +51,9 @@ async function uploadedId(file: File): Promise<string | undefined> {
 
 async function readDocument(file: File, base: AttachmentRef): Promise<ReadFile> {
   const text = await extractText(file.name, mimeOf(file), new Uint8Array(await file.arrayBuffer()));
-  if (!text) return { attachment: base };
+  if (!text) return { attachment: holdLocalDocument(base, file) };
   const context = fileContext(base.id!, { name: file.name, mime: mimeOf(file), size: file.size }, text);
-  return { attachment: { ...base, context_id: base.id, preview_text: context.text }, context };
+  return { attachment: holdLocalDocument({ ...base, context_id: base.id, preview_text: context.text }, file), context };
 }
 
 export async function readLocalFile(file: File, onNotice: (title: string) => void): Promise<ReadFile> {

@@ -1,19 +1,36 @@
 // The shared file preview dialog: text, image, PDF, sheet, Word, slide texts, audio and video.
 import { Dialog } from 'radix-ui';
 import { FileAudio, FileImage, FileSpreadsheet, FileText, FileVideo, File as FileIcon, Presentation, X } from 'lucide-react';
-import { lazy, Suspense, useEffect, useState } from 'react';
+import { useEffect, useState, type ComponentType } from 'react';
+import { warmPdfjs, warmPdfWorkerWhenIdle } from '../../shell/questions/thumbnails/pdf';
 import type { PreviewFile } from './address';
 import { extensionOf, mimeOfName, previewKind, sizeText, type PreviewKind } from './kinds';
 import { loadPreviewBytes, PreviewError, type PreviewBytes } from './loadBytes';
 import { PREVIEW_TEXTS } from './texts';
 import { ImageView, MediaView, TextView } from './views/PlainViews';
 
-const loadPdfView = () => import('./views/PdfView');
-const PdfView = lazy(() => loadPdfView().then((module) => ({ default: module.PdfView })));
-const loadSheetView = () => import('./views/SheetView');
-const SheetView = lazy(() => loadSheetView().then((module) => ({ default: module.SheetView })));
-const WordView = lazy(() => import('./views/WordView').then((module) => ({ default: module.WordView })));
-const SlidesView = lazy(() => import('./views/SlidesView').then((module) => ({ default: module.SlidesView })));
+warmPdfWorkerWhenIdle();
+
+type ViewProps = { blob: Blob; name: string };
+
+/**
+ * The heavier views' code, fetched beside the bytes and drawn without a suspense boundary: React
+ * holds a revealed boundary back until 300 ms after its fallback showed, longer than the load itself.
+ */
+const VIEW_LOADERS: Partial<Record<PreviewKind, (name: string) => Promise<ComponentType<ViewProps>>>> = {
+  pdf: () => {
+    // the library and its worker start now, while the bytes and the view's code arrive
+    void warmPdfjs().catch(() => undefined);
+    return import('./views/PdfView').then((module) => module.PdfView);
+  },
+  spreadsheet: (name) =>
+    import('./views/SheetView').then((module) => {
+      module.prepareSheet(name);
+      return module.SheetView;
+    }),
+  word: () => import('./views/WordView').then((module) => module.WordView),
+  presentation: () => import('./views/SlidesView').then((module) => module.SlidesView),
+};
 
 const KIND_ICONS: Record<PreviewKind, [typeof FileIcon, string]> = {
   image: [FileImage, 'text-violet-500'],
@@ -36,42 +53,35 @@ export function previewHint(file: PreviewFile, kind: PreviewKind): string | null
   return null;
 }
 
-type Loaded = { state: 'loading' } | { state: 'failed'; text: string } | { state: 'ready'; bytes: PreviewBytes };
+type Loaded = { state: 'loading' } | { state: 'failed'; text: string } | { state: 'ready'; bytes: PreviewBytes; View: ComponentType<ViewProps> | null };
 
-function useBytes(file: PreviewFile | null, skip: boolean): Loaded {
+function useContent(file: PreviewFile | null, kind: PreviewKind, skip: boolean): Loaded {
   const [loaded, setLoaded] = useState<Loaded>({ state: 'loading' });
   useEffect(() => {
     if (!file || skip) return;
     const abort = new AbortController();
     setLoaded({ state: 'loading' });
-    loadPreviewBytes(file, abort.signal).then(
-      (bytes) => setLoaded({ state: 'ready', bytes }),
+    Promise.all([loadPreviewBytes(file, abort.signal), VIEW_LOADERS[kind]?.(file.name) ?? null]).then(
+      ([bytes, View]) => setLoaded({ state: 'ready', bytes, View }),
       (error) => {
         if (abort.signal.aborted) return;
         setLoaded({ state: 'failed', text: error instanceof PreviewError && error.message ? error.message : PREVIEW_TEXTS.failed });
       },
     );
     return () => abort.abort();
-  }, [file, skip]);
+  }, [file, kind, skip]);
   return loaded;
 }
 
-function Body({ file, kind, bytes, compact }: { file: PreviewFile; kind: PreviewKind; bytes: PreviewBytes; compact: boolean }) {
+function Body({ file, kind, bytes, View, compact }: { file: PreviewFile; kind: PreviewKind; bytes: PreviewBytes; View: ComponentType<ViewProps> | null; compact: boolean }) {
   const { blob } = bytes;
+  if (View) return <View blob={blob} name={file.name} />;
   switch (kind) {
     case 'image':
       return <ImageView blob={blob} name={file.name} compact={compact} mime={[file.mime, bytes.type, mimeOfName(file.name)].find((type) => type?.startsWith('image/')) ?? ''} />;
     case 'audio':
     case 'video':
       return <MediaView blob={blob} kind={kind} mime={bytes.type || file.mime || mimeOfName(file.name)} />;
-    case 'pdf':
-      return <PdfView blob={blob} name={file.name} />;
-    case 'spreadsheet':
-      return <SheetView blob={blob} name={file.name} />;
-    case 'word':
-      return <WordView blob={blob} />;
-    case 'presentation':
-      return <SlidesView blob={blob} />;
     default:
       return <TextView blob={blob} />;
   }
@@ -88,12 +98,7 @@ export interface FilePreviewDialogProps {
 export function FilePreviewDialog({ file, open, onClose, compact = false }: FilePreviewDialogProps) {
   const kind = file ? previewKind(file.name, file.mime) : 'other';
   const hint = file ? previewHint(file, kind) : null;
-  const loaded = useBytes(open ? file : null, hint !== null);
-  useEffect(() => {
-    // the view's code and the PDF library with its worker load side by side while the bytes arrive
-    if (open && kind === 'pdf') void Promise.all([loadPdfView(), import('../../shell/questions/thumbnails/pdf').then((module) => module.warmPdfjs())]).catch(() => undefined);
-    if (open && kind === 'spreadsheet' && file) void loadSheetView().then((module) => module.prepareSheet(file.name));
-  }, [open, kind, file]);
+  const loaded = useContent(open ? file : null, kind, hint !== null);
   const [Icon, tone] = KIND_ICONS[kind];
   return (
     <Dialog.Root open={open && file !== null} onOpenChange={(next) => !next && onClose()}>
@@ -117,9 +122,7 @@ export function FilePreviewDialog({ file, open, onClose, compact = false }: File
             {file && hint === null && loaded.state === 'loading' && <p className="text-sm text-muted-foreground">{PREVIEW_TEXTS.loading}</p>}
             {file && hint === null && loaded.state === 'failed' && <p className="text-sm">{loaded.text}</p>}
             {file && hint === null && loaded.state === 'ready' && (
-              <Suspense fallback={<p className="text-sm text-muted-foreground">{PREVIEW_TEXTS.loading}</p>}>
-                <Body file={file} kind={kind} bytes={loaded.bytes} compact={compact} />
-              </Suspense>
+              <Body file={file} kind={kind} bytes={loaded.bytes} View={loaded.View} compact={compact} />
             )}
           </div>
         </Dialog.Content>

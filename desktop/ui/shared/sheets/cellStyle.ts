@@ -1,12 +1,19 @@
 // A cell's raw style (fonts, fills, borders, alignment as a workbook part states them) resolved
 // into the compact model's style.
-import type { Cell } from 'exceljs';
 import { resolveColour, type SheetColour } from './colours';
 import { DEFAULT_STYLE, pointsToPx, type SheetBorder, type SheetStyle } from './model';
 
 type Side = 'top' | 'right' | 'bottom' | 'left';
 export type RawBorder = { style?: string; color?: SheetColour } | undefined;
-export type RawStyle = Partial<Cell['style']>;
+
+/** A cell format as the style part states it; absent parts are the workbook's defaults. */
+export interface RawStyle {
+  numFmt?: string;
+  font?: { name?: string; size?: number; bold?: boolean; italic?: boolean; underline?: boolean; strike?: boolean; color?: SheetColour };
+  fill?: { type: 'pattern'; pattern: 'solid'; fgColor?: SheetColour };
+  border?: Partial<Record<Side, RawBorder>>;
+  alignment?: { horizontal?: string; vertical?: string; wrapText?: boolean; indent?: number };
+}
 
 export function borderOf(raw: RawBorder, theme: string[]): SheetBorder | undefined {
   if (!raw?.style) return undefined;
@@ -28,11 +35,11 @@ function horizontalOf(value: unknown, raw: RawStyle): SheetStyle['horizontal'] {
 
 export function styleOf(value: unknown, raw: RawStyle, theme: string[]): SheetStyle {
   const font = raw.font ?? {};
-  const fill = raw.fill?.type === 'pattern' && raw.fill.pattern === 'solid' ? resolveColour(raw.fill.fgColor as SheetColour, theme) : null;
+  const fill = raw.fill?.type === 'pattern' && raw.fill.pattern === 'solid' ? resolveColour(raw.fill.fgColor, theme) : null;
   const vertical = raw.alignment?.vertical;
   const borders: SheetStyle['borders'] = {};
   for (const side of ['top', 'right', 'bottom', 'left'] as Side[]) {
-    const border = borderOf(raw.border?.[side] as RawBorder, theme);
+    const border = borderOf(raw.border?.[side], theme);
     if (border) borders[side] = border;
   }
   return {
@@ -42,7 +49,7 @@ export function styleOf(value: unknown, raw: RawStyle, theme: string[]): SheetSt
     italic: Boolean(font.italic),
     underline: Boolean(font.underline),
     strike: Boolean(font.strike),
-    color: resolveColour(font.color as SheetColour, theme) ?? DEFAULT_STYLE.color,
+    color: resolveColour(font.color, theme) ?? DEFAULT_STYLE.color,
     fill: fill ?? DEFAULT_STYLE.fill,
     wrap: Boolean(raw.alignment?.wrapText),
     vertical: vertical === 'middle' ? 'middle' : vertical === 'top' ? 'top' : 'bottom',
@@ -54,7 +61,7 @@ export function styleOf(value: unknown, raw: RawStyle, theme: string[]): SheetSt
 
 /** The anchor of a clipped merge takes the borders of the range's last row and column. */
 export function anchorStyle(base: SheetStyle, lastRowCell: RawStyle, lastColumnCell: RawStyle, theme: string[]): SheetStyle {
-  const bottom = borderOf(lastRowCell.border?.bottom as RawBorder, theme);
-  const right = borderOf(lastColumnCell.border?.right as RawBorder, theme);
+  const bottom = borderOf(lastRowCell.border?.bottom, theme);
+  const right = borderOf(lastColumnCell.border?.right, theme);
   return { ...base, borders: { ...base.borders, bottom, right } };
 }

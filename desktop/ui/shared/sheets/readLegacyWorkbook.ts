@@ -1,4 +1,4 @@
-// Reads a workbook in a worker of its own (exceljs for xlsx and xlsm, the legacy reader for xls,
+// Reads a workbook in a worker of its own (our package reader for xlsx and xlsm, the legacy reader for xls,
 // xlsb and ods), ended when it answers, fails or runs past the time limit.
 import type { LegacyExtension, SheetSelection } from './legacyWorkbook';
 import type { SheetLimits, SheetModel } from './model';

@@ -1,7 +1,7 @@
 // The style part of an xlsx package read into the raw per-cell styles the model resolves: fonts,
 // solid fills, borders, alignment and number formats by cell format index.
 import type { SheetColour } from './colours';
-import type { RawBorder, RawStyle } from './cellStyle';
+import type { RawStyle } from './cellStyle';
 import { attributes, blockOf, elements, firstElement } from './xmlScan';
 
 // the built-in number formats a cell can name by id alone
@@ -42,22 +42,22 @@ function font(body: string): NonNullable<RawStyle['font']> {
     underline: flag(body, 'u'),
     strike: flag(body, 'strike'),
     color: colourOf(childTag(body, 'color')),
-  } as NonNullable<RawStyle['font']>;
+  };
 }
 
 function fill(body: string): RawStyle['fill'] {
   const pattern = firstElement(body, 'patternFill');
   if (!pattern || pattern.attrs.patternType !== 'solid') return undefined;
-  return { type: 'pattern', pattern: 'solid', fgColor: colourOf(childTag(pattern.body, 'fgColor')) } as RawStyle['fill'];
+  return { type: 'pattern', pattern: 'solid', fgColor: colourOf(childTag(pattern.body, 'fgColor')) };
 }
 
 function border(body: string): RawStyle['border'] {
-  const sides: Record<string, RawBorder> = {};
+  const sides: NonNullable<RawStyle['border']> = {};
   for (const side of ['top', 'right', 'bottom', 'left'] as const) {
     const element = firstElement(body, side);
     if (element?.attrs.style) sides[side] = { style: element.attrs.style, color: colourOf(childTag(element.body, 'color')) };
   }
-  return sides as RawStyle['border'];
+  return sides;
 }
 
 function alignment(body: string): RawStyle['alignment'] | undefined {
@@ -69,7 +69,7 @@ function alignment(body: string): RawStyle['alignment'] | undefined {
     vertical: attrs.vertical === 'center' ? 'middle' : attrs.vertical,
     wrapText: attrs.wrapText === '1' || attrs.wrapText === 'true',
     indent: attrs.indent ? Number(attrs.indent) : undefined,
-  } as RawStyle['alignment'];
+  };
 }
 
 /** Raw styles by cell format index (index 0, the default format, stays an empty style). */
@@ -85,12 +85,12 @@ export function readStyles(xml: string): RawStyle[] {
     const format = Number(attrs.numFmtId ?? 0);
     const code = formats.get(format) ?? BUILT_IN_FORMATS[format];
     if (code) style.numFmt = code;
-    const at = (list: unknown[], id: string | undefined) => (id === undefined ? undefined : list[Number(id)]);
-    const chosenFont = at(fonts, attrs.fontId) as RawStyle['font'];
+    const at = <T>(list: T[], id: string | undefined) => (id === undefined ? undefined : list[Number(id)]);
+    const chosenFont = at(fonts, attrs.fontId);
     if (chosenFont) style.font = chosenFont;
-    const chosenFill = at(fills, attrs.fillId) as RawStyle['fill'];
+    const chosenFill = at(fills, attrs.fillId);
     if (chosenFill) style.fill = chosenFill;
-    const chosenBorder = at(borders, attrs.borderId) as RawStyle['border'];
+    const chosenBorder = at(borders, attrs.borderId);
     if (chosenBorder) style.border = chosenBorder;
     const aligned = alignment(body);
     if (aligned) style.alignment = aligned;

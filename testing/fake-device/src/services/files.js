@@ -101,7 +101,12 @@ function remove(ctx, id) {
   sendJson(ctx.res, 200, { ok: true });
 }
 
-const raw = withFile((ctx, file) => sendText(ctx.res, 200, file.content ?? Buffer.alloc(0), { 'Content-Type': file.mime }));
+// A file with `failStream` refuses what a media element sends (no Authorization header), so a
+// player has to fall back to fetching the bytes with the device's headers.
+const raw = withFile((ctx, file) => {
+  if (file.failStream && !ctx.headers.authorization) return sendJson(ctx.res, 503, { error: 'stream unavailable' });
+  sendText(ctx.res, 200, file.content ?? Buffer.alloc(0), { 'Content-Type': file.mime });
+});
 
 // A 1×1 PNG stands in for every video poster; thumbnails exist only where a test sets `thumb`.
 

@@ -1,8 +1,9 @@
-// Loaded on first use: the renderers behind it are large.
+// Loaded on first use: the renderers behind it are large. Spreadsheets are not drawn here: the
+// shared thumbnails read them in the sheet workers and draw them with the sheet drawing.
 import type { CleanOffice } from './office';
 
-export type ThumbnailKind = 'pdf' | 'xls' | 'xlsx' | 'docx' | 'pptx';
-const KINDS: readonly string[] = ['pdf', 'xls', 'xlsx', 'docx', 'pptx'];
+export type ThumbnailKind = 'pdf' | 'docx' | 'pptx';
+const KINDS: readonly string[] = ['pdf', 'docx', 'pptx'];
 
 export function thumbnailKind(name: string): ThumbnailKind | null {
   const at = name.lastIndexOf('.');
@@ -19,9 +20,6 @@ async function render(kind: ThumbnailKind, bytes: ArrayBuffer, { cleanOffice }: 
   switch (kind) {
     case 'pdf':
       return (await import('./pdf')).pdfThumbnail(bytes);
-    case 'xls':
-    case 'xlsx':
-      return (await import('./spreadsheet')).spreadsheetThumbnail(bytes);
     default:
       return cleanOffice ? (await import('./office')).officeThumbnail(kind, bytes, cleanOffice) : null;
   }

@@ -36,8 +36,8 @@ function recordingContext() {
 describe('document kinds', () => {
   it.each([
     ['report.PDF', 'pdf'],
-    ['a.b.xlsx', 'xlsx'],
-    ['old.xls', 'xls'],
+    ['a.b.xlsx', null],
+    ['old.xls', null],
     ['deck.pptx', 'pptx'],
     ['memo.docx', 'docx'],
     ['memo.doc', null],
