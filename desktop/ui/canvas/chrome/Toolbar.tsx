@@ -2,6 +2,7 @@
 import { lazy, Suspense, useRef, useState } from 'react';
 import { Hand, MousePointer2, Redo2, Undo2 } from 'lucide-react';
 import { useUiStore } from '../../shell/state';
+import { stripTopFromBottom } from '../director/strip';
 import { useCanvasStore } from '../documents/canvasStore';
 import type { BackgroundMode, CanvasRecord } from '../documents/types';
 import { addFilesAt } from '../editor/board/importMedia';
@@ -94,7 +95,8 @@ export function Toolbar({ record, undo, redo, centre }: { record: CanvasRecord; 
       data-testid="canvas-toolbar"
       data-canvas-no-zoom=""
       className="absolute bottom-16 top-16 z-30 flex items-center transition-[left] duration-500 !pointer-events-none"
-      style={{ left: panel.open ? panel.width + 24 : 12 }}
+      // in director mode the tool bar centres above the shot strip instead of covering its cards
+      style={{ left: panel.open ? panel.width + 24 : 12, bottom: record.directorMode ? stripTopFromBottom(record.viewport.k) + 8 : undefined }}
     >
       <div className="pointer-events-auto relative flex flex-col items-stretch gap-0.5 rounded-xl border border-[var(--ic-node-border)] bg-[var(--ic-toolbar-panel)] p-1 text-[var(--ic-text)] shadow-md" onPointerDown={(e) => e.stopPropagation()}>
         <button

@@ -8,6 +8,10 @@ export const stripScale = (canvasScale: number): number => Math.min(STRIP.maxSca
 
 export const cardSize = (scale: number) => ({ width: Math.round(STRIP.cardWidth * scale), height: Math.round(STRIP.cardHeight * scale) });
 
+/** How far the strip's top edge sits above the board's bottom at this canvas scale. */
+export const stripTopFromBottom = (canvasScale: number): number =>
+  STRIP.bottom + STRIP.above + cardSize(stripScale(canvasScale)).height + STRIP.below;
+
 /** The index a dragged card lands on: nearest whole step, kept within the list. */
 export function droppedIndex(from: number, dx: number, scale: number, count: number): number {
   const step = cardSize(scale).width + STRIP.gap;
