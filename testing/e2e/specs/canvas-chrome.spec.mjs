@@ -73,6 +73,11 @@ export const tests = [
       await page.getByTestId('generation-defaults').locator('[data-mode="text"]').getByRole('button', { name: '高', exact: true }).click();
       await waitFor(() => savedDoc(h, 'chrome')?.generationDefaults?.text?.reasoningEffort === 'high', { what: 'defaults saved' });
       assert.equal(savedDoc(h, 'chrome').generationDefaults.text.mode, 'text');
+      const audio = page.getByTestId('generation-defaults').locator('[data-mode="audio"]');
+      await audio.getByLabel('音色').selectOption('coral');
+      await audio.getByLabel('格式').selectOption('wav');
+      await waitFor(() => savedDoc(h, 'chrome')?.generationDefaults?.audio?.audioFormat === 'wav', { what: 'audio defaults saved' });
+      assert.deepEqual(savedDoc(h, 'chrome').generationDefaults.audio, { audioVoice: 'coral', audioFormat: 'wav', audioSpeed: '1', mode: 'audio' });
       assert.deepEqual(await h.endTest(), []);
     },
   },

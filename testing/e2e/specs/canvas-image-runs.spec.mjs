@@ -1,5 +1,5 @@
 // Canvas image tools and runs in Chromium: crop, split and upscale each add nodes, "导出当前画布"
-// saves an archive, "接下一镜" continues a video from its last frame, and "前台快跑" runs a config node inside the page.
+// saves an archive, "接下一镜" continues a video from its last frame, and "前台快跑" runs config nodes inside the page, passing pictures down a chain.
 import assert from 'node:assert/strict';
 import { canvasNode, canvasRecord, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
 import { addFile } from '@quillmar/fake-device/services/files.js';
@@ -70,6 +70,44 @@ export const tests = [
       await waitFor(() => h.fake.requests().some((r) => r.path === '/v1/images/generations'), { what: 'the generation request' });
       await waitFor(() => savedDoc(h, 'inpage')?.nodes.some((n) => n.type === 'image' && n.metadata.status === 'success'), { what: 'the picture lands' });
       assert.equal(h.fake.state.workflowRuns?.runs.length ?? 0, 0, 'nothing is submitted to the device');
+    },
+  },
+  {
+    name: 'canvas run: "前台快跑" passes a chain\'s first picture to the next config, finishes, and every picture loads',
+    async run(h) {
+      const link = (from, to) => ({ id: `${from}-${to}`, fromNodeId: from, toNodeId: to });
+      const record = canvasRecord(
+        'chain',
+        '传图画布',
+        [
+          canvasNode('c0', 'config', -400, -200, 260, 180, '第一镜', { generationMode: 'image', composerContent: '一只猫', count: '2' }),
+          canvasNode('p0', 'image', -100, -200, 200, 100, '', { autoPlaceholder: true }),
+          canvasNode('q0', 'image', -100, -60, 200, 100, '', { autoPlaceholder: true }),
+          canvasNode('t1', 'text', -400, 100, 200, 120, '提示', { content: '柔光', status: 'success' }),
+          canvasNode('c1', 'config', 200, 100, 260, 180, '第二镜', { generationMode: 'image', composerContent: '同一只猫', count: '1' }),
+          canvasNode('p1', 'image', 500, 100, 200, 100, '', { autoPlaceholder: true }),
+        ],
+        [link('c0', 'p0'), link('c0', 'q0'), link('p0', 'c1'), link('t1', 'c1'), link('c1', 'p1')],
+      );
+      Object.assign(modelsData(h.fake.state), { chat: [], gen: { image: [], video: [], audio: [] } });
+      // a new picture per answer, as a model gives, so every landed picture has an address of its own
+      for (let i = 0; i < 4; i++) {
+        const reply = { json: { data: [{ b64_json: pngOfSize(16 + i, 16).toString('base64') }] } };
+        for (const path of ['/v1/images/generations', '/v1/images/edits']) h.fake.script({ method: 'POST', path, reply, times: 1 });
+      }
+      const { page } = await openCanvas(h, record, { configured: true });
+      const blocked = [];
+      page.on('requestfailed', (request) => blocked.push(`${request.url()} ${request.failure()?.errorText}`));
+      await page.getByRole('button', { name: '运行工作流' }).click();
+      await page.getByTestId('run-dialog').getByRole('button', { name: '前台快跑' }).click();
+      await visible(page, 'text=/^工作流完成:执行 3 个单元/');
+      const edits = h.fake.requests().filter((r) => r.path === '/v1/images/edits');
+      assert.equal(edits.length, 1, 'the second config edits the passed picture');
+      const pictures = page.locator('[data-testid="canvas-board"] [data-node-id^="p"] img, [data-testid="canvas-board"] [data-node-id^="q"] img');
+      await waitFor(async () => (await pictures.count()) === 3, { what: 'three pictures on the board' });
+      await waitFor(async () => (await pictures.evaluateAll((images) => images.every((i) => i.complete && i.naturalWidth > 0))), { what: 'every picture loaded' });
+      assert.deepEqual(blocked, []);
+      assert.deepEqual(await h.endTest(), []);
     },
   },
   {

@@ -103,7 +103,7 @@ export const tests = [
     },
   },
   {
-    name: 'canvas runner: cancel aborts a waiting script, and poll ends with its time-out text',
+    name: 'canvas runner: cancel aborts a waiting script; poll repeats until an answer, else ends with its time-out text',
     async run(h) {
       const start = h.fake.foreign.requests.length;
       const { page } = await h.open();
@@ -111,10 +111,13 @@ export const tests = [
       const cancelled = await run(h, page, waiting, 'sk-A', 'started');
       assert.deepEqual(cancelled.deltas, ['started']);
       assert.equal(cancelled.last.kind, 'abort');
-      const polling = `return await poll(() => http.get('/dl/p.txt', { responseType: 'text' }), () => false, { intervalMs: 20, timeoutMs: 100 });`;
-      const timedOut = await run(h, page, polling, 'sk-A');
+      // repeats are counted by answers, not by time, so a slow machine polls just as often
+      const third = `let n = 0; return await poll(() => http.get('/dl/p.txt', { responseType: 'text' }), () => (++n < 3 ? false : n), { intervalMs: 1 });`;
+      assert.deepEqual((await run(h, page, third, 'sk-A')).last, { type: 'result', value: 3 });
+      assert.equal(requestsSince(h, start).length, 3, 'one request per attempt');
+      const never = `return await poll(() => http.get('/dl/p.txt', { responseType: 'text' }), () => false, { intervalMs: 20, timeoutMs: 100 });`;
+      const timedOut = await run(h, page, never, 'sk-A');
       assert.deepEqual(timedOut.last, { type: 'error', kind: 'poll-timeout', message: '插件轮询超时，请检查调用脚本或稍后重试' });
-      assert.ok(requestsSince(h, start).length >= 2, 'polled more than once');
     },
   },
 ];

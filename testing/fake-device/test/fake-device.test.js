@@ -2,6 +2,8 @@ import assert from 'node:assert/strict';
 import { after, before, beforeEach, test } from 'node:test';
 
 import { startFakeDevice } from '../src/index.js';
+import { addFile } from '../src/services/files.js';
+import { PNG } from '../src/services/mediaFixtures.js';
 
 let fake;
 before(async () => {
@@ -68,4 +70,17 @@ test('the control API works over HTTP', async () => {
   assert.deepEqual(await (await fetch(`${fake.url}/z`)).json(), { ok: 1 });
   const log = await (await fetch(`${fake.url}/__control/requests`)).json();
   assert.equal(log.at(-1).path, '/z');
+});
+
+test('media addresses load without headers, as page elements fetch them; through the relay they need `mc`', async () => {
+  const file = addFile(fake.state, { name: 'a.png', mime: 'image/png', size: PNG.length, content: PNG });
+  const direct = await fetch(`${fake.url}/api/files/${file.id}/raw`);
+  assert.equal(direct.status, 200);
+  assert.equal(direct.headers.get('content-type'), 'image/png');
+  assert.deepEqual(Buffer.from(await direct.arrayBuffer()), PNG);
+  assert.equal((await fetch(`${fake.url}/api/files/${file.id}/poster`)).status, 200);
+  assert.equal((await fetch(`${fake.url}/api/files`)).status, 401);
+  const hub = await post('/api/login', { username: 'admin', password: 'secret' });
+  assert.equal((await fetch(`${fake.url}/api/relay/dev1/api/files/${file.id}/raw`)).status, 401);
+  assert.equal((await fetch(`${fake.url}/api/relay/dev1/api/files/${file.id}/raw?mc=${hub.json.token}`)).status, 200);
 });

@@ -4,9 +4,10 @@ import { ModelPicker } from '../ai/ModelPicker';
 import { modelLimits, resolveChannel } from '../ai/models';
 import { useCanvasStore } from '../documents/canvasStore';
 import type { CanvasRecord } from '../documents/types';
-import { REASONING_CHOICES, SPEED_PRESETS, type GenerationMode } from '../editor/generation/params';
+import type { GenerationMode } from '../editor/generation/params';
+import { AudioSettingsPanel } from '../settings/AudioSettingsPanel';
 import { ImageSettingsPanel } from '../settings/ImageSettingsPanel';
-import { CommitInput, Pills } from '../settings/SettingsControls';
+import { TextSettingsPanel } from '../settings/TextSettingsPanel';
 import { VideoSettingsPanel } from '../settings/VideoSettingsPanel';
 import { ChromeDialog } from './ChromeDialog';
 import { defaultsFor, withDefault } from './generationDefaults';
@@ -36,13 +37,8 @@ function ModeSettings({ mode, values, model, write }: { mode: GenerationMode; va
         showTitle={false}
       />
     );
-  if (mode === 'text') return <Pills options={REASONING_CHOICES} value={values.reasoningEffort ?? 'auto'} onPick={(v) => write('reasoningEffort', v)} />;
-  return (
-    <div className="flex flex-col gap-2 text-xs">
-      <CommitInput label="音色" value={values.audioVoice ?? ''} onCommit={(v) => write('audioVoice', v)} />
-      <Pills options={SPEED_PRESETS.map((s) => ({ value: s, label: `${s}x` }))} value={values.audioSpeed ?? '1'} onPick={(v) => write('audioSpeed', v)} />
-    </div>
-  );
+  if (mode === 'text') return <TextSettingsPanel values={values} onChange={write} />;
+  return <AudioSettingsPanel values={values} onChange={write} />;
 }
 
 export function GenerationDefaultsDialog({ record, onClose }: { record: CanvasRecord; onClose(): void }) {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { CanvasNode } from '../documents/types';
 import { runInPage, type InPageHost } from './inPageRun';
-import type { Plan, Unit } from './plan';
+import { plan, type Plan, type Unit } from './plan';
 import type { UnitState } from './reuse';
 
 const unit = (id: string, deps: string[] = []): Unit => ({ id: `config:${id}`, kind: 'config', nodeId: id, deps: deps.map((d) => `config:${d}`) });
@@ -53,5 +53,35 @@ describe('in-page run', () => {
     const result = await runInPage(chainPlan, queued(chainPlan), host);
     expect(ran).toEqual(['a']);
     expect(result.message).toBe('工作流已停止:完成 1 个单元');
+  });
+
+  it('passes a chain\'s first picture on: the placeholder that feeds the next config re-made at a same-length address counts as done', async () => {
+    const node = (id: string, type: string, metadata: CanvasNode['metadata'] = {}): CanvasNode => ({ id, type, title: '', position: { x: 0, y: 0 }, width: 1, height: 1, metadata });
+    let nodes: CanvasNode[] = [
+      node('c0', 'config'),
+      node('p0', 'image', { autoPlaceholder: true }),
+      node('t1', 'text', { content: '第二镜' }),
+      node('c1', 'config'),
+      node('p1', 'image', { autoPlaceholder: true }),
+    ];
+    const link = (from: string, to: string) => ({ id: `${from}-${to}`, fromNodeId: from, toNodeId: to });
+    const chain = plan({ nodes, connections: [link('c0', 'p0'), link('p0', 'c1'), link('t1', 'c1'), link('c1', 'p1')] });
+    let files = 0;
+    // each picture lands under a new device address: file-1, file-2, … all of one length
+    const land = (id: string) => {
+      const content = `http://127.0.0.1:9/api/files/file-${++files}/raw`;
+      nodes = nodes.map((n) => (n.id === id ? { ...n, metadata: { ...n.metadata, content, status: 'success' } } : n));
+    };
+    const host: InPageHost = {
+      nodes: () => nodes,
+      execute: async (u) => land(u.kind === 'config' ? `p${u.nodeId.slice(1)}` : u.nodeId),
+      showStates: () => {},
+      succeeded: () => {},
+      stopRequested: () => false,
+    };
+    const outcome = await runInPage(chain, queued(chain), host);
+    expect(chain.order).toEqual(['config:c0', 'exec:p0', 'config:c1']);
+    expect([...outcome.states.values()]).toEqual(['success', 'success', 'success']);
+    expect(outcome.message).toBe('工作流完成:执行 3 个单元');
   });
 });

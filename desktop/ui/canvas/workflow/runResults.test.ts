@@ -20,6 +20,7 @@ describe('change test', () => {
   const snapshot = takeSnapshot(before);
   it.each([
     ['own node gains content', [node('U', 'image', { content: 'x', status: 'success' }), before[1]], true],
+    ['own picture re-made at an address of the same length', [before[0], node('O', 'image', { content: 'p', status: 'success' })], true],
     ['own node in error', [node('U', 'image', { content: 'x', status: 'error' }), before[1]], false],
     ['a new node without error', [...before, node('N', 'image', { content: 'n' })], true],
     ['a changed node in error', [...before, node('N', 'image', { status: 'error' })], false],

@@ -196,8 +196,11 @@ export const fileRoutes = [
   { method: 'DELETE', path: /^\/api\/files\/([^/]+)$/, handler: remove },
   { method: 'POST', path: /^\/api\/files\/([^/]+)\/chunk$/, handler: chunk },
   { method: 'POST', path: /^\/api\/files\/([^/]+)\/search-enabled$/, handler: searchEnabled },
-  { method: 'GET', path: /^\/api\/files\/([^/]+)\/raw$/, handler: raw },
-  { method: 'GET', path: /^\/api\/files\/([^/]+)\/thumb$/, handler: thumb },
-  { method: 'GET', path: /^\/api\/files\/([^/]+)\/poster$/, handler: poster },
-  { method: 'GET', path: /^\/api\/files\/([^/]+)\/lastframe$/, handler: lastframe },
+  // Media addresses go straight into <img>, <video> and <audio>, which send no Authorization
+  // header: the device answers them without one (through the relay the hub token rides as `mc`).
+  // Refusing them would answer a picture load with JSON, which the browser blocks.
+  { method: 'GET', path: /^\/api\/files\/([^/]+)\/raw$/, handler: raw, open: true },
+  { method: 'GET', path: /^\/api\/files\/([^/]+)\/thumb$/, handler: thumb, open: true },
+  { method: 'GET', path: /^\/api\/files\/([^/]+)\/poster$/, handler: poster, open: true },
+  { method: 'GET', path: /^\/api\/files\/([^/]+)\/lastframe$/, handler: lastframe, open: true },
 ];
