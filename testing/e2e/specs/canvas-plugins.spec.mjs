@@ -56,6 +56,7 @@ export const tests = [
       const frame = page.locator('iframe[src*="/canvas-runner/"]');
       assert.equal(await frame.count(), 1, 'one host frame: the altered plug-in got none');
       assert.equal(await frame.getAttribute('sandbox'), 'allow-scripts');
+      assert.match(await frame.getAttribute('src'), /\/canvas-runner\/plugin\/host\.html$/);
       await waitFor(async () => !(await page.locator('[data-node-id="p1"]').textContent()).includes('缺少插件'), { what: 'the plug-in node type known' });
       assert.ok(!h.fake.foreign.requests.slice(start).some((r) => r.path === '/dl/altered'), 'the altered text never ran');
       assert.deepEqual(await h.endTest(), []);

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { checkManifest, MISSING_ID_OR_NODES, NOT_AN_OBJECT } from './pluginModule';
 import { DIGEST_FAILED, isApproved, pluginDigest, readRecords, startupRecords, upsertRecord, type PluginRecord } from './pluginRecords';
 import { fromFrame, iconOf, readHostMessage } from './protocol';
+import { ActivePlugins, StoppedError } from './activation';
 import { startPlugins } from './startup';
 import { checkPluginAddress, compareVersions, freshUrl, isNewer, parseRegistry, registryUrl, versionStep } from './registry';
 
@@ -119,32 +120,59 @@ describe('frame messages', () => {
   ])('icon %j', (icon, shown) => expect(iconOf(icon)).toEqual(shown));
 });
 
-describe('plug-in start-up', () => {
+describe('plug-in start-up and activation', () => {
   const source = (id: string) => `export default { id: '${id}', nodes: [{ type: '${id}-node' }] }`;
-  const record = (id: string, extra: Partial<PluginRecord> = {}) => ({ id, source: source(id), enabled: true, approvedDigest: pluginDigest(source(id)), ...extra });
+  const stored = (id: string, extra: Partial<PluginRecord> = {}) => record({ id, source: source(id), approvedDigest: pluginDigest(source(id)), ...extra });
+
+  /** Hosts answer by record id; `nodes` overrides a plug-in's types; a pending start waits on `gate`. */
+  function fakes(nodes: Record<string, Array<{ type: string; title?: string }>> = {}) {
+    const owners = new Map<string, string>([['image', 'builtin']]);
+    const log: string[] = [];
+    const disposed: string[] = [];
+    let gate: Promise<void> = Promise.resolve();
+    const plugins = new ActivePlugins({
+      start: async (r) => {
+        await gate;
+        if (r.source.includes('broken')) throw new Error('插件未导出有效对象');
+        return { manifest: { id: r.id, nodes: nodes[r.id] ?? [{ type: `${r.id}-node` }] }, session: { port: new MessageChannel().port1, dispose: () => disposed.push(`${r.id}@${r.version}`) } };
+      },
+      register: (definition, owner) => owners.set(definition.type, `${owner}:${definition.title}`.replace(`:${definition.type}`, '')),
+      unregister: (type) => owners.delete(type),
+      ownerOf: (type) => owners.get(type)?.split(':')[0],
+      log: (message) => log.push(message),
+    });
+    return { plugins, owners, log, disposed, hold: (until: Promise<void>) => (gate = until) };
+  }
 
   it('starts only enabled plug-ins whose text is approved, keeps going past a failure, and never takes a known type', async () => {
-    const registered: string[] = [];
-    const logged: string[] = [];
-    const hosts = await startPlugins({
-      readList: async () => JSON.stringify([
-        record('ok'),
-        record('off', { enabled: false }),
-        record('altered', { source: `${source('altered')};fetch('x')` }),
-        record('broken'),
-        record('greedy'),
-      ]),
-      start: async (r) => {
-        if (r.id === 'broken') throw new Error('插件未导出有效对象');
-        const nodes = r.id === 'greedy' ? [{ type: 'image' }, { type: 'greedy-node', title: '全景' }] : [{ type: `${r.id}-node` }];
-        return { manifest: { id: r.id, nodes }, session: { port: new MessageChannel().port1, dispose: () => {} } };
-      },
-      register: (definition, owner) => registered.push(`${owner}:${definition.type}:${definition.title}`),
-      ownerOf: (type) => (type === 'image' ? 'builtin' : undefined),
-      log: (message) => logged.push(message),
-    });
-    expect(hosts.map((h) => h.manifest.id)).toEqual(['ok', 'greedy']);
-    expect(registered).toEqual(['ok:ok-node:ok-node', 'greedy:greedy-node:全景']);
-    expect(logged).toEqual(['plug-in broken did not start', 'plug-in greedy left out node type image, already taken']);
+    const { plugins, owners, log } = fakes({ greedy: [{ type: 'image' }, { type: 'greedy-node', title: '全景' }] });
+    const list = [stored('ok'), stored('off', { enabled: false }), stored('altered', { source: `${source('altered')};fetch('x')` }), stored('broken', { source: 'broken', approvedDigest: pluginDigest('broken') }), stored('greedy')];
+    expect(await startPlugins(plugins, async () => list, (m) => log.push(m))).toEqual(['ok', 'greedy']);
+    expect(Object.fromEntries(owners)).toEqual({ image: 'builtin', 'ok-node': 'ok', 'greedy-node': 'greedy:全景' });
+    expect(log).toEqual(['plug-in greedy left out node type image, already taken', '[plugin] 加载失败: broken']);
+  });
+
+  it('replaces a running version only once the new text loaded, and deactivating removes its types', async () => {
+    const { plugins, owners, disposed } = fakes();
+    await plugins.activate(stored('p'));
+    await expect(plugins.activate(stored('p', { version: '2.0.0', source: 'broken' }))).rejects.toThrow('插件未导出有效对象');
+    expect([plugins.isActive('p'), owners.get('p-node'), disposed]).toEqual([true, 'p', []]);
+    await plugins.activate(stored('p', { version: '2.0.0' }));
+    expect(disposed).toEqual(['p@1.0.0']);
+    plugins.deactivate('p');
+    expect([plugins.isActive('p'), owners.has('p-node'), disposed]).toEqual([false, false, ['p@1.0.0', 'p@2.0.0']]);
+  });
+
+  it('a start still under way when everything stops never comes alive', async () => {
+    const { plugins, owners, disposed, hold } = fakes();
+    await plugins.activate(stored('old'));
+    let release!: () => void;
+    hold(new Promise<void>((resolve) => (release = resolve)));
+    const late = plugins.activate(stored('late'));
+    plugins.stopAll();
+    release();
+    await expect(late).rejects.toBeInstanceOf(StoppedError);
+    expect([plugins.isActive('old'), plugins.isActive('late'), owners.has('old-node'), owners.has('late-node')]).toEqual([false, false, false, false]);
+    expect(disposed.sort()).toEqual(['late@1.0.0', 'old@1.0.0']);
   });
 });

@@ -1,0 +1,77 @@
+// Which plug-ins run in this page: each active plug-in has one host frame and its node types
+// registered under its id. A new text replaces the running one only once it has loaded, so a
+// failed update leaves the old version working.
+import type { NodeTypeDefinition } from '../documents/nodeTypes';
+import type { PluginHost } from './hostFrame';
+import type { PluginNodeDefinition } from './pluginModule';
+import type { PluginRecord } from './pluginRecords';
+
+const PLUGIN_NODE_SIZE = { width: 340, height: 240 };
+
+/** The editor's definition of a plug-in's node type. */
+export const pluginNodeType = (node: PluginNodeDefinition): NodeTypeDefinition => ({
+  type: node.type,
+  title: node.title || node.type,
+  ...PLUGIN_NODE_SIZE,
+  metadata: { status: 'idle' },
+  minimapColor: null,
+  inCreateMenus: node.showInCreateMenu !== false,
+});
+
+export interface ActivationDeps {
+  start(record: PluginRecord): Promise<PluginHost>;
+  register(definition: NodeTypeDefinition, source: string): void;
+  unregister(type: string): void;
+  /** Who registered a type already: a plug-in never takes over a built-in or another plug-in's type. */
+  ownerOf(type: string): string | undefined;
+  log(message: string, error: unknown): void;
+}
+
+export class StoppedError extends Error {
+  constructor() {
+    super('plug-ins were stopped while this one started');
+    this.name = 'StoppedError';
+  }
+}
+
+export class ActivePlugins {
+  private readonly hosts = new Map<string, PluginHost>();
+  // bumped by stopAll: a start still under way when the account changed must not come alive
+  private epoch = 0;
+
+  constructor(private readonly deps: ActivationDeps) {}
+
+  isActive = (id: string): boolean => this.hosts.has(id);
+
+  /** Starts the record's text and puts it in place of a running version with the same id. */
+  async activate(record: PluginRecord): Promise<PluginHost> {
+    const epoch = this.epoch;
+    const host = await this.deps.start(record);
+    if (epoch !== this.epoch) {
+      host.session.dispose();
+      throw new StoppedError();
+    }
+    this.deactivate(record.id);
+    for (const node of host.manifest.nodes) {
+      const owner = this.deps.ownerOf(node.type);
+      if (owner === undefined || owner === record.id) this.deps.register(pluginNodeType(node), record.id);
+      else this.deps.log(`plug-in ${record.id} left out node type ${node.type}, already taken`, owner);
+    }
+    this.hosts.set(record.id, host);
+    return host;
+  }
+
+  /** Ends the plug-in's frame; its node types go, nodes on canvases keep their data. */
+  deactivate(id: string): void {
+    const host = this.hosts.get(id);
+    if (!host) return;
+    this.hosts.delete(id);
+    host.session.dispose();
+    for (const node of host.manifest.nodes) if (this.deps.ownerOf(node.type) === id) this.deps.unregister(node.type);
+  }
+
+  stopAll(): void {
+    this.epoch += 1;
+    for (const id of [...this.hosts.keys()]) this.deactivate(id);
+  }
+}
