@@ -18,8 +18,11 @@ export const pluginNodeType = (node: PluginNodeDefinition): NodeTypeDefinition =
   inCreateMenus: node.showInCreateMenu !== false,
 });
 
+/** A module text and the digest the user approved for it. */
+export type PluginText = Pick<PluginRecord, 'source' | 'approvedDigest'>;
+
 export interface ActivationDeps {
-  start(record: PluginRecord): Promise<PluginHost>;
+  start(text: PluginText): Promise<PluginHost>;
   register(definition: NodeTypeDefinition, source: string): void;
   unregister(type: string): void;
   /** Who registered a type already: a plug-in never takes over a built-in or another plug-in's type. */
@@ -43,21 +46,25 @@ export class ActivePlugins {
 
   isActive = (id: string): boolean => this.hosts.has(id);
 
-  /** Starts the record's text and puts it in place of a running version with the same id. */
-  async activate(record: PluginRecord): Promise<PluginHost> {
+  /**
+   * Starts a text and puts it in place of a running version with the same id. A stored record's
+   * text must still declare that record's id.
+   */
+  async activate(text: PluginText, expectedId?: string): Promise<PluginHost> {
     const epoch = this.epoch;
-    const host = await this.deps.start(record);
-    if (epoch !== this.epoch) {
+    const host = await this.deps.start(text);
+    const { id } = host.manifest;
+    if (epoch !== this.epoch || (expectedId !== undefined && id !== expectedId)) {
       host.session.dispose();
-      throw new StoppedError();
+      throw epoch !== this.epoch ? new StoppedError() : new Error(`plug-in text declares id ${id}, not ${expectedId}`);
     }
-    this.deactivate(record.id);
+    this.deactivate(id);
     for (const node of host.manifest.nodes) {
       const owner = this.deps.ownerOf(node.type);
-      if (owner === undefined || owner === record.id) this.deps.register(pluginNodeType(node), record.id);
-      else this.deps.log(`plug-in ${record.id} left out node type ${node.type}, already taken`, owner);
+      if (owner === undefined || owner === id) this.deps.register(pluginNodeType(node), id);
+      else this.deps.log(`plug-in ${id} left out node type ${node.type}, already taken`, owner);
     }
-    this.hosts.set(record.id, host);
+    this.hosts.set(id, host);
     return host;
   }
 

@@ -3,6 +3,7 @@ import { checkManifest, MISSING_ID_OR_NODES, NOT_AN_OBJECT } from './pluginModul
 import { DIGEST_FAILED, isApproved, pluginDigest, readRecords, startupRecords, upsertRecord, type PluginRecord } from './pluginRecords';
 import { fromFrame, iconOf, readHostMessage } from './protocol';
 import { ActivePlugins, StoppedError } from './activation';
+import { fetchPluginText, fetchRegistry, installPlugin, setPluginEnabled, uninstallPlugin, type Approval, type InstallDeps } from './install';
 import { startPlugins } from './startup';
 import { checkPluginAddress, compareVersions, freshUrl, isNewer, parseRegistry, registryUrl, versionStep } from './registry';
 
@@ -120,21 +121,23 @@ describe('frame messages', () => {
   ])('icon %j', (icon, shown) => expect(iconOf(icon)).toEqual(shown));
 });
 
-describe('plug-in start-up and activation', () => {
-  const source = (id: string) => `export default { id: '${id}', nodes: [{ type: '${id}-node' }] }`;
-  const stored = (id: string, extra: Partial<PluginRecord> = {}) => record({ id, source: source(id), approvedDigest: pluginDigest(source(id)), ...extra });
+describe('plug-in start-up, activation and install', () => {
+  const source = (id: string, version = '1.0.0') => `export default { id: '${id}', version: '${version}', nodes: [{ type: '${id}-node' }] }`;
+  const stored = (id: string, extra: Partial<PluginRecord> = {}) => record({ id, source: source(id), approvedDigest: pluginDigest(extra.source ?? source(id)), ...extra });
+  const field = (text: string, name: string) => new RegExp(`${name}: '([^']+)'`).exec(text)?.[1] ?? '';
 
-  /** Hosts answer by record id; `nodes` overrides a plug-in's types; a pending start waits on `gate`. */
+  /** Hosts read id and version from the text; `nodes` overrides a plug-in's types; a pending start waits on `gate`. */
   function fakes(nodes: Record<string, Array<{ type: string; title?: string }>> = {}) {
     const owners = new Map<string, string>([['image', 'builtin']]);
     const log: string[] = [];
     const disposed: string[] = [];
     let gate: Promise<void> = Promise.resolve();
     const plugins = new ActivePlugins({
-      start: async (r) => {
+      start: async ({ source: text }) => {
         await gate;
-        if (r.source.includes('broken')) throw new Error('插件未导出有效对象');
-        return { manifest: { id: r.id, nodes: nodes[r.id] ?? [{ type: `${r.id}-node` }] }, session: { port: new MessageChannel().port1, dispose: () => disposed.push(`${r.id}@${r.version}`) } };
+        const id = field(text, 'id');
+        if (!id) throw new Error('插件未导出有效对象');
+        return { manifest: { id, version: field(text, 'version'), nodes: nodes[id] ?? [{ type: `${id}-node` }] }, session: { port: new MessageChannel().port1, dispose: () => disposed.push(`${id}@${field(text, 'version')}`) } };
       },
       register: (definition, owner) => owners.set(definition.type, `${owner}:${definition.title}`.replace(`:${definition.type}`, '')),
       unregister: (type) => owners.delete(type),
@@ -146,18 +149,18 @@ describe('plug-in start-up and activation', () => {
 
   it('starts only enabled plug-ins whose text is approved, keeps going past a failure, and never takes a known type', async () => {
     const { plugins, owners, log } = fakes({ greedy: [{ type: 'image' }, { type: 'greedy-node', title: '全景' }] });
-    const list = [stored('ok'), stored('off', { enabled: false }), stored('altered', { source: `${source('altered')};fetch('x')` }), stored('broken', { source: 'broken', approvedDigest: pluginDigest('broken') }), stored('greedy')];
+    const list = [stored('ok'), stored('off', { enabled: false }), stored('altered', { source: `${source('altered')};fetch('x')`, approvedDigest: pluginDigest(source('altered')) }), stored('broken', { source: 'broken' }), stored('greedy'), stored('renamed', { source: source('other') })];
     expect(await startPlugins(plugins, async () => list, (m) => log.push(m))).toEqual(['ok', 'greedy']);
     expect(Object.fromEntries(owners)).toEqual({ image: 'builtin', 'ok-node': 'ok', 'greedy-node': 'greedy:全景' });
-    expect(log).toEqual(['plug-in greedy left out node type image, already taken', '[plugin] 加载失败: broken']);
+    expect(log).toEqual(['plug-in greedy left out node type image, already taken', '[plugin] 加载失败: broken', '[plugin] 加载失败: renamed']);
   });
 
   it('replaces a running version only once the new text loaded, and deactivating removes its types', async () => {
     const { plugins, owners, disposed } = fakes();
     await plugins.activate(stored('p'));
-    await expect(plugins.activate(stored('p', { version: '2.0.0', source: 'broken' }))).rejects.toThrow('插件未导出有效对象');
+    await expect(plugins.activate({ source: 'broken', approvedDigest: '' })).rejects.toThrow('插件未导出有效对象');
     expect([plugins.isActive('p'), owners.get('p-node'), disposed]).toEqual([true, 'p', []]);
-    await plugins.activate(stored('p', { version: '2.0.0' }));
+    await plugins.activate({ source: source('p', '2.0.0'), approvedDigest: '' });
     expect(disposed).toEqual(['p@1.0.0']);
     plugins.deactivate('p');
     expect([plugins.isActive('p'), owners.has('p-node'), disposed]).toEqual([false, false, ['p@1.0.0', 'p@2.0.0']]);
@@ -174,5 +177,73 @@ describe('plug-in start-up and activation', () => {
     await expect(late).rejects.toBeInstanceOf(StoppedError);
     expect([plugins.isActive('old'), plugins.isActive('late'), owners.has('old-node'), owners.has('late-node')]).toEqual([false, false, false, false]);
     expect(disposed.sort()).toEqual(['late@1.0.0', 'old@1.0.0']);
+  });
+
+  /** An install world: texts by address, the stored list, and the approvals asked. */
+  function installWorld(texts: Record<string, string>, answer = true) {
+    const { plugins } = fakes();
+    let list: PluginRecord[] = [];
+    const asked: Approval[] = [];
+    const fetched: string[] = [];
+    const deps: InstallDeps = {
+      fetchText: async (url) => {
+        fetched.push(url);
+        const text = texts[url.replace(/[?&]t=\d+$/, '')];
+        if (text === undefined) throw new Error('下载失败 (HTTP 404)');
+        return text;
+      },
+      approve: async (approval) => (asked.push(approval), answer),
+      activate: (text, id) => plugins.activate(text, id),
+      deactivate: (id) => plugins.deactivate(id),
+      readList: async () => list,
+      writeList: async (next) => void (list = [...next]),
+      now: () => Date.UTC(2026, 0, 5),
+    };
+    return { deps, plugins, asked, fetched, list: () => list, setList: (next: PluginRecord[]) => (list = next) };
+  }
+
+  it('installs after approving the exact digest, marks plain http off this machine, and replaces by id in place', async () => {
+    const world = installWorld({ 'http://10.0.0.8/p.js': source('p'), 'https://cdn.test/p.js': source('p', '2.0.0') });
+    world.setList([stored('other')]);
+    const first = await installPlugin({ url: 'http://10.0.0.8/p.js' }, world.deps);
+    expect(world.asked).toEqual([{ url: 'http://10.0.0.8/p.js', digest: pluginDigest(source('p')), unencrypted: true }]);
+    expect([first?.id, first?.version, first?.approvedDigest, first?.enabled, world.plugins.isActive('p')]).toEqual(['p', '1.0.0', pluginDigest(source('p')), true, true]);
+    await installPlugin({ url: 'https://cdn.test/p.js', official: true, fresh: true }, world.deps);
+    expect(world.fetched[1]).toBe(`https://cdn.test/p.js?t=${Date.UTC(2026, 0, 5)}`);
+    expect(world.list().map((r) => [r.id, r.version, r.official])).toEqual([['p', '2.0.0', true], ['other', '1.0.0', false]]);
+  });
+
+  it('declining, a refused scheme or a failing download leave everything as it was', async () => {
+    const world = installWorld({ 'https://cdn.test/p.js': source('p') }, false);
+    expect(await installPlugin({ url: 'https://cdn.test/p.js' }, world.deps)).toBeNull();
+    await expect(installPlugin({ url: 'data:text/javascript,export default 1' }, world.deps)).rejects.toThrow('插件地址只能是 http 或 https');
+    await expect(installPlugin({ url: 'https://cdn.test/missing.js' }, world.deps)).rejects.toThrow('下载失败 (HTTP 404)');
+    expect([world.list(), world.plugins.isActive('p'), world.fetched]).toEqual([[], false, ['https://cdn.test/p.js', 'https://cdn.test/missing.js']]);
+  });
+
+  it('switching off stops the plug-in; switching on runs the approved text without asking, and asks again for a changed local text', async () => {
+    const world = installWorld({ 'http://127.0.0.1:9/local.js': source('loc', '2.0.0') });
+    const remote = stored('p');
+    const local = stored('loc', { local: true, url: 'http://127.0.0.1:9/local.js', enabled: false });
+    world.setList([remote, local]);
+    await world.plugins.activate(remote, 'p');
+    await setPluginEnabled(remote, false, world.deps);
+    expect([world.plugins.isActive('p'), world.list()[0]!.enabled]).toEqual([false, false]);
+    await setPluginEnabled(remote, true, world.deps);
+    expect([world.plugins.isActive('p'), world.list()[0]!.enabled, world.asked]).toEqual([true, true, []]);
+    await setPluginEnabled(local, true, world.deps);
+    expect(world.asked.map((a) => a.digest)).toEqual([pluginDigest(source('loc', '2.0.0'))]);
+    expect([world.plugins.isActive('loc'), world.list()[1]!.approvedDigest]).toEqual([true, pluginDigest(source('loc', '2.0.0'))]);
+    await uninstallPlugin('loc', world.deps);
+    expect([world.plugins.isActive('loc'), world.list().map((r) => r.id)]).toEqual([false, ['p']]);
+  });
+
+  it('reads the registry with a json accept header and reports its failure status', async () => {
+    const seen: Array<[string, unknown]> = [];
+    const answer = (status: number, body: unknown) => (async (url: string, init?: RequestInit) => (seen.push([url, init?.headers]), new Response(JSON.stringify(body), { status }))) as typeof fetch;
+    expect((await fetchRegistry('http://127.0.0.1:9/reg', answer(200, { plugins: [{ id: 'a', entry: './a.js' }] })))[0]!.url).toBe('http://127.0.0.1:9/reg/a.js');
+    expect(seen[0]).toEqual(['http://127.0.0.1:9/reg/official-plugins.json', { accept: 'application/json' }]);
+    await expect(fetchRegistry('http://127.0.0.1:9/reg', answer(503, {}))).rejects.toThrow('获取官方插件列表失败 (HTTP 503)');
+    await expect(fetchPluginText('http://127.0.0.1:9/x.js', answer(404, ''))).rejects.toThrow('下载失败 (HTTP 404)');
   });
 });

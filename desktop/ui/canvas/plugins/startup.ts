@@ -10,7 +10,7 @@ import { startupRecords, type PluginRecord } from './pluginRecords';
 import { readPluginList } from './pluginStore';
 
 const deviceDeps: ActivationDeps = {
-  start: (record) => startPluginHostFrame(record.source, record.approvedDigest),
+  start: (text) => startPluginHostFrame(text.source, text.approvedDigest),
   register: registerNodeType,
   unregister: unregisterNodeType,
   ownerOf: nodeTypeSource,
@@ -32,7 +32,7 @@ export async function startPlugins(plugins: ActivePlugins, readList: () => Promi
   const started = await Promise.all(
     startupRecords(list).map(async (record) => {
       try {
-        await plugins.activate(record);
+        await plugins.activate(record, record.id);
         return [record.id];
       } catch (error) {
         log(`[plugin] 加载失败: ${record.id}`, error);
