@@ -11,6 +11,7 @@ import { exportCanvases } from '../documents/archiveActions';
 import { useCanvasStore } from '../documents/canvasStore';
 import type { CanvasRecord } from '../documents/types';
 import { useEditorStore } from '../editor/state/editorStore';
+import { PluginsButton } from '../plugins/PluginsButton';
 import { useChromeStore } from './chromeStore';
 import { nextCanvasTitle } from './nodeActions';
 import { MenuBox, MenuItem } from './Popover';
@@ -184,6 +185,7 @@ export function Header({ record, readOnly, undo, redo, onImportAssets, runButton
         <button type="button" aria-label="配置" title="配置" className={iconButton} onClick={() => useAiConfigStore.getState().setConfigDialogOpen(true)}>
           <Settings size={18} />
         </button>
+        <PluginsButton className={iconButton} />
         <ThemeSwitch />
         <ShortcutsButton />
         <button

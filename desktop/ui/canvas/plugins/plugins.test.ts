@@ -4,6 +4,8 @@ import { DIGEST_FAILED, isApproved, pluginDigest, readRecords, startupRecords, u
 import { fromFrame, iconOf, readHostMessage } from './protocol';
 import { ActivePlugins, StoppedError } from './activation';
 import { fetchPluginText, fetchRegistry, installPlugin, setPluginEnabled, uninstallPlugin, type Approval, type InstallDeps } from './install';
+import { approvalMessage } from './pageActions';
+import { localRecords, officialRows, thirdPartyRecords, visibleTabs } from './pluginRows';
 import { startPlugins } from './startup';
 import { checkPluginAddress, compareVersions, freshUrl, isNewer, parseRegistry, registryUrl, versionStep } from './registry';
 
@@ -245,5 +247,29 @@ describe('plug-in start-up, activation and install', () => {
     expect(seen[0]).toEqual(['http://127.0.0.1:9/reg/official-plugins.json', { accept: 'application/json' }]);
     await expect(fetchRegistry('http://127.0.0.1:9/reg', answer(503, {}))).rejects.toThrow('获取官方插件列表失败 (HTTP 503)');
     await expect(fetchPluginText('http://127.0.0.1:9/x.js', answer(404, ''))).rejects.toThrow('下载失败 (HTTP 404)');
+  });
+});
+
+describe('plug-in dialog rows', () => {
+  const list = [record({ id: 'o', official: true, version: '1.0.0' }), record({ id: 'l', local: true }), record({ id: 't' })];
+  const entry = (id: string, version: string) => ({ id, name: id, version, description: '', icon: '', url: `https://x/${id}.js` });
+
+  it('shows the local tab only with local plug-ins and sorts records into tabs', () => {
+    expect(visibleTabs(list)).toEqual(['official', 'local', 'third']);
+    expect(visibleTabs([list[0]!, list[2]!])).toEqual(['official', 'third']);
+    expect([localRecords(list).map((r) => r.id), thirdPartyRecords(list).map((r) => r.id)]).toEqual([['l'], ['t']]);
+  });
+
+  it('marks registry entries installed and newer', () => {
+    expect(officialRows([entry('o', '1.1.0'), entry('n', '1.0.0'), entry('t', '0.9.0')], list).map((r) => [r.entry.id, r.installed?.id, r.newer])).toEqual([
+      ['o', 'o', true],
+      ['n', undefined, false],
+      ['t', 't', false],
+    ]);
+  });
+
+  it('the approval names the address, marks plain http and shows the digest', () => {
+    expect(approvalMessage({ url: 'http://10.0.0.8/p.js', digest: 'ab12', unencrypted: true })).toBe('http://10.0.0.8/p.js\n\n未加密\n\nSHA-256\nab12');
+    expect(approvalMessage({ url: 'https://x/p.js', digest: 'ab12', unencrypted: false })).toBe('https://x/p.js\n\nSHA-256\nab12');
   });
 });
