@@ -43,7 +43,7 @@ const nodeText = (page, id) => page.locator(`[data-node-id="${id}"]`).textConten
 
 export const tests = [
   {
-    name: 'canvas plug-ins: install from the registry after approving its digest, switch off and on, a data: address is refused',
+    name: 'canvas plug-ins: install from the registry after approving its digest, switch off and on, a data: address is refused, add from 扩展节点',
     async run(h) {
       const foreign = h.fake.foreign.url;
       const module = waveModule(foreign);
@@ -94,6 +94,12 @@ export const tests = [
       await dialog.getByRole('button', { name: '安装', exact: true }).click();
       await page.getByText('安装失败：插件地址只能是 http 或 https').waitFor();
       assert.equal(await page.getByRole('dialog', { name: '安装插件' }).count(), 0, 'a refused address asks nothing');
+
+      await page.keyboard.press('Escape');
+      await dialog.waitFor({ state: 'detached' });
+      await page.locator('[data-testid="canvas-toolbar"]').getByRole('button', { name: '扩展节点' }).click();
+      await page.getByRole('menu', { name: '扩展节点' }).getByRole('menuitem', { name: '波形' }).click();
+      await waitFor(async () => (await page.locator('[data-node-id]').count()) === 2, { what: 'a plug-in node added from 扩展节点' });
       assert.deepEqual(await h.endTest(), []);
     },
   },

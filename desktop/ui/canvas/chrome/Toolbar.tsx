@@ -10,6 +10,7 @@ import { nodeCentredAt, opensDialog } from '../editor/state/addNode';
 import { editCanvas, editNodes } from '../editor/state/canvasEdits';
 import { deleteNodes } from '../editor/state/deleteNodes';
 import { useEditorStore } from '../editor/state/editorStore';
+import { PluginNodesMenu } from '../plugins/PluginNodesMenu';
 import { MenuBox } from './Popover';
 import { useSidePanel } from './sidePanelStore';
 
@@ -102,6 +103,7 @@ export function Toolbar({ record, undo, redo, centre }: { record: CanvasRecord; 
             {n.label}
           </button>
         ))}
+        <PluginNodesMenu className={tool} onAdd={add} />
         <button type="button" title="上传资产" className={tool} onClick={() => files.current?.click()}>
           上传资产
         </button>

@@ -1,4 +1,5 @@
 // What each tab of the plug-in dialog lists.
+import type { NodeTypeDefinition } from '../documents/nodeTypes';
 import type { PluginRecord } from './pluginRecords';
 import { isNewer, type RegistryEntry } from './registry';
 
@@ -25,3 +26,7 @@ export const officialRows = (entries: readonly RegistryEntry[], list: readonly P
     const installed = list.find((record) => record.id === entry.id);
     return { entry, installed, newer: !!installed && isNewer(entry.version, installed.version) };
   });
+
+/** "扩展节点": types a plug-in registered that ask to be offered for creation. */
+export const pluginMenuTypes = (types: readonly NodeTypeDefinition[], sourceOf: (type: string) => string | undefined): NodeTypeDefinition[] =>
+  types.filter((definition) => definition.inCreateMenus && sourceOf(definition.type) !== 'builtin');

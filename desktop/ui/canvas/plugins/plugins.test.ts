@@ -5,7 +5,7 @@ import { fromFrame, iconOf, readHostMessage } from './protocol';
 import { ActivePlugins, StoppedError } from './activation';
 import { fetchPluginText, fetchRegistry, installPlugin, setPluginEnabled, uninstallPlugin, type Approval, type InstallDeps } from './install';
 import { approvalMessage } from './pageActions';
-import { localRecords, officialRows, thirdPartyRecords, visibleTabs } from './pluginRows';
+import { localRecords, officialRows, pluginMenuTypes, thirdPartyRecords, visibleTabs } from './pluginRows';
 import { startPlugins } from './startup';
 import { checkPluginAddress, compareVersions, freshUrl, isNewer, parseRegistry, registryUrl, versionStep } from './registry';
 
@@ -271,5 +271,13 @@ describe('plug-in dialog rows', () => {
   it('the approval names the address, marks plain http and shows the digest', () => {
     expect(approvalMessage({ url: 'http://10.0.0.8/p.js', digest: 'ab12', unencrypted: true })).toBe('http://10.0.0.8/p.js\n\n未加密\n\nSHA-256\nab12');
     expect(approvalMessage({ url: 'https://x/p.js', digest: 'ab12', unencrypted: false })).toBe('https://x/p.js\n\nSHA-256\nab12');
+  });
+});
+
+describe('扩展节点', () => {
+  it('offers plug-in types that ask to be created, never built-in ones', () => {
+    const type = (name: string, inCreateMenus = true) => ({ type: name, title: name, width: 1, height: 1, metadata: {}, minimapColor: null, inCreateMenus });
+    const sources: Record<string, string> = { text: 'builtin', wave: 'p', hidden: 'p' };
+    expect(pluginMenuTypes([type('text'), type('wave'), type('hidden', false)], (t) => sources[t]).map((d) => d.type)).toEqual(['wave']);
   });
 });
