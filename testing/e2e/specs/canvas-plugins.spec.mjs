@@ -39,9 +39,42 @@ const waveModule = (foreign) => `
   };`;
 
 const REGISTRY = 'https://plugins.quillmar.invalid/registry';
+
+// a plug-in that draws its node body: a count kept in the node, and a button that raises it
+const counterModule = `
+  export default (runtime) => ({
+    id: 'counter', name: '计数', version: '1.0.0',
+    nodes: [{
+      type: 'counter-node', title: '计数',
+      Content: (ctx) => runtime.jsx('button', { onClick: () => ctx.updateMetadata({ count: (ctx.node.metadata.count ?? 0) + 1 }) },
+        '计数 ' + (ctx.node.metadata.count ?? 0) + ' · ' + ctx.theme + ' · ' + runtime.version),
+    }],
+  });`;
 const nodeText = (page, id) => page.locator(`[data-node-id="${id}"]`).textContent();
 
 export const tests = [
+  {
+    name: 'canvas plug-ins: a plug-in node body is drawn by its own sandboxed frame and changes only its node',
+    async run(h) {
+      ((h.fake.state.appsArea ??= {}).kv ??= {})['infinite-canvas'] = { 'app_state::infinite-canvas:plugin_store': JSON.stringify([stored('counter', counterModule)]) };
+      putCanvases(h.fake.state, [canvasRecord('canvas-counter', '计数画布', [canvasNode('c1', 'counter-node', 0, 0, 340, 240, '计数', { count: 2, interactive: true })])]);
+      const { page } = await h.open({});
+      await page.locator('[data-testid="main-layout"]').waitFor();
+      await page.locator('[data-nav="image"]').click();
+      await page.locator('[data-testid="canvas-links"] button', { hasText: '计数画布' }).click();
+
+      const frame = page.locator('[data-node-id="c1"] iframe');
+      await frame.waitFor();
+      assert.equal(await frame.getAttribute('sandbox'), 'allow-scripts');
+      assert.match(await frame.getAttribute('src'), /\/canvas-runner\/plugin\/node\.html$/);
+      const body = page.frameLocator('[data-node-id="c1"] iframe').getByRole('button');
+      await waitFor(async () => (await body.textContent().catch(() => '')).startsWith('计数 2 · '), { what: 'the body drawn from the node' });
+      await body.click();
+      await waitFor(() => h.fake.state.canvas.docs['canvas-counter']?.nodes?.find?.((n) => n.id === 'c1')?.metadata.count === 3, { what: 'the count saved in the node' });
+      assert.match(await body.textContent(), /^计数 3 · (light|dark) · quillmar$/);
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
   {
     name: 'canvas plug-ins: install from the registry after approving its digest, switch off and on, a data: address is refused, add from 扩展节点',
     async run(h) {

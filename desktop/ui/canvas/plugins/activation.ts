@@ -23,6 +23,8 @@ export type PluginText = Pick<PluginRecord, 'source' | 'approvedDigest'>;
 
 export interface ActivationDeps {
   start(text: PluginText): Promise<PluginHost>;
+  /** Tells the editor which of the plug-in's types draw their body from its text (none when it stops). */
+  setBodies(pluginId: string, types: readonly string[], source: string): void;
   register(definition: NodeTypeDefinition, source: string): void;
   unregister(type: string): void;
   /** Who registered a type already: a plug-in never takes over a built-in or another plug-in's type. */
@@ -59,11 +61,14 @@ export class ActivePlugins {
       throw epoch !== this.epoch ? new StoppedError() : new Error(`plug-in text declares id ${id}, not ${expectedId}`);
     }
     this.deactivate(id);
-    for (const node of host.manifest.nodes) {
+    const owned = host.manifest.nodes.filter((node) => {
       const owner = this.deps.ownerOf(node.type);
-      if (owner === undefined || owner === id) this.deps.register(pluginNodeType(node), id);
-      else this.deps.log(`plug-in ${id} left out node type ${node.type}, already taken`, owner);
-    }
+      if (owner === undefined || owner === id) return true;
+      this.deps.log(`plug-in ${id} left out node type ${node.type}, already taken`, owner);
+      return false;
+    });
+    for (const node of owned) this.deps.register(pluginNodeType(node), id);
+    this.deps.setBodies(id, owned.filter((node) => node.has?.Content).map((node) => node.type), text.source);
     this.hosts.set(id, host);
     return host;
   }
@@ -74,6 +79,7 @@ export class ActivePlugins {
     if (!host) return;
     this.hosts.delete(id);
     host.session.dispose();
+    this.deps.setBodies(id, [], '');
     for (const node of host.manifest.nodes) if (this.deps.ownerOf(node.type) === id) this.deps.unregister(node.type);
   }
 

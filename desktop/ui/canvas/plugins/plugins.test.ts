@@ -1,9 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { checkManifest, MISSING_ID_OR_NODES, NOT_AN_OBJECT } from './pluginModule';
+import { checkManifest, MISSING_ID_OR_NODES, NOT_AN_OBJECT, type PluginNodeDefinition } from './pluginModule';
 import { DIGEST_FAILED, isApproved, pluginDigest, readRecords, startupRecords, upsertRecord, type PluginRecord } from './pluginRecords';
 import { fromFrame, iconOf, readHostMessage } from './protocol';
 import { ActivePlugins, StoppedError } from './activation';
 import { fetchPluginText, fetchRegistry, installPlugin, setPluginEnabled, uninstallPlugin, type Approval, type InstallDeps } from './install';
+import type { CanvasNode } from '../documents/types';
+import { applyBodyCall } from './bodyCalls';
 import { approvalMessage } from './pageActions';
 import { localRecords, officialRows, pluginMenuTypes, thirdPartyRecords, visibleTabs } from './pluginRows';
 import { startPlugins } from './startup';
@@ -129,8 +131,9 @@ describe('plug-in start-up, activation and install', () => {
   const field = (text: string, name: string) => new RegExp(`${name}: '([^']+)'`).exec(text)?.[1] ?? '';
 
   /** Hosts read id and version from the text; `nodes` overrides a plug-in's types; a pending start waits on `gate`. */
-  function fakes(nodes: Record<string, Array<{ type: string; title?: string }>> = {}) {
+  function fakes(nodes: Record<string, PluginNodeDefinition[]> = {}) {
     const owners = new Map<string, string>([['image', 'builtin']]);
+    const bodies = new Map<string, readonly string[]>();
     const log: string[] = [];
     const disposed: string[] = [];
     let gate: Promise<void> = Promise.resolve();
@@ -143,10 +146,11 @@ describe('plug-in start-up, activation and install', () => {
       },
       register: (definition, owner) => owners.set(definition.type, `${owner}:${definition.title}`.replace(`:${definition.type}`, '')),
       unregister: (type) => owners.delete(type),
+      setBodies: (id, types) => bodies.set(id, types),
       ownerOf: (type) => owners.get(type)?.split(':')[0],
       log: (message) => log.push(message),
     });
-    return { plugins, owners, log, disposed, hold: (until: Promise<void>) => (gate = until) };
+    return { plugins, owners, bodies, log, disposed, hold: (until: Promise<void>) => (gate = until) };
   }
 
   it('starts only enabled plug-ins whose text is approved, keeps going past a failure, and never takes a known type', async () => {
@@ -158,14 +162,15 @@ describe('plug-in start-up, activation and install', () => {
   });
 
   it('replaces a running version only once the new text loaded, and deactivating removes its types', async () => {
-    const { plugins, owners, disposed } = fakes();
+    const { plugins, owners, bodies, disposed } = fakes({ p: [{ type: 'p-node', has: { Content: true } }, { type: 'p-plain' }] });
     await plugins.activate(stored('p'));
+    expect(bodies.get('p')).toEqual(['p-node']);
     await expect(plugins.activate({ source: 'broken', approvedDigest: '' })).rejects.toThrow('插件未导出有效对象');
     expect([plugins.isActive('p'), owners.get('p-node'), disposed]).toEqual([true, 'p', []]);
     await plugins.activate({ source: source('p', '2.0.0'), approvedDigest: '' });
     expect(disposed).toEqual(['p@1.0.0']);
     plugins.deactivate('p');
-    expect([plugins.isActive('p'), owners.has('p-node'), disposed]).toEqual([false, false, ['p@1.0.0', 'p@2.0.0']]);
+    expect([plugins.isActive('p'), owners.has('p-node'), bodies.get('p'), disposed]).toEqual([false, false, [], ['p@1.0.0', 'p@2.0.0']]);
   });
 
   it('a start still under way when everything stops never comes alive', async () => {
@@ -280,4 +285,14 @@ describe('扩展节点', () => {
     const sources: Record<string, string> = { text: 'builtin', wave: 'p', hidden: 'p' };
     expect(pluginMenuTypes([type('text'), type('wave'), type('hidden', false)], (t) => sources[t]).map((d) => d.type)).toEqual(['wave']);
   });
+});
+
+describe('body frame calls', () => {
+  const node = { id: 'n', type: 'wave-node', title: '波形', x: 1, y: 2, width: 340, height: 240, metadata: { level: 1, keep: true } } as unknown as CanvasNode;
+  it.each([
+    ['updateMetadata', [{ level: 2 }], { metadata: { level: 2, keep: true } }],
+    ['updateNode', [{ id: 'other', type: 'image', x: 99, title: '新', width: 500, height: -1, metadata: { level: 3 } }], { title: '新', width: 500, metadata: { level: 3, keep: true } }],
+    ['updateMetadata', ['not a patch'], null],
+    ['applyOps', [{}], null],
+  ])('%s %j', (method, args, change) => expect(applyBodyCall(node, method, args)).toEqual(change && { ...node, ...change }));
 });

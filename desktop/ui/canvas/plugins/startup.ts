@@ -5,12 +5,14 @@
 import { onAccountSwitch } from '../../shell/session/accountSwitch';
 import { nodeTypeSource, registerNodeType, unregisterNodeType } from '../documents/nodeTypes';
 import { ActivePlugins, type ActivationDeps } from './activation';
+import { setPluginBodies } from './bodySources';
 import { startPluginHostFrame } from './hostFrame';
 import { startupRecords, type PluginRecord } from './pluginRecords';
 import { readPluginList } from './pluginStore';
 
 const deviceDeps: ActivationDeps = {
   start: (text) => startPluginHostFrame(text.source, text.approvedDigest),
+  setBodies: setPluginBodies,
   register: registerNodeType,
   unregister: unregisterNodeType,
   ownerOf: nodeTypeSource,
