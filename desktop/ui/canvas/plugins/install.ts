@@ -103,8 +103,10 @@ export async function setPluginEnabled(record: PluginRecord, enabled: boolean, d
   const source = record.local ? await deps.fetchText(freshUrl(record.url, deps.now())) : record.source;
   const digest = await approvedDigest(record.url, source, record.approvedDigest, deps);
   if (!digest) return false;
-  await deps.activate({ source, approvedDigest: digest }, record.id);
-  await saveRecord(record.id, { enabled: true, source, approvedDigest: digest }, deps);
+  // a discovered local plug-in is known by its address until its text first runs
+  const { manifest } = await deps.activate({ source, approvedDigest: digest }, record.local ? undefined : record.id);
+  const named = record.local ? { id: manifest.id, name: manifest.name || manifest.id, version: manifest.version || '0.0.0', description: manifest.description ?? '' } : {};
+  await saveRecord(record.id, { ...named, enabled: true, source, approvedDigest: digest }, deps);
   return true;
 }
 

@@ -6,6 +6,7 @@ import { ActivePlugins, StoppedError } from './activation';
 import { fetchPluginText, fetchRegistry, installPlugin, setPluginEnabled, uninstallPlugin, type Approval, type InstallDeps } from './install';
 import type { CanvasNode } from '../documents/types';
 import { applyBodyCall } from './bodyCalls';
+import { discoverLocalPlugins } from './localIndex';
 import { approvalMessage } from './pageActions';
 import { localRecords, officialRows, pluginMenuTypes, thirdPartyRecords, visibleTabs } from './pluginRows';
 import { startPlugins } from './startup';
@@ -156,7 +157,8 @@ describe('plug-in start-up, activation and install', () => {
   it('starts only enabled plug-ins whose text is approved, keeps going past a failure, and never takes a known type', async () => {
     const { plugins, owners, log } = fakes({ greedy: [{ type: 'image' }, { type: 'greedy-node', title: '全景' }] });
     const list = [stored('ok'), stored('off', { enabled: false }), stored('altered', { source: `${source('altered')};fetch('x')`, approvedDigest: pluginDigest(source('altered')) }), stored('broken', { source: 'broken' }), stored('greedy'), stored('renamed', { source: source('other') })];
-    expect(await startPlugins(plugins, async () => list, (m) => log.push(m))).toEqual(['ok', 'greedy']);
+    const access = { read: async () => list, write: async () => {}, discover: async (l: PluginRecord[]) => ({ list: l, fresh: new Set<string>() }) };
+    expect(await startPlugins(plugins, access, (m) => log.push(m))).toEqual(['ok', 'greedy']);
     expect(Object.fromEntries(owners)).toEqual({ image: 'builtin', 'ok-node': 'ok', 'greedy-node': 'greedy:全景' });
     expect(log).toEqual(['plug-in greedy left out node type image, already taken', '[plugin] 加载失败: broken', '[plugin] 加载失败: renamed']);
   });
@@ -231,7 +233,8 @@ describe('plug-in start-up, activation and install', () => {
   it('switching off stops the plug-in; switching on runs the approved text without asking, and asks again for a changed local text', async () => {
     const world = installWorld({ 'http://127.0.0.1:9/local.js': source('loc', '2.0.0') });
     const remote = stored('p');
-    const local = stored('loc', { local: true, url: 'http://127.0.0.1:9/local.js', enabled: false });
+    // discovered: known by its address until its text first runs
+    const local = stored('loc', { id: 'http://127.0.0.1:9/local.js', local: true, url: 'http://127.0.0.1:9/local.js', enabled: false });
     world.setList([remote, local]);
     await world.plugins.activate(remote, 'p');
     await setPluginEnabled(remote, false, world.deps);
@@ -240,7 +243,7 @@ describe('plug-in start-up, activation and install', () => {
     expect([world.plugins.isActive('p'), world.list()[0]!.enabled, world.asked]).toEqual([true, true, []]);
     await setPluginEnabled(local, true, world.deps);
     expect(world.asked.map((a) => a.digest)).toEqual([pluginDigest(source('loc', '2.0.0'))]);
-    expect([world.plugins.isActive('loc'), world.list()[1]!.approvedDigest]).toEqual([true, pluginDigest(source('loc', '2.0.0'))]);
+    expect([world.plugins.isActive('loc'), world.list()[1]!.id, world.list()[1]!.version, world.list()[1]!.approvedDigest]).toEqual([true, 'loc', '2.0.0', pluginDigest(source('loc', '2.0.0'))]);
     await uninstallPlugin('loc', world.deps);
     expect([world.plugins.isActive('loc'), world.list().map((r) => r.id)]).toEqual([false, ['p']]);
   });
@@ -295,4 +298,39 @@ describe('body frame calls', () => {
     ['updateMetadata', ['not a patch'], null],
     ['applyOps', [{}], null],
   ])('%s %j', (method, args, change) => expect(applyBodyCall(node, method, args)).toEqual(change && { ...node, ...change }));
+});
+
+describe('local index', () => {
+  const page = 'http://127.0.0.1:4100/index.html';
+  const texts: Record<string, string> = { 'http://127.0.0.1:4100/plugins/a.js': 'export default 1', 'http://127.0.0.1:4100/plugins/b.js': 'export default 2' };
+  const deps = (index: unknown, logged: string[]) => ({
+    readIndex: async () => index,
+    fetchText: async (url: string) => {
+      const text = texts[url.replace(/\?t=\d+$/, '')];
+      if (text === undefined) throw new Error('下载失败 (HTTP 404)');
+      return text;
+    },
+    pageUrl: page,
+    now: () => 7,
+    log: (message: string) => logged.push(message),
+  });
+
+  it('records the page-origin addresses afresh, new ones off and unapproved, known ones keeping their switch and approval', async () => {
+    const logged: string[] = [];
+    const known = record({ id: 'a-plugin', local: true, url: 'http://127.0.0.1:4100/plugins/a.js', source: 'old', approvedDigest: 'd', enabled: true });
+    const found = await discoverLocalPlugins([known], deps(['./plugins/a.js', 'plugins/b.js', 'https://elsewhere.test/c.js', './plugins/missing.js', 5], logged));
+    expect(found.list.map((r) => [r.id, r.source, r.enabled, r.approvedDigest, r.local])).toEqual([
+      ['http://127.0.0.1:4100/plugins/b.js', 'export default 2', false, '', true],
+      ['a-plugin', 'export default 1', true, 'd', true],
+    ]);
+    expect([...found.fresh]).toEqual(['http://127.0.0.1:4100/plugins/a.js', 'http://127.0.0.1:4100/plugins/b.js']);
+    expect(logged).toEqual(['[plugin] 本地插件发现失败: https://elsewhere.test/c.js', '[plugin] 本地插件发现失败: ./plugins/missing.js', '[plugin] 本地插件发现失败: 5']);
+  });
+
+  it('no index leaves the list as it is; a local plug-in starts only when fetched afresh', async () => {
+    const list = [record({ id: 'l', local: true, source: 'x', approvedDigest: pluginDigest('x') })];
+    expect((await discoverLocalPlugins(list, deps(null, []))).list).toBe(list);
+    expect(startupRecords(list).map((r) => r.id)).toEqual([]);
+    expect(startupRecords(list, new Set([list[0]!.url])).map((r) => r.id)).toEqual(['l']);
+  });
 });

@@ -8,7 +8,9 @@ import { ActivePlugins, type ActivationDeps } from './activation';
 import { setPluginBodies } from './bodySources';
 import { startPluginHostFrame } from './hostFrame';
 import { startupRecords, type PluginRecord } from './pluginRecords';
-import { readPluginList } from './pluginStore';
+import { fetchPluginText } from './install';
+import { discoverLocalPlugins, LOCAL_INDEX, type Discovery } from './localIndex';
+import { readPluginList, writePluginList } from './pluginStore';
 
 const deviceDeps: ActivationDeps = {
   start: (text) => startPluginHostFrame(text.source, text.approvedDigest),
@@ -22,17 +24,25 @@ const deviceDeps: ActivationDeps = {
 /** The page's running plug-ins. */
 export const activePlugins = new ActivePlugins(deviceDeps);
 
+export interface ListAccess {
+  read(): Promise<PluginRecord[]>;
+  write(list: readonly PluginRecord[]): Promise<void>;
+  discover(list: PluginRecord[]): Promise<Discovery>;
+}
+
 /** Starts every approved, enabled plug-in of the list; answers the ids that started. */
-export async function startPlugins(plugins: ActivePlugins, readList: () => Promise<PluginRecord[]>, log: ActivationDeps['log']): Promise<string[]> {
-  let list: PluginRecord[];
+export async function startPlugins(plugins: ActivePlugins, access: ListAccess, log: ActivationDeps['log']): Promise<string[]> {
+  let discovery: Discovery;
   try {
-    list = await readList();
+    const stored = await access.read();
+    discovery = await access.discover(stored);
+    if (discovery.list !== stored) await access.write(discovery.list);
   } catch (error) {
     log('plug-in list unreadable', error);
     return [];
   }
   const started = await Promise.all(
-    startupRecords(list).map(async (record) => {
+    startupRecords(discovery.list, discovery.fresh).map(async (record) => {
       try {
         await plugins.activate(record, record.id);
         return [record.id];
@@ -46,7 +56,22 @@ export async function startPlugins(plugins: ActivePlugins, readList: () => Promi
 }
 
 let once: Promise<string[]> | null = null;
-const startAll = () => startPlugins(activePlugins, readPluginList, deviceDeps.log);
+const pageAccess: ListAccess = {
+  read: readPluginList,
+  write: writePluginList,
+  discover: (list) =>
+    discoverLocalPlugins(list, {
+      readIndex: async () => {
+        const response = await fetch(LOCAL_INDEX);
+        return response.ok ? response.json() : null;
+      },
+      fetchText: (url) => fetchPluginText(url),
+      pageUrl: window.location.href,
+      now: Date.now,
+      log: deviceDeps.log,
+    }),
+};
+const startAll = () => startPlugins(activePlugins, pageAccess, deviceDeps.log);
 
 /** The page's one start-up. */
 export const startPluginsOnce = (): Promise<string[]> => (once ??= startAll());
