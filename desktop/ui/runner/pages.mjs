@@ -13,10 +13,16 @@ function libraryFile(file) {
   return found;
 }
 
-/** The artifact pages' libraries, by page: mermaid 10; React 18 with Babel for component code. */
+const REACT = ['react/umd/react.production.min.js', 'react-dom/umd/react-dom.production.min.js'];
+
+/**
+ * The pages' libraries, by page: mermaid 10; React 18 with Babel for component code; React for
+ * the plug-in node bodies and panels.
+ */
 const PAGE_LIBRARIES = {
   mermaid: ['mermaid/dist/mermaid.min.js'],
-  react: ['react/umd/react.production.min.js', 'react-dom/umd/react-dom.production.min.js', '@babel/standalone/babel.min.js'],
+  react: [...REACT, '@babel/standalone/babel.min.js'],
+  pluginNode: REACT,
 };
 
 /**
@@ -42,5 +48,7 @@ export function runnerPages() {
     'runner/mermaid.html': withLibraries(bootstrap, PAGE_LIBRARIES.mermaid),
     'runner/react.html': withLibraries(bootstrap, PAGE_LIBRARIES.react),
     'canvas-runner/index.html': bootstrap,
+    'canvas-runner/plugin/host.html': bootstrap,
+    'canvas-runner/plugin/node.html': withLibraries(bootstrap, PAGE_LIBRARIES.pluginNode),
   };
 }

@@ -16,12 +16,14 @@ describe('inlined runner scripts', () => {
 
   it('gives each artifact page its libraries before the one bootstrap', () => {
     const pages = runnerPages();
-    expect(Object.keys(pages).sort()).toEqual(['canvas-runner/index.html', 'runner/index.html', 'runner/mermaid.html', 'runner/react.html']);
+    expect(Object.keys(pages).sort()).toEqual(['canvas-runner/index.html', 'canvas-runner/plugin/host.html', 'canvas-runner/plugin/node.html', 'runner/index.html', 'runner/mermaid.html', 'runner/react.html']);
     // every script element ends where it was meant to: one closing tag per inlined file and the bootstrap
     const scriptsOf = (page: string) => page.match(/<\/script/gi)?.length;
     expect(scriptsOf(pages['runner/index.html']!)).toBe(1);
     expect(scriptsOf(pages['runner/mermaid.html']!)).toBe(2);
     expect(scriptsOf(pages['runner/react.html']!)).toBe(4);
+    expect(scriptsOf(pages['canvas-runner/plugin/host.html']!)).toBe(1);
+    expect(scriptsOf(pages['canvas-runner/plugin/node.html']!)).toBe(3);
     for (const page of Object.values(pages)) expect(page).not.toMatch(/<script[^>]*\ssrc=/i);
   });
 });

@@ -12,6 +12,7 @@ import { useCanvasStore } from '../documents/canvasStore';
 import type { CanvasRecord } from '../documents/types';
 import { useAgentPanel } from '../agent/panelStore';
 import { useEditorStore } from '../editor/state/editorStore';
+import { PluginsButton } from '../plugins/PluginsButton';
 import { useChromeStore } from './chromeStore';
 import { nextCanvasTitle } from './nodeActions';
 import { MenuBox, MenuItem } from './Popover';
@@ -185,6 +186,7 @@ export function Header({ record, readOnly, undo, redo, onImportAssets, runButton
         <button type="button" aria-label="配置" title="配置" className={iconButton} onClick={() => useAiConfigStore.getState().setConfigDialogOpen(true)}>
           <Settings size={18} />
         </button>
+        <PluginsButton className={iconButton} />
         <ThemeSwitch />
         <ShortcutsButton />
         <button

@@ -11,6 +11,7 @@ import { nodeCentredAt, opensDialog } from '../editor/state/addNode';
 import { editCanvas, editNodes } from '../editor/state/canvasEdits';
 import { deleteNodes } from '../editor/state/deleteNodes';
 import { useEditorStore } from '../editor/state/editorStore';
+import { PluginNodesMenu } from '../plugins/PluginNodesMenu';
 import { MenuBox } from './Popover';
 import { CANVAS_RESOURCE_KINDS } from './resourceInsert';
 import { insertResources } from './resourcePlacement';
@@ -124,6 +125,7 @@ export function Toolbar({ record, undo, redo, centre }: { record: CanvasRecord; 
             {n.label}
           </button>
         ))}
+        <PluginNodesMenu className={tool} onAdd={add} />
         <button type="button" title="上传资产" className={tool} onClick={() => files.current?.click()}>
           上传资产
         </button>

@@ -35,7 +35,7 @@ function hostReply(port: MessagePort): Promise<PluginManifest> {
  */
 export async function startPluginHostFrame(code: string, approvedDigest: string, options: { signal?: AbortSignal; parent?: HTMLElement } = {}): Promise<PluginHost> {
   if (!isApproved({ approvedDigest }, pluginDigest(code))) throw new Error('plug-in text differs from the approved digest');
-  const session = await openRunner({ host: 'canvas-runner', start: startPluginHost, ...options });
+  const session = await openRunner({ host: 'canvas-runner', page: 'plugin/host', start: startPluginHost, ...options });
   try {
     const reply = hostReply(session.port);
     session.port.postMessage({ type: 'load', code });

@@ -5,6 +5,8 @@ export interface PluginNodeDefinition {
   title?: string;
   icon?: string;
   showInCreateMenu?: boolean;
+  /** Which parts the plug-in draws itself, in frames of their own. */
+  has?: { Content?: boolean; Panel?: boolean };
 }
 
 export interface PluginManifest {

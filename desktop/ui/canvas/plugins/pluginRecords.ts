@@ -71,6 +71,6 @@ function safeParse(value: string): unknown {
   }
 }
 
-/** Stored plug-ins loaded at start-up: enabled, not local (those are fetched afresh), text as approved. */
-export const startupRecords = (list: readonly PluginRecord[], digest: (source: string) => string = pluginDigest): PluginRecord[] =>
-  list.filter((record) => record.enabled && !record.local && record.source && isApproved(record, digest(record.source)));
+/** Plug-ins loaded at start-up: enabled, text as approved, local ones only when just fetched afresh. */
+export const startupRecords = (list: readonly PluginRecord[], freshLocal: ReadonlySet<string> = new Set(), digest: (source: string) => string = pluginDigest): PluginRecord[] =>
+  list.filter((record) => record.enabled && (!record.local || freshLocal.has(record.url)) && record.source && isApproved(record, digest(record.source)));

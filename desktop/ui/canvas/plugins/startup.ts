@@ -1,67 +1,53 @@
 // Stored plug-ins start once per page, when a canvas first opens: every enabled plug-in whose
 // stored text is exactly what the user approved gets its own host frame on the canvas runner, and
-// its node types are registered under its id. A failure is logged and the others go on.
-import { nodeTypeSource, registerNodeType, type NodeTypeDefinition } from '../documents/nodeTypes';
-import { deviceBackend } from '../storage/backend';
-import { createKvStore } from '../storage/kvStore';
-import { browserFallback } from '../storage/localFallback';
-import { DEFAULT_STORE } from '../storage/storeNames';
-import { startPluginHostFrame, type PluginHost } from './hostFrame';
-import type { PluginNodeDefinition } from './pluginModule';
-import { PLUGIN_STORE_KEY, readRecords, startupRecords, type PluginRecord } from './pluginRecords';
+// its node types are registered under its id. A failure is logged and the others go on. Another
+// account has another list: on a switch everything running stops and that account's list starts.
+import { onAccountSwitch } from '../../shell/session/accountSwitch';
+import { nodeTypeSource, registerNodeType, unregisterNodeType } from '../documents/nodeTypes';
+import { ActivePlugins, type ActivationDeps } from './activation';
+import { setPluginBodies } from './bodySources';
+import { startPluginHostFrame } from './hostFrame';
+import { startupRecords, type PluginRecord } from './pluginRecords';
+import { fetchPluginText } from './install';
+import { discoverLocalPlugins, LOCAL_INDEX, type Discovery } from './localIndex';
+import { readPluginList, writePluginList } from './pluginStore';
 
-const PLUGIN_NODE_SIZE = { width: 340, height: 240 };
-
-/** The editor's definition of a plug-in's node type. */
-export const pluginNodeType = (node: PluginNodeDefinition): NodeTypeDefinition => ({
-  type: node.type,
-  title: node.title || node.type,
-  ...PLUGIN_NODE_SIZE,
-  metadata: { status: 'idle' },
-  minimapColor: null,
-  inCreateMenus: node.showInCreateMenu !== false,
-});
-
-export interface StartupDeps {
-  readList(): Promise<unknown>;
-  start(record: PluginRecord): Promise<PluginHost>;
-  register(definition: NodeTypeDefinition, source: string): void;
-  /** Who registered a type already: a plug-in never takes over a built-in or another plug-in's type. */
-  ownerOf(type: string): string | undefined;
-  log(message: string, error: unknown): void;
-}
-
-const appState = createKvStore(deviceBackend, DEFAULT_STORE, browserFallback);
-
-const deviceDeps: StartupDeps = {
-  readList: () => appState.get(PLUGIN_STORE_KEY),
-  start: (record) => startPluginHostFrame(record.source, record.approvedDigest),
+const deviceDeps: ActivationDeps = {
+  start: (text) => startPluginHostFrame(text.source, text.approvedDigest),
+  setBodies: setPluginBodies,
   register: registerNodeType,
+  unregister: unregisterNodeType,
   ownerOf: nodeTypeSource,
   log: (message, error) => console.warn(message, error),
 };
 
-/** Starts every approved, enabled plug-in; answers the hosts that started. */
-export async function startPlugins(deps: StartupDeps = deviceDeps): Promise<PluginHost[]> {
-  let list: PluginRecord[];
+/** The page's running plug-ins. */
+export const activePlugins = new ActivePlugins(deviceDeps);
+
+export interface ListAccess {
+  read(): Promise<PluginRecord[]>;
+  write(list: readonly PluginRecord[]): Promise<void>;
+  discover(list: PluginRecord[]): Promise<Discovery>;
+}
+
+/** Starts every approved, enabled plug-in of the list; answers the ids that started. */
+export async function startPlugins(plugins: ActivePlugins, access: ListAccess, log: ActivationDeps['log']): Promise<string[]> {
+  let discovery: Discovery;
   try {
-    list = readRecords(await deps.readList());
+    const stored = await access.read();
+    discovery = await access.discover(stored);
+    if (discovery.list !== stored) await access.write(discovery.list);
   } catch (error) {
-    deps.log('plug-in list unreadable', error);
+    log('plug-in list unreadable', error);
     return [];
   }
   const started = await Promise.all(
-    startupRecords(list).map(async (record) => {
+    startupRecords(discovery.list, discovery.fresh).map(async (record) => {
       try {
-        const host = await deps.start(record);
-        for (const node of host.manifest.nodes) {
-          const owner = deps.ownerOf(node.type);
-          if (owner === undefined || owner === record.id) deps.register(pluginNodeType(node), record.id);
-          else deps.log(`plug-in ${record.id} left out node type ${node.type}, already taken`, owner);
-        }
-        return [host];
+        await plugins.activate(record, record.id);
+        return [record.id];
       } catch (error) {
-        deps.log(`plug-in ${record.id} did not start`, error);
+        log(`[plugin] 加载失败: ${record.id}`, error);
         return [];
       }
     }),
@@ -69,7 +55,29 @@ export async function startPlugins(deps: StartupDeps = deviceDeps): Promise<Plug
   return started.flat();
 }
 
-let once: Promise<PluginHost[]> | null = null;
+let once: Promise<string[]> | null = null;
+const pageAccess: ListAccess = {
+  read: readPluginList,
+  write: writePluginList,
+  discover: (list) =>
+    discoverLocalPlugins(list, {
+      readIndex: async () => {
+        const response = await fetch(LOCAL_INDEX);
+        return response.ok ? response.json() : null;
+      },
+      fetchText: (url) => fetchPluginText(url),
+      pageUrl: window.location.href,
+      now: Date.now,
+      log: deviceDeps.log,
+    }),
+};
+const startAll = () => startPlugins(activePlugins, pageAccess, deviceDeps.log);
 
 /** The page's one start-up. */
-export const startPluginsOnce = (): Promise<PluginHost[]> => (once ??= startPlugins());
+export const startPluginsOnce = (): Promise<string[]> => (once ??= startAll());
+
+onAccountSwitch(() => {
+  if (!once) return;
+  activePlugins.stopAll();
+  once = startAll();
+});

@@ -19,6 +19,7 @@ export function startPluginHost(port: MessagePort): void {
           title: text(node?.title),
           icon: text(node?.icon),
           showInCreateMenu: node?.showInCreateMenu !== false,
+          has: { Content: typeof node?.Content === 'function', Panel: typeof node?.Panel === 'function' },
         }))
       : plugin.nodes,
   });

@@ -1,7 +1,8 @@
-import { useRef, useState, useSyncExternalStore } from 'react';
+import { lazy, Suspense, useRef, useState, useSyncExternalStore } from 'react';
 import { LazyMarkdown } from '../../../shared/markdown';
 import { isKnownNodeType, nodeTypeVersion, subscribeNodeTypes } from '../../documents/nodeTypes';
 import type { CanvasNode } from '../../documents/types';
+import { pluginBodiesVersion, pluginBodyOf, subscribePluginBodies } from '../../plugins/bodySources';
 import { MergeBody } from '../merge/MergeBody';
 import { clockText, imageInfo, isMediaContent, referrerPolicyFor } from './mediaContent';
 
@@ -138,11 +139,22 @@ function MissingPlugin({ type }: { type: string }) {
   return <Placeholder label="缺少插件" detail={`节点类型 “${type}” 的插件未安装或未启用`} />;
 }
 
+const PluginBodyFrame = lazy(() => import('../../plugins/PluginBodyFrame'));
+
 /** Types without a body of their own; plug-in types come and go, so the registry is watched. */
 function OtherBody({ node }: { node: CanvasNode }) {
   useSyncExternalStore(subscribeNodeTypes, nodeTypeVersion);
+  useSyncExternalStore(subscribePluginBodies, pluginBodiesVersion);
   const { content } = node.metadata;
   if (!isKnownNodeType(node.type)) return <MissingPlugin type={node.type} />;
+  const body = pluginBodyOf(node.type);
+  if (body) {
+    return (
+      <Suspense fallback={null}>
+        <PluginBodyFrame node={node} body={body} />
+      </Suspense>
+    );
+  }
   return typeof content === 'string' && content ? <PlainText text={content} /> : <Placeholder label={node.title || node.type} />;
 }
 

@@ -1,0 +1,28 @@
+// Which node types a running plug-in draws itself, and with which text. Kept apart so that the
+// editor's node bodies can ask without loading the plug-in machinery.
+export interface PluginBody {
+  pluginId: string;
+  source: string;
+}
+
+const bodies = new Map<string, PluginBody>();
+const listeners = new Set<() => void>();
+let version = 0;
+
+const changed = () => {
+  version += 1;
+  listeners.forEach((listener) => listener());
+};
+
+export function setPluginBodies(pluginId: string, types: readonly string[], source: string): void {
+  for (const [type, body] of bodies) if (body.pluginId === pluginId) bodies.delete(type);
+  for (const type of types) bodies.set(type, { pluginId, source });
+  changed();
+}
+
+export const pluginBodyOf = (type: string): PluginBody | undefined => bodies.get(type);
+export const pluginBodiesVersion = (): number => version;
+export const subscribePluginBodies = (listener: () => void): (() => void) => {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+};

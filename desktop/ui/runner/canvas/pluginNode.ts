@@ -1,0 +1,138 @@
+/**
+ * The plug-in body frame's bundle: imports the plug-in's text from a blob: address made inside
+ * the frame and draws one node's `Content` with the page's React, given a node context whose
+ * readers answer from the pushed state and whose writers post calls to the app. Self-contained
+ * (its source text is what crosses into the frame): no imports, no outer names.
+ */
+export function startPluginNode(port: MessagePort): void {
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any
+  type Any = any;
+  const page = window as Any;
+  const { React, ReactDOM } = page;
+  const state: Any = { node: null, theme: 'light', scale: 1, isSelected: false, snapshot: null };
+  const pending = new Map<string, { resolve(value: unknown): void; reject(error: Error): void }>();
+  const handlers = new Map<string, Set<(payload: unknown) => void>>();
+  let counter = 0;
+  let draw: (() => void) | null = null;
+
+  const call = (method: string, args: unknown[]) =>
+    new Promise((resolve, reject) => {
+      const id = `c${(counter += 1)}`;
+      pending.set(id, { resolve, reject });
+      port.postMessage({ type: 'call', id, method, args });
+    });
+  const on = (event: string, handler: (payload: unknown) => void) => {
+    const set = handlers.get(event) ?? new Set();
+    handlers.set(event, set.add(handler));
+    return () => set.delete(handler);
+  };
+  const deliver = (event: string, payload: unknown) => {
+    for (const handler of handlers.get(event) ?? []) {
+      try {
+        handler(payload);
+      } catch (error) {
+        console.error(`[canvas-event] handler for "${event}" failed`, error);
+      }
+    }
+  };
+  const emit = (event: string, payload: unknown) => {
+    deliver(event, payload);
+    void call('emit', [event, payload]).catch(() => undefined);
+  };
+  const injectCSS = (css: string, id: string) => {
+    const elementId = `canvas-plugin-style-${id}`;
+    document.getElementById(elementId)?.remove();
+    const style = document.createElement('style');
+    style.id = elementId;
+    style.setAttribute('data-canvas-plugin-style', 'true');
+    style.textContent = String(css);
+    document.head.appendChild(style);
+    return () => style.remove();
+  };
+  const runtime = { React, jsx: React.createElement, Fragment: React.Fragment, injectCSS, version: 'quillmar', emit, on };
+  page.InfiniteCanvasRuntime = runtime;
+
+  // writers change the local copy at once; the app's next push replaces it
+  const patchNode = (patch: Any) => {
+    state.node = { ...state.node, ...patch, metadata: { ...state.node.metadata, ...(patch?.metadata ?? {}) } };
+    draw?.();
+  };
+  const nodes = () => (state.snapshot?.nodes as Any[]) ?? [state.node];
+  const connections = () => (state.snapshot?.connections as Any[]) ?? [];
+  const context = () => ({
+    node: state.node,
+    theme: state.theme,
+    scale: state.scale,
+    isSelected: state.isSelected,
+    updateMetadata: (patch: Any) => {
+      patchNode({ metadata: patch });
+      void call('updateMetadata', [patch]).catch(() => undefined);
+    },
+    updateNode: (patch: Any) => {
+      patchNode(patch);
+      void call('updateNode', [patch]).catch(() => undefined);
+    },
+    getNode: (id: string) => nodes().find((node) => node.id === id) ?? null,
+    getNodes: nodes,
+    getConnections: connections,
+    getUpstream: () => connections().filter((c) => c.to === state.node.id).map((c) => nodes().find((n) => n.id === c.from)).filter(Boolean),
+    getDownstream: () => connections().filter((c) => c.from === state.node.id).map((c) => nodes().find((n) => n.id === c.to)).filter(Boolean),
+    applyOps: (ops: unknown) => call('applyOps', [ops]),
+    emit,
+    on,
+    ai: {
+      generateImage: (prompt: string, options: Any = {}) => call('ai.generateImage', [prompt, { ...options, signal: undefined }]),
+      generateVideo: (prompt: string, options: Any = {}) => call('ai.generateVideo', [prompt, { ...options, signal: undefined }]),
+      generateText: (prompt: string, options: Any = {}) => call('ai.generateText', [prompt, { ...options, signal: undefined, onDelta: undefined }]),
+    },
+    openPanel: () => call('openPanel', []),
+    closePanel: () => call('closePanel', []),
+    storage: {
+      get: (key: string) => call('storage.get', [key]),
+      set: (key: string, value: unknown) => call('storage.set', [key, value]),
+      remove: (key: string) => call('storage.remove', [key]),
+    },
+  });
+
+  const fail = (error: unknown) => port.postMessage({ type: 'error', message: String((error as Error | null)?.message ?? error) });
+
+  async function mount(data: Any) {
+    const address = URL.createObjectURL(new Blob([data.source], { type: 'text/javascript' }));
+    try {
+      const namespace = await import(/* @vite-ignore */ address);
+      let plugin = namespace.default ?? namespace.plugin;
+      if (typeof plugin === 'function') plugin = plugin(runtime);
+      const definition = (plugin?.nodes ?? []).find((node: Any) => node?.type === data.nodeType);
+      const Part = definition?.[data.part];
+      if (typeof Part !== 'function') throw new Error(`no ${data.part} for ${data.nodeType}`);
+      if (typeof plugin.css === 'string') injectCSS(plugin.css, plugin.id);
+      Object.assign(state, data.context);
+      const root = ReactDOM.createRoot(document.body.appendChild(document.createElement('div')));
+      draw = () => root.render(React.createElement(Part, { ...context(), close: () => port.postMessage({ type: 'close' }) }));
+      draw();
+      document.addEventListener('dblclick', () => void call('doubleClick', []).catch(() => undefined));
+    } catch (error) {
+      fail(error);
+    } finally {
+      URL.revokeObjectURL(address);
+    }
+  }
+
+  port.onmessage = (event: MessageEvent) => {
+    const data = event.data as Any;
+    if (!data || typeof data.type !== 'string') return;
+    if (data.type === 'result' && pending.has(data.id)) {
+      const waiting = pending.get(data.id)!;
+      pending.delete(data.id);
+      if (typeof data.error === 'string') waiting.reject(new Error(data.error));
+      else waiting.resolve(data.value);
+    } else if (data.type === 'context' && draw) {
+      for (const key of ['node', 'theme', 'scale', 'isSelected', 'snapshot']) if (key in data) state[key] = data[key];
+      draw();
+    } else if (data.type === 'event' && typeof data.name === 'string') {
+      deliver(data.name, data.payload);
+    } else if (data.type === 'mount' && !draw && typeof data.source === 'string') {
+      void mount(data);
+    }
+  };
+}
