@@ -30,6 +30,9 @@ function setTopicAccounts(topicId: string, ids: string[]): void {
   else useUiStore.setState({ topicAccounts: { ...ui.topicAccounts, [topicId]: ids } });
 }
 
+// Frames stop in a hidden page; a plain timer there keeps a streamed reply's copy following.
+const nextFrame = (fn: () => void): void => void (document.visibilityState === 'hidden' ? setTimeout(fn, 0) : requestAnimationFrame(fn));
+
 export function pageEngineDeps(): EngineDeps {
   return {
     channel: liveChannel,
@@ -44,7 +47,7 @@ export function pageEngineDeps(): EngineDeps {
     setTopicAccounts,
     storage: pageStorage(),
     now: () => Date.now(),
-    timers: { setTimeout: (fn, ms) => setTimeout(fn, ms), clearTimeout: (t) => clearTimeout(t as ReturnType<typeof setTimeout>) },
+    timers: { setTimeout: (fn, ms) => setTimeout(fn, ms), clearTimeout: (t) => clearTimeout(t as ReturnType<typeof setTimeout>), nextFrame },
     notify: (title, body) => notices.error(title, body),
     record: recordEvent,
     traceOf: conversationTraceId,

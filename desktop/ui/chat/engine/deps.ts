@@ -45,6 +45,8 @@ export interface UiSettings {
 export interface Timers {
   setTimeout(fn: () => void, ms: number): unknown;
   clearTimeout(handle: unknown): void;
+  /** Runs `fn` before the next paint. Without it, streamed replies publish on every event. */
+  nextFrame?(fn: () => void): void;
 }
 
 export interface EngineDeps {

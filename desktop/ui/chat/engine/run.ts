@@ -72,6 +72,12 @@ export class ReplyRun {
   private sent = false;
   private sawEvent = false;
   private timer: unknown = null;
+  /** When the armed idle timer fires; it re-checks against the last event before giving up. */
+  private timerDueAt = Infinity;
+  private lastEventAt = 0;
+  private idleMs = 0;
+  /** Set while a streamed reply waits for the next frame to be published. */
+  private publishQueued = false;
   private finished = false;
   private standbyCopy: ChatMessage | undefined;
   private readonly startedAt: number;
@@ -158,6 +164,7 @@ export class ReplyRun {
 
   /** Continues the run under a new reply id (an applied split steer); returns the closed reply. */
   splitTo(newId: string): ChatMessage {
+    this.flushPublish();
     const closed: ChatMessage = { ...this.state.reply, pending: false, durationMs: this.elapsed() };
     this.host.write(this.spec.ref, closed);
     const now = new Date(this.host.deps.now()).toISOString();
@@ -196,14 +203,30 @@ export class ReplyRun {
     this.armTimer();
   }
 
+  // Deltas arrive up to a thousand a second: each only notes its time, and the one armed timer
+  // re-arms for the rest of the limit when it fires early.
   private armTimer(): void {
+    const now = this.host.deps.now();
+    this.lastEventAt = now;
+    this.idleMs = idleLimit(this.state.reply.tools);
+    if (this.timer !== null && this.timerDueAt <= now + this.idleMs) return;
+    this.scheduleIdle(this.idleMs);
+  }
+
+  private scheduleIdle(ms: number): void {
     const { timers } = this.host.deps;
     if (this.timer !== null) timers.clearTimeout(this.timer);
-    this.timer = timers.setTimeout(() => {
-      this.timer = null;
-      this.host.deps.channel.cancelChat(this.spec.convId);
-      this.fail(IDLE_TIMEOUT);
-    }, idleLimit(this.state.reply.tools));
+    this.timerDueAt = this.host.deps.now() + ms;
+    this.timer = timers.setTimeout(() => this.onIdleTimer(), ms);
+  }
+
+  private onIdleTimer(): void {
+    this.timer = null;
+    // bounded by the limit, so a clock set back cannot stretch the wait
+    const left = Math.min(this.idleMs, this.lastEventAt + this.idleMs - this.host.deps.now());
+    if (left > 0) return this.scheduleIdle(left);
+    this.host.deps.channel.cancelChat(this.spec.convId);
+    this.fail(IDLE_TIMEOUT);
   }
 
   private onFrame(frame: Record<string, unknown>): void {
@@ -235,7 +258,8 @@ export class ReplyRun {
     this.state = reduceRun(this.state, event, { interruptState: this.options.interruptState, resumeMeta: this.options.resumeMeta, completedContentFallback: this.options.completedContentFallback, trackDelegates: this.options.delegateStatus });
     for (const effect of this.state.effects) this.apply(effect);
     if (event.type === 'interrupt') this.record('session.interrupt', { kind: event.interrupt.kind ?? '', ms: this.host.deps.now() - this.startedAt });
-    this.publish();
+    if (isTextDelta(event) && this.state.finish === undefined) this.queuePublish();
+    else this.publish();
     if (this.state.finish !== undefined) return void this.finish(this.state.finish);
     this.armTimer();
   }
@@ -261,7 +285,21 @@ export class ReplyRun {
     this.host.deps.record(name, { ...props, topic_id: this.spec.ref.topicId, conv_id: this.spec.convId });
   }
 
+  /** Text deltas publish at most once a frame; any other write publishes the latest state at once. */
+  private queuePublish(): void {
+    const { nextFrame } = this.host.deps.timers;
+    if (!nextFrame) return this.publish();
+    if (this.publishQueued) return;
+    this.publishQueued = true;
+    nextFrame(() => this.flushPublish());
+  }
+
+  private flushPublish(): void {
+    if (this.publishQueued) this.publish();
+  }
+
   private publish(): void {
+    this.publishQueued = false;
     if (this.member.standby) return;
     if (this.isLive) this.host.writeLive(this.spec.ref, this.state.reply);
     else this.host.write(this.spec.ref, this.state.reply);
@@ -293,6 +331,8 @@ export class ReplyRun {
 
   private async finish(finish: string): Promise<void> {
     if (this.finished) return;
+    // the live copy shows over the list until the reply is stored, so it must hold the last delta
+    this.flushPublish();
     this.finished = true;
     this.member.finished = true;
     const { deps } = this.host;
@@ -356,6 +396,10 @@ export class ReplyRun {
     }
     if (live) setLiveReply(ref.key, undefined);
   }
+}
+
+function isTextDelta(event: ChatEvent): boolean {
+  return event.type === 'assistant.delta' || event.type === 'assistant.reasoning';
 }
 
 function interruptedState(runState: InterruptState | undefined, finish: string): InterruptState {
