@@ -3,18 +3,9 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 const kv = new Map<string, unknown>();
 const requests = { failures: new Set<number>(), made: 0 };
 
-vi.mock('./recordStore', () => ({
+vi.mock('./recordStore', async () => ({
   IMAGE_LOGS: 'image_generation_logs',
-  recordStore: () => ({
-    set: async (key: string, value: unknown) => (kv.set(key, structuredClone(value)), value),
-    remove: async (key: string) => void kv.delete(key),
-    iterate: async (each: (value: unknown, key: string, i: number) => unknown) => void [...kv.entries()].forEach(([key, value], i) => each(value, key, i)),
-  }),
-  readAll: async (store: { iterate(each: (value: unknown) => unknown): Promise<void> }, read: (value: unknown) => unknown) => {
-    const found: unknown[] = [];
-    await store.iterate((value) => void (read(value) && found.push(read(value))));
-    return found;
-  },
+  ...(await import('./recordStoreDouble')).recordStoreDouble(kv),
 }));
 vi.mock('../generation/images', () => ({
   generateImages: vi.fn(async () => {

@@ -4,18 +4,9 @@ const kv = new Map<string, unknown>();
 const provider = { polls: [] as unknown[], created: 0 };
 const lengths = new Map<string, number>();
 
-vi.mock('./recordStore', () => ({
+vi.mock('./recordStore', async () => ({
   VIDEO_LOGS: 'video_generation_logs',
-  recordStore: () => ({
-    set: async (key: string, value: unknown) => (kv.set(key, structuredClone(value)), value),
-    remove: async (key: string) => void kv.delete(key),
-    iterate: async (each: (value: unknown, key: string, i: number) => unknown) => void [...kv.entries()].forEach(([key, value], i) => each(value, key, i)),
-  }),
-  readAll: async (store: { iterate(each: (value: unknown) => unknown): Promise<void> }, read: (value: unknown) => unknown) => {
-    const found: unknown[] = [];
-    await store.iterate((value) => void (read(value) && found.push(read(value))));
-    return found;
-  },
+  ...(await import('./recordStoreDouble')).recordStoreDouble(kv),
 }));
 vi.mock('../generation/video/videoTasks', async (original) => ({
   ...(await original<object>()),
