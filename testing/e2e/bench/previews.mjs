@@ -16,6 +16,7 @@ const JUNE = new Date('2024-06-12T16:00:00Z');
 function instrument() {
   window.__pngs = 0;
   window.__longest = 0;
+  window.__since = 0;
   window.__marks = {};
   const marks = window.__marks;
   document.addEventListener('pointerdown', (event) => event.target.closest?.('button[title^="预览 "]') && (marks.press = performance.now()), true);
@@ -29,7 +30,8 @@ function instrument() {
     return made(blob);
   };
   new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) window.__longest = Math.max(window.__longest, entry.duration);
+    // entries arrive late: a task that ran before the last reset must not count after it
+    for (const entry of list.getEntries()) if (entry.startTime >= window.__since) window.__longest = Math.max(window.__longest, entry.duration);
   }).observe({ type: 'longtask', buffered: false });
 }
 
@@ -46,7 +48,7 @@ async function openPreview(h, file) {
   await page.locator('[data-nav="tasks"]').click();
   await page.locator('[data-testid="pending-plan"]', { hasText: '季度复盘' }).click();
   await page.getByRole('tab', { name: '执行结果' }).click();
-  await page.evaluate(() => (window.__longest = 0));
+  await page.evaluate(() => Object.assign(window, { __longest: 0, __since: performance.now() }));
   const started = Date.now();
   await page.locator(`button[title="预览 ${file.name}"]`).click();
   return { page, started };
@@ -71,6 +73,9 @@ async function sheetRun(h, xlsx) {
   await page.locator('[data-cell="0:0"]').waitFor({ timeout: 60000 });
   const firstRow = Date.now() - started;
   const inPage = await page.evaluate(() => window.__marks.cell - window.__marks.press);
+  // the longest task counts until the whole window is drawn, not only its first cell
+  await page.getByText('当前仅预览前 500 行').waitFor({ timeout: 60000 });
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
   const longest = await page.evaluate(() => window.__longest);
   await h.endTest();
   return { firstRow, inPage, longest };
@@ -79,7 +84,7 @@ async function sheetRun(h, xlsx) {
 async function bareLongest(h) {
   const { page } = await h.open({ beforeLoad: ({ context }) => context.addInitScript(instrument) });
   await page.locator('[data-testid="main-layout"]').waitFor();
-  await page.evaluate(() => (window.__longest = 0));
+  await page.evaluate(() => Object.assign(window, { __longest: 0, __since: performance.now() }));
   await page.waitForTimeout(1500);
   const longest = await page.evaluate(() => window.__longest);
   await h.endTest();
@@ -105,7 +110,7 @@ try {
   console.log(`  50-page PDF: first page image ${median(pdfRuns.map((r) => r.firstPage))} ms from the driver's click, ${median(pdfRuns.map((r) => r.inPage)).toFixed(0)} ms in the page (budget 500)`);
   console.log(`    pages rendered before "下一页": ${Math.max(...pdfRuns.map((r) => r.before))} (must be 1), after: ${Math.max(...pdfRuns.map((r) => r.after))}`);
   console.log(`  ${(xlsx.length / 1024 / 1024).toFixed(1)} MB xlsx: first row ${median(sheetRuns.map((r) => r.firstRow))} ms from the driver's click, ${median(sheetRuns.map((r) => r.inPage)).toFixed(0)} ms in the page (budget 1500)`);
-  console.log(`    longest main-thread task meanwhile ${median(sheetRuns.map((r) => r.longest)).toFixed(0)} ms (budget 100); idle page ${median(bare).toFixed(0)} ms`);
+  console.log(`    longest main-thread task until the window is in ${median(sheetRuns.map((r) => r.longest)).toFixed(0)} ms (budget 100); idle page ${median(bare).toFixed(0)} ms`);
 } finally {
   await h.stop();
 }

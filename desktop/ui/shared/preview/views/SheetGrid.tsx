@@ -1,33 +1,9 @@
 // A sheet model drawn as absolutely placed cells in a sized box; only the rows and columns in view
 // mount. A merged anchor draws while any row it covers is in view.
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { useMemo, useRef, useState, type CSSProperties } from 'react';
-import type { SheetBorder, SheetCell, SheetModel, SheetStyle } from '../../sheets';
-
-const GRID = '1px solid #e2e5e9';
-
-const border = (side?: SheetBorder) => (side ? `${side.width}px ${side.style} ${side.color}` : GRID);
-
-function cellStyle(style: SheetStyle): CSSProperties {
-  return {
-    fontFamily: style.font,
-    fontSize: style.sizePx,
-    fontWeight: style.bold ? 700 : 400,
-    fontStyle: style.italic ? 'italic' : 'normal',
-    textDecoration: [style.underline && 'underline', style.strike && 'line-through'].filter(Boolean).join(' ') || 'none',
-    color: style.color,
-    background: style.fill,
-    whiteSpace: style.wrap ? 'pre-wrap' : 'pre',
-    alignItems: style.vertical === 'top' ? 'flex-start' : style.vertical === 'middle' ? 'center' : 'flex-end',
-    justifyContent: style.horizontal === 'right' ? 'flex-end' : style.horizontal === 'center' ? 'center' : 'flex-start',
-    textAlign: style.horizontal,
-    paddingLeft: style.indentPx || 2,
-    borderTop: style.borders.top ? border(style.borders.top) : undefined,
-    borderLeft: style.borders.left ? border(style.borders.left) : undefined,
-    borderRight: border(style.borders.right),
-    borderBottom: border(style.borders.bottom),
-  };
-}
+import { useEffect, useMemo, useRef, useState } from 'react';
+import type { SheetCell, SheetModel } from '../../sheets';
+import { GRID, useStyleClasses } from './sheetStyleRules';
 
 function offsets(sizes: number[]): number[] {
   const starts = [0];
@@ -36,6 +12,18 @@ function offsets(sizes: number[]): number[] {
 }
 
 export const ZOOM_MIN = 25;
+
+/** Rows the first commit draws; the rest of the view follows in the next task, keeping each task short. */
+const FIRST_PASS_ROWS = 16;
+
+function useFirstPass(): boolean {
+  const [first, setFirst] = useState(true);
+  useEffect(() => {
+    const timer = setTimeout(() => setFirst(false));
+    return () => clearTimeout(timer);
+  }, []);
+  return first;
+}
 export const ZOOM_MAX = 200;
 
 export function SheetGrid({ model }: { model: SheetModel }) {
@@ -46,13 +34,20 @@ export function SheetGrid({ model }: { model: SheetModel }) {
   const columnStarts = useMemo(() => offsets(model.columnWidths), [model]);
   const byRow = useMemo(() => {
     const rows = new Map<number, SheetCell[]>();
-    for (const cell of model.cells) rows.set(cell.row, [...(rows.get(cell.row) ?? []), cell]);
+    for (const cell of model.cells) {
+      const row = rows.get(cell.row);
+      if (row) row.push(cell);
+      else rows.set(cell.row, [cell]);
+    }
     return rows;
   }, [model]);
+  const styleClasses = useStyleClasses(model.styles);
   const anchors = useMemo(() => new Map(model.merges.map((merge) => [`${merge.row}:${merge.column}`, merge])), [model]);
   const rows = useVirtualizer({ count: model.rowHeights.length, getScrollElement: () => scroller.current, estimateSize: (index) => model.rowHeights[index]! * scale, overscan: 8 });
   const columns = useVirtualizer({ horizontal: true, count: model.columnWidths.length, getScrollElement: () => scroller.current, estimateSize: (index) => model.columnWidths[index]! * scale, overscan: 4 });
-  const visibleRows = rows.getVirtualItems().map((item) => item.index);
+  const firstPass = useFirstPass();
+  const rowsInView = rows.getVirtualItems().map((item) => item.index);
+  const visibleRows = firstPass ? rowsInView.slice(0, FIRST_PASS_ROWS) : rowsInView;
   const visibleColumns = new Set(columns.getVirtualItems().map((item) => item.index));
   const firstRow = visibleRows[0] ?? 0;
   // anchors above the window whose merge reaches into it
@@ -92,9 +87,8 @@ export function SheetGrid({ model }: { model: SheetModel }) {
                   <div
                     key={`${cell.row}:${cell.column}`}
                     data-cell={`${cell.row}:${cell.column}`}
-                    className="absolute flex overflow-hidden"
+                    className={`absolute flex overflow-hidden ${styleClasses[cell.style]}`}
                     style={{
-                      ...cellStyle(model.styles[cell.style]!),
                       left: columnStarts[cell.column],
                       top: rowStarts[cell.row],
                       width: columnStarts[cell.column + span]! - columnStarts[cell.column]!,
