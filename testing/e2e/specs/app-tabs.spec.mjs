@@ -13,8 +13,9 @@ const stored = (page) => page.evaluate((key) => JSON.parse(localStorage.getItem(
 
 async function press(page, id, dx) {
   const box = await page.locator(`[data-app-tab="${id}"]`).boundingBox();
-  const x = box.x + box.width / 2;
-  const y = box.y + box.height / 2;
+  // whole pixels, so the 5 px and 6 px moves are exactly that after the browser rounds them
+  const x = Math.round(box.x + box.width / 2);
+  const y = Math.round(box.y + box.height / 2);
   await page.mouse.move(x, y);
   await page.mouse.down();
   await page.mouse.move(x + dx, y, { steps: 3 });
