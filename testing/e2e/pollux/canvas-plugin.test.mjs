@@ -1,6 +1,7 @@
 // A node plug-in in the real pollux under Xvfb: installed from the fake's outside listener after
 // its digest is approved, it draws its node body inside a sandboxed frame of the canvas runner
-// host, under that host's own policy, while the app page keeps its policy as served.
+// host, under that host's own policy, and changes its node from there, while the app page keeps
+// its policy as served.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { after, before, test } from 'node:test';
@@ -14,11 +15,13 @@ const BODY_FRAME = 'pollux://canvas-runner/canvas-runner/plugin/node.html';
 let stage, driver, fake;
 
 // The body tells the outside listener, once it is in the document, where it was drawn and under
-// which policy: an inline script it adds is refused, and the refusal names the policy.
+// which policy (an inline script it adds is refused, and the refusal names the policy), and marks
+// its node through the frame's port.
 const badgeModule = (outside) => `
-  const report = (element) => {
+  const report = (element, ctx) => {
     if (!element || report.sent) return;
     report.sent = true;
+    ctx.updateMetadata({ drawnIn: location.href });
     document.addEventListener('securitypolicyviolation', (event) => {
       const seen = new URLSearchParams({
         href: location.href, origin: self.origin, text: element.textContent,
@@ -32,7 +35,7 @@ const badgeModule = (outside) => `
   };
   export default (runtime) => ({
     id: 'badge', name: '徽章', version: '1.0.0', description: '画一枚徽章',
-    nodes: [{ type: 'badge-node', title: '徽章', Content: (ctx) => runtime.jsx('p', { ref: report }, '徽章 ' + ctx.node.metadata.label) }],
+    nodes: [{ type: 'badge-node', title: '徽章', Content: (ctx) => runtime.jsx('p', { ref: (element) => report(element, ctx) }, '徽章 ' + ctx.node.metadata.label) }],
   });`;
 
 // The policy the app page is served with: the header cannot be read by page script, so it is read
@@ -136,6 +139,8 @@ test('an approved plug-in from the outside listener draws its node in a canvas-r
      return f && { src: f.src, sandbox: f.getAttribute('sandbox') };`,
   );
   assert.deepEqual(frame, { src: BODY_FRAME, sandbox: 'allow-scripts' });
+  const saved = await until(() => fake.state.canvas.docs['canvas-badge'].nodes.find((n) => n.metadata.drawnIn), 'the node marked by its body');
+  assert.deepEqual([saved.id, saved.metadata.drawnIn, saved.metadata.label], ['b1', BODY_FRAME, '七号']);
   const stored = JSON.parse(fake.state.appsArea.kv['infinite-canvas']['app_state::infinite-canvas:plugin_store']);
   assert.deepEqual(stored.map((r) => [r.id, r.url, r.enabled, r.approvedDigest]), [['badge', moduleUrl, true, digest]]);
 
