@@ -79,7 +79,8 @@ test('a reference picked from a local file shows its thumbnail drawn from an obj
   await until(() => driver.execute(GO_TO_AREA_PATH, ['/image']), 'the canvas area');
   await untilInPage(driver, 'return !!document.querySelector("[data-testid=image-references-input]");', 'the image workbench');
 
-  // the file field answers the chooser with the local file, as picking it in the dialog would
+  // in a driven session the engine answers a file field's chooser itself (no native dialog shows):
+  // the driver hands it the local file's path, as picking it in the dialog would
   const field = await driver.findElement('[data-testid="image-references-input"]');
   const element = Object.values(field)[0];
   await driver.request('POST', `${driver.session}/element/${element}/value`, { text: picture });
