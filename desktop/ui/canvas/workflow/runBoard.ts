@@ -1,4 +1,5 @@
 // Labels of the run board ("/runs").
+import type { CanvasRecord } from '../documents/types';
 import type { DeviceRun, RunResult } from './deviceResults';
 
 export const BOARD_REFRESH_MS = 3000;
@@ -28,3 +29,10 @@ export function resultLine(result: RunResult, titleOf: (nodeId: string) => strin
 }
 
 export const firstError = (run: DeviceRun): string | undefined => run.results.find((r) => r.error)?.error;
+
+/** Title lookups over the canvases and templates a run can belong to. */
+export function boardTitles(records: readonly CanvasRecord[]): { canvas(id: string): string | undefined; node(id: string): string | undefined } {
+  const canvases = new Map(records.map((r) => [r.id, r.title]));
+  const nodes = new Map(records.flatMap((r) => r.nodes.map((n) => [n.id, n.title] as const)));
+  return { canvas: (id) => canvases.get(id), node: (id) => nodes.get(id) };
+}
