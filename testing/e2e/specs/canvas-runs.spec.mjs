@@ -177,7 +177,7 @@ export const tests = [
     },
   },
   {
-    name: 'canvas runs: an empty board says so; a run that appears can be stopped from the board and ends 已停止',
+    name: 'canvas runs: an empty board says so; a run that appears is stopped from the board, a refused stop says why, and it ends 已停止',
     async run(h) {
       const { page } = await h.open({ clock: true });
       await showAreaPage(page, '/runs');
@@ -191,10 +191,18 @@ export const tests = [
       await page.clock.runFor(3000);
       const card = page.getByTestId('run-card');
       await card.getByText('Agent · 画布工作流').waitFor();
+      workflowData(h.fake.state).failStop = '设备忙,请稍后再试';
       await card.getByRole('button', { name: '停止' }).click();
+      await noticeShown(page, '设备忙,请稍后再试');
+      assert.equal(await page.getByText('已通知设备停止(当前步骤完成后生效)').count(), 0, 'a refused stop is not reported as sent');
+      assert.equal(workflowData(h.fake.state).runs[0].stopRequested, undefined);
+
+      workflowData(h.fake.state).failStop = '';
+      await card.getByRole('button', { name: '停止' }).press('Enter');
       await noticeShown(page, '已通知设备停止(当前步骤完成后生效)');
-      const [stop] = await waitFor(() => stopRequests(h, 'run-z').length && stopRequests(h, 'run-z'), { what: 'the stop posted' });
-      assert.deepEqual(JSON.parse(stop.body), {});
+      const stops = stopRequests(h, 'run-z');
+      assert.equal(stops.length, 2);
+      assert.deepEqual(stops.map((stop) => JSON.parse(stop.body)), [{}, {}]);
 
       await deviceStep(h, 'run-z');
       await page.clock.runFor(3000);

@@ -2,10 +2,10 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { api } from '../../shell/api';
-import { notices } from '../../shell/state/toasts';
 import { formatBeijing } from '../../shared/time/beijing';
 import { useCanvasStore } from '../documents/canvasStore';
 import type { DeviceRun } from './deviceResults';
+import { requestStop } from './stopRequest';
 import { boardTitles, BOARD_REFRESH_MS, firstError, resultLine, resultStatusLabel, runCanvasLabel, runProgress, runStatusLabel } from './runBoard';
 
 const isRun = (value: unknown): value is DeviceRun =>
@@ -33,11 +33,6 @@ function useRuns(): DeviceRun[] | null {
   }, []);
   return runs;
 }
-
-const stopRun = async (id: string) => {
-  await api.stopWorkflowRun(id).catch(() => {});
-  notices.info('已通知设备停止(当前步骤完成后生效)');
-};
 
 export default function RunBoardPage() {
   const runs = useRuns();
@@ -70,7 +65,7 @@ export default function RunBoardPage() {
                     <span className="rounded bg-muted px-2 py-0.5 text-xs">{runStatusLabel(run.status)}</span>
                     <span className="text-xs text-muted-foreground">{runProgress(run, created)}</span>
                     {run.status === 'running' && (
-                      <button type="button" className="ml-auto rounded-md border border-border px-2 py-0.5 text-xs hover:bg-muted" onClick={() => stopRun(run.id)}>
+                      <button type="button" className="ml-auto rounded-md border border-border px-2 py-0.5 text-xs hover:bg-muted" onClick={() => void requestStop(run.id)}>
                         停止
                       </button>
                     )}
