@@ -2,14 +2,10 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { api } from '../../shell/api';
-import { formatBeijing } from '../../shared/time/beijing';
 import { useCanvasStore } from '../documents/canvasStore';
 import type { DeviceRun } from './deviceResults';
 import { requestStop } from './stopRequest';
-import { boardTitles, BOARD_REFRESH_MS, firstError, resultLine, resultStatusLabel, runCanvasLabel, runProgress, runStatusLabel } from './runBoard';
-
-const isRun = (value: unknown): value is DeviceRun =>
-  !!value && typeof value === 'object' && typeof (value as DeviceRun).id === 'string' && Array.isArray((value as DeviceRun).results);
+import { boardRuns, boardTitles, BOARD_REFRESH_MS, createdText, firstError, resultLine, resultStatusLabel, runCanvasLabel, runProgress, runStatusLabel } from './runBoard';
 
 function useRuns(): DeviceRun[] | null {
   const [runs, setRuns] = useState<DeviceRun[] | null>(null);
@@ -19,7 +15,7 @@ function useRuns(): DeviceRun[] | null {
     const load = async () => {
       try {
         const reply = await api.listWorkflowRuns();
-        if (live) setRuns(Array.isArray(reply) ? reply.filter(isRun) : []);
+        if (live) setRuns(boardRuns(reply));
       } catch {
         // The next refresh tries again.
       }
@@ -55,7 +51,7 @@ export default function RunBoardPage() {
         <div className="relative w-full" style={{ height: rows.getTotalSize() }}>
           {rows.getVirtualItems().map((row) => {
             const run = runs![row.index];
-            const created = run.created_at ? formatBeijing(Date.parse(run.created_at)) : '';
+            const created = createdText(run.created_at);
             const error = firstError(run);
             return (
               <div key={run.id} ref={rows.measureElement} data-index={row.index} data-testid="run-card" className="absolute left-0 top-0 w-full pb-3" style={{ transform: `translateY(${row.start}px)` }}>

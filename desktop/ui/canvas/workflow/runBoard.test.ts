@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { CanvasRecord } from '../documents/types';
-import { boardTitles, firstError, resultLine, resultStatusLabel, runCanvasLabel, runProgress, runStatusLabel } from './runBoard';
+import { boardRuns, boardTitles, createdText, firstError, resultLine, resultStatusLabel, runCanvasLabel, runProgress, runStatusLabel } from './runBoard';
 
 const titles: Record<string, string> = { c1: '分镜', n1: '镜头一' };
 const titleOf = (id: string) => titles[id];
@@ -39,5 +39,12 @@ describe('run board labels', () => {
     const titles = boardTitles([record('c1', '画布甲', 'n1', '镜头一'), record('t1', '模板乙', 'n2', '')]);
     expect(['c1', 't1', 'agent:t1', 'gone'].map((id) => runCanvasLabel(id, titles.canvas))).toEqual(['画布甲', '模板乙', 'Agent · 模板乙', '画布']);
     expect(['config:n1', 'config:n2'].map((id, i) => resultLine({ id, status: 'success', node_id: `n${i + 1}` }, titles.node))).toEqual(['生成 · 镜头一', '生成 · n2']);
+  });
+
+  it('keeps the runs it can show and reads creation times without failing on bad ones', () => {
+    const good = { id: 'r', project_id: 'c', status: 'running', results: [{ id: 'config:a', status: 'pending' }] };
+    expect(boardRuns([good, null, 'x', { id: 1, results: [] }, { id: 'no-results' }, { ...good, id: 'bad', results: [null] }, { ...good, id: 'num', results: [{ id: 3 }] }])).toEqual([good]);
+    expect(boardRuns({ runs: [good] })).toEqual([]);
+    expect(['2026-05-01T10:00:00Z', 'not a time', '', undefined, 1_777_000_000_000].map(createdText)).toEqual(['5月1日 18:00', '', '', '', '']);
   });
 });

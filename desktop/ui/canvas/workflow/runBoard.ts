@@ -1,4 +1,5 @@
 // Labels of the run board ("/runs").
+import { formatBeijing } from '../../shared/time/beijing';
 import type { CanvasRecord } from '../documents/types';
 import type { DeviceRun, RunResult } from './deviceResults';
 
@@ -14,6 +15,20 @@ export const resultStatusLabel = (status: string): string => RESULT_STATUS[statu
 export function runCanvasLabel(projectId: string, titleOf: (canvasId: string) => string | undefined): string {
   if (projectId.startsWith('agent:')) return `Agent · ${titleOf(projectId.slice('agent:'.length)) || '画布工作流'}`;
   return titleOf(projectId) || '画布';
+}
+
+const isResult = (value: unknown): value is RunResult => !!value && typeof value === 'object' && typeof (value as RunResult).id === 'string';
+
+/** The runs of a list reply that the board can show: an id and results that each carry a step id. */
+export function boardRuns(reply: unknown): DeviceRun[] {
+  if (!Array.isArray(reply)) return [];
+  return reply.filter((run): run is DeviceRun => !!run && typeof run.id === 'string' && Array.isArray(run.results) && run.results.every(isResult));
+}
+
+/** The run's creation time in Beijing time; empty when the device sent none or one that is no time. */
+export function createdText(createdAt: unknown): string {
+  const instant = typeof createdAt === 'string' ? Date.parse(createdAt) : NaN;
+  return Number.isFinite(instant) ? formatBeijing(instant) : '';
 }
 
 export const runProgress = (run: DeviceRun, createdText: string): string =>
