@@ -5,10 +5,20 @@ import { defaultAppsData } from '@quillmar/fake-device/services/apps.js';
 import { canvasNode, canvasRecord, putCanvases } from '@quillmar/fake-device/demo/canvas.js';
 import { workflowData } from '@quillmar/fake-device/services/workflows.js';
 import { openCanvas, PANEL_CLOSED, showAreaPage, visible } from '../canvasKit.mjs';
+import { lowContrastTexts } from '../contrast.mjs';
 import { waitFor } from '../harness.mjs';
 
 const CREATED = '2026-05-01T10:00:00Z';
 const CREATED_TEXT = '5月1日 18:00';
+
+/** Chooses the app's theme by hand before the page loads. */
+const inTheme = (theme) => async ({ page, context }) => {
+  await page.emulateMedia({ colorScheme: theme });
+  await context.addInitScript((mode) => {
+    localStorage.setItem('agent.theme', mode);
+    localStorage.setItem('agent.theme.manual', '1');
+  }, theme);
+};
 
 const savedDoc = (h, id) => h.fake.state.canvas.docs[id];
 
@@ -144,7 +154,7 @@ export const tests = [
       seedRun(h, 'run-c', 'tpl', 'error', [['config:tcfg', 'error', 'tcfg', '额度不足']]);
       seedRun(h, 'run-d', 'vanished', 'stopped', [['config:x', 'skipped', 'x']]);
 
-      const { page } = await h.open({ clock: true, timezoneId: 'America/New_York' });
+      const { page } = await h.open({ clock: true, timezoneId: 'America/New_York', beforeLoad: inTheme('dark') });
       await showAreaPage(page, '/runs');
       await page.getByText('画布一键执行与 Agent 会话提交的设备端运行都在这里,自动刷新。').waitFor();
       await waitFor(async () => (await boardCards(page)).length === 4 && (await boardCards(page))[2].label === 'Agent · 看板画布', { what: 'four runs with their canvases' });
@@ -161,6 +171,7 @@ export const tests = [
         },
         { label: '看板画布', status: '已完成', progress: `2/2 · ${CREATED_TEXT}`, results: ['生成 · 海报配置 完成', '合并 · 合并节点 完成'], error: null, stoppable: false },
       ]);
+      assert.deepEqual(await lowContrastTexts(page), [], 'readable in the dark theme');
 
       await page.clock.pauseAt(Date.now() + 1000);
       const listed = listRequests(h);
@@ -179,7 +190,7 @@ export const tests = [
   {
     name: 'canvas runs: an empty board says so; a run that appears is stopped from the board, a refused stop says why, and it ends 已停止',
     async run(h) {
-      const { page } = await h.open({ clock: true });
+      const { page } = await h.open({ clock: true, beforeLoad: inTheme('light') });
       await showAreaPage(page, '/runs');
       await page.getByText('还没有任何工作流运行记录').waitFor();
       await page.clock.pauseAt(Date.now() + 1000);
@@ -208,6 +219,8 @@ export const tests = [
       await page.clock.runFor(3000);
       await waitFor(async () => (await boardCards(page))[0]?.status === '已停止', { what: 'the stopped run after the refresh' });
       assert.deepEqual((await boardCards(page))[0].results, ['生成 · a 完成', '生成 · b 跳过']);
+      await runClockUntil(page, 1000, async () => (await page.locator('[data-sonner-toast]').count()) === 0, 'the notices gone');
+      assert.deepEqual(await lowContrastTexts(page), [], 'readable in the light theme');
       assert.equal(await card.getByRole('button', { name: '停止' }).count(), 0);
       assert.deepEqual(await h.endTest(), []);
     },

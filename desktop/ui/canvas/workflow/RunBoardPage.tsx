@@ -74,7 +74,7 @@ export default function RunBoardPage() {
                       </li>
                     ))}
                   </ul>
-                  {error && <p className="mt-2 text-sm text-destructive">{error}</p>}
+                  {error && <p className="mt-2 text-sm text-red-600 dark:text-red-400">{error}</p>}
                 </div>
               </div>
             );
