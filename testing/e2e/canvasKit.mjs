@@ -2,6 +2,7 @@
 import { putCanvases } from '@quillmar/fake-device/demo/canvas.js';
 import { agentEvent, defaultAppsData } from '@quillmar/fake-device/services/apps.js';
 import { seedStorage } from './harness.mjs';
+import { moveAreaRouter } from './areaRouter.mjs';
 
 export const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 
@@ -66,23 +67,12 @@ export function storedRecords(h, store) {
 
 /**
  * Shows the content-creation tab at the area route `path` ("/runs", "/assets", …). The area keeps its
- * routes in memory and some pages have no link, so this moves the area's own router: the location the
- * area component holds in its first state slot.
+ * routes in memory and some pages have no link, so this moves the area's own router.
  */
 export async function showAreaPage(page, path) {
   await visible(page, '[data-testid="main-layout"]');
   await page.locator('[data-nav="image"]').click();
   await visible(page, '[data-testid="canvas-area"]');
-  const moved = await page.locator('[data-testid="canvas-area"]').evaluate((area, to) => {
-    const key = Object.keys(area).find((k) => k.startsWith('__reactFiber$'));
-    for (let fiber = area[key]; fiber; fiber = fiber.return) {
-      const location = fiber.memoizedState?.memoizedState;
-      if (typeof location?.navigate === 'function' && typeof location?.hook === 'function') {
-        location.navigate(to);
-        return true;
-      }
-    }
-    return false;
-  }, path);
+  const moved = await page.evaluate(moveAreaRouter, path);
   if (!moved) throw new Error('the canvas area router was not found');
 }

@@ -7,6 +7,7 @@ import path from 'node:path';
 import { crc32, deflateSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 import { signIn, startStage, until, untilInPage } from '../../../desktop/tests/webhost_e2e/stage.mjs';
+import { moveAreaRouter } from '../areaRouter.mjs';
 
 const binary = process.env.POLLUX_BINARY;
 const WIDTH = 3;
@@ -38,22 +39,8 @@ function png(width, height) {
   ]);
 }
 
-// Moves the area's own in-memory router to `to`, as typing the address would: its location lives
-// in the area's state, found from the area's element upwards. No screen links to "/image".
-const GO_TO_AREA_PATH = `
-  var area = document.querySelector('[data-testid="canvas-area"]');
-  if (!area) return false;
-  var key = Object.keys(area).find(function (k) { return k.indexOf('__reactFiber$') === 0; });
-  for (var fiber = area[key]; fiber; fiber = fiber.return) {
-    for (var hook = fiber.memoizedState; hook && typeof hook === 'object' && 'next' in hook; hook = hook.next) {
-      var location = hook.memoizedState;
-      if (location && typeof location.navigate === 'function' && typeof location.hook === 'function') {
-        location.navigate(arguments[0]);
-        return true;
-      }
-    }
-  }
-  return false;`;
+// No screen links to "/image", so the test moves the area's router itself.
+const GO_TO_AREA_PATH = `return (${moveAreaRouter})(arguments[0]);`;
 
 const THUMBNAIL = `
   var img = document.querySelector('[data-testid="image-references-tile"] img');

@@ -1,6 +1,7 @@
 // The content-creation tab's pages that no screen links to, in Chromium and in both themes: the
 // prompt centre over the empty prompt source, and the page for an address the area does not know.
 import assert from 'node:assert/strict';
+import { moveAreaRouter } from '../areaRouter.mjs';
 import { lowContrastTexts } from '../contrast.mjs';
 
 /** The page in the given theme, chosen by hand so no brand default overrides it. */
@@ -12,22 +13,8 @@ const inTheme = (theme) => async ({ context, page }) => {
   }, theme);
 };
 
-/**
- * Moves the area's own in-memory router to `path`, as typing the address would. The router keeps
- * its location in the area's state, so its `navigate` is found from the area's element upwards.
- */
-function goToAreaPath(page, path) {
-  return page.evaluate((to) => {
-    const area = document.querySelector('[data-testid="canvas-area"]');
-    const key = Object.keys(area).find((k) => k.startsWith('__reactFiber$'));
-    for (let fiber = area[key]; fiber; fiber = fiber.return) {
-      for (let hook = fiber.memoizedState; hook && typeof hook === 'object' && 'next' in hook; hook = hook.next) {
-        const location = hook.memoizedState;
-        if (typeof location?.navigate === 'function' && typeof location?.hook === 'function') return void location.navigate(to);
-      }
-    }
-    throw new Error('no router above the canvas area');
-  }, path);
+async function goToAreaPath(page, path) {
+  assert.ok(await page.evaluate(moveAreaRouter, path), 'no router above the canvas area');
 }
 
 // White on the brand's primary ("211 100% 50%", about 4:1) is the brand's own choice for primary
