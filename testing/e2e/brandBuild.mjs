@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 
 const UI_DIR = fileURLToPath(new URL('../../desktop/ui', import.meta.url));
 
-/** Builds the interface with `code` as its brand code; returns the folder and how to remove it. */
+/** Builds the interface with `code` as its brand code into a new temporary folder; returns the folder. */
 export function buildForBrand(code) {
   const dir = mkdtempSync(join(tmpdir(), `quillmar-ui-${code}-`));
   const started = Date.now();
@@ -23,5 +23,5 @@ export function buildForBrand(code) {
     throw error;
   }
   console.log(`# interface for brand ${code} built in ${((Date.now() - started) / 1000).toFixed(1)} s`);
-  return { dir, remove: () => rmSync(dir, { recursive: true, force: true }) };
+  return dir;
 }

@@ -1,7 +1,7 @@
 // Everything a browser test needs: the fake device, the built interface served as the desktop
 // host serves it, Chromium, and pages that record every policy violation.
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, rmSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { startFakeDevice } from '@quillmar/fake-device';
 import { buildForBrand } from './brandBuild.mjs';
@@ -45,9 +45,13 @@ export class Harness {
     harness.fake = await startFakeDevice();
     harness.web = await startStaticServer(DIST_DIR);
     for (const code of brands) {
-      const build = buildForBrand(code);
-      harness.brandBuilds.push(build);
-      harness.brandWebs.set(code, await startStaticServer(build.dir));
+      const dir = buildForBrand(code);
+      // the server reads every file when it starts, so the build's folder can go at once
+      try {
+        harness.brandWebs.set(code, await startStaticServer(dir));
+      } finally {
+        rmSync(dir, { recursive: true, force: true });
+      }
     }
     // a fake microphone that needs no permission prompt, for the recording screens
     harness.browser = await launchBrowser({ extraArgs: ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'] });
@@ -56,7 +60,6 @@ export class Harness {
 
   constructor() {
     this.pages = [];
-    this.brandBuilds = [];
     this.brandWebs = new Map();
   }
 
@@ -164,7 +167,6 @@ export class Harness {
     await this.browser?.close();
     await this.web?.close();
     await Promise.all([...this.brandWebs.values()].map((web) => web.close()));
-    for (const build of this.brandBuilds) build.remove();
     await this.fake?.close();
   }
 }
