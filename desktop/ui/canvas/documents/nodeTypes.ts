@@ -12,6 +12,12 @@ export interface NodeTypeDefinition {
   hidePanel?: boolean;
   hasSourceHandle?: boolean;
   keepRatio?: boolean;
+  transparentBackground?: boolean;
+  /** A tool-bar item switches the body between moving the node and taking input. */
+  interactionToggle?: boolean;
+  /** Which dialog the node opens: the plug-in's own frame or the built-in prompt panel. */
+  panel?: 'plugin' | 'builtin';
+  autoOpenPanel?: boolean;
 }
 
 const builtin = (
