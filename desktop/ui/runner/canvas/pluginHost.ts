@@ -192,10 +192,12 @@ export function startPluginHost(port: MessagePort): void {
     }
   }
 
-  const stop = () => {
-    for (const cleanup of cleanups.reverse()) safely(cleanup);
+  // a clean-up may be asynchronous: the app removes the frame only once all have settled
+  const stop = async () => {
+    const running = cleanups.reverse().map((cleanup) => safely(cleanup));
     cleanups = [];
     plugin = null;
+    await Promise.allSettled(running);
     port.postMessage({ type: 'stopped' });
   };
 
@@ -222,7 +224,7 @@ export function startPluginHost(port: MessagePort): void {
     } else if (data.type === 'event' && typeof data.name === 'string') {
       deliver(data.name, data.payload);
     } else if (data.type === 'stop') {
-      stop();
+      void stop();
     }
   };
 }
