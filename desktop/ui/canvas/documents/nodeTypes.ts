@@ -18,6 +18,8 @@ export interface NodeTypeDefinition {
   /** Which dialog the node opens: the plug-in's own frame or the built-in prompt panel. */
   panel?: 'plugin' | 'builtin';
   autoOpenPanel?: boolean;
+  /** The built-in prompt panel's mode, and whether an image run lands in the node itself. */
+  builtinPanel?: { mode: string; writeBackToSelf: boolean; promptPrefix: string };
 }
 
 const builtin = (

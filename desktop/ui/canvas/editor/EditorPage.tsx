@@ -30,6 +30,12 @@ function NodePanel({ record, readOnly }: { record: CanvasRecord; readOnly: boole
   const node = dialogNodeId ? record.nodes.find((n) => n.id === dialogNodeId) : undefined;
   if (node?.type === 'config') return <ConfigNodePanel key={node.id} record={record} node={node} readOnly={readOnly} />;
   if (node && BAR_TYPES.has(node.type)) return <ExecutionBar key={node.id} record={record} node={node} readOnly={readOnly} />;
+  const builtinPanel = node && nodeTypeDefinition(node.type).panel === 'builtin' ? nodeTypeDefinition(node.type).builtinPanel : undefined;
+  if (node && builtinPanel) {
+    // a plug-in type drawn with the built-in prompt panel, in the mode it asked for
+    const inMode = { ...node, metadata: { ...node.metadata, generationMode: builtinPanel.mode } };
+    return <ExecutionBar key={node.id} record={record} node={inMode} readOnly={readOnly} />;
+  }
   if (node && nodeTypeDefinition(node.type).panel === 'plugin') {
     return (
       <Suspense fallback={null}>

@@ -18,6 +18,18 @@ function panelOf(node: PluginNodeDefinition): NodeTypeDefinition['panel'] {
   return node.has?.Panel ? 'plugin' : undefined;
 }
 
+const PANEL_MODES = new Set(['image', 'video', 'audio', 'text']);
+
+/** The built-in prompt panel a type asked for: its mode (image unless a known one), write-back and prefix. */
+function builtinPanelOf(value: unknown): NodeTypeDefinition['builtinPanel'] {
+  if (!isObject(value)) return undefined;
+  return {
+    mode: typeof value.mode === 'string' && PANEL_MODES.has(value.mode) ? value.mode : 'image',
+    writeBackToSelf: value.writeBackToSelf === true,
+    promptPrefix: typeof value.promptPrefix === 'string' ? value.promptPrefix : '',
+  };
+}
+
 /** The editor's definition of a plug-in's node type. */
 export const pluginNodeType = (node: PluginNodeDefinition): NodeTypeDefinition => {
   const size = isObject(node.defaultSize) ? node.defaultSize : {};
@@ -35,6 +47,7 @@ export const pluginNodeType = (node: PluginNodeDefinition): NodeTypeDefinition =
     interactionToggle: node.interactionToggle === true,
     panel: panelOf(node),
     autoOpenPanel: node.autoOpenPanel === true,
+    builtinPanel: node.hidePanel ? undefined : builtinPanelOf(node.useBuiltinPanel),
   };
 };
 

@@ -97,6 +97,12 @@ describe('plug-in node types', () => {
   });
 
   it.each([
+    [{ mode: 'video', writeBackToSelf: 'yes', promptPrefix: '全景,' }, { mode: 'video', writeBackToSelf: false, promptPrefix: '全景,' }],
+    [{ mode: 'model', writeBackToSelf: true }, { mode: 'image', writeBackToSelf: true, promptPrefix: '' }],
+    ['image', undefined],
+  ])('built-in panel %j reads %j', (useBuiltinPanel, builtinPanel) => expect(pluginNodeType({ type: 'x', useBuiltinPanel }).builtinPanel).toEqual(builtinPanel));
+
+  it.each([
     ['own', { has: { Panel: true } }, false],
     ['auto', { has: { Panel: true }, autoOpenPanel: true }, true],
     ['hidden', { has: { Panel: true }, autoOpenPanel: true, hidePanel: true, useBuiltinPanel: { mode: 'image' } }, false],
