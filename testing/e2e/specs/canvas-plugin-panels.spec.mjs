@@ -3,8 +3,27 @@
 // own (sized by it, closed by its close callback and by Escape inside it), and the plug-in's
 // clean-up when it is switched off. The module is installed from the fake's outside listener.
 import assert from 'node:assert/strict';
-import { canvasNode, canvasRecord, putCanvases } from '@quillmar/fake-device/demo/canvas.js';
+import { createHash } from 'node:crypto';
+import { canvasNode, canvasRecord, putCanvases, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
+import { modelsData } from '@quillmar/fake-device/services/models.js';
+import { openCanvas, PANEL_CLOSED } from '../canvasKit.mjs';
 import { waitFor } from '../harness.mjs';
+
+const digest = (text) => createHash('sha256').update(text, 'utf8').digest('hex');
+const stored = (id, source) => ({
+  id, name: id, version: '1.0.0', description: '', url: `https://plugins.test/${id}.js`, source,
+  enabled: true, official: false, local: false, installedAt: '2026-01-05T08:00:00.000Z', approvedDigest: digest(source),
+});
+const storePlugins = (h, list) => {
+  ((h.fake.state.appsArea ??= {}).kv ??= {})['infinite-canvas'] = { 'app_state::infinite-canvas:plugin_store': JSON.stringify(list) };
+};
+
+// drawn with the built-in prompt panel: an image run lands in the node itself
+const paintModule = `
+  export default {
+    id: 'paint', name: '画框',
+    nodes: [{ type: 'paint-node', title: '画框', useBuiltinPanel: { mode: 'image', writeBackToSelf: true, promptPrefix: '全景图,' } }],
+  };`;
 
 const dialModule = (foreign) => `
   export default (runtime) => ({
@@ -89,13 +108,19 @@ export const tests = [
       assert.equal(await box.locator('[data-testid="plugin-body-cover"]').count(), 0);
       await page.frameLocator('[data-node-id="d1"] iframe').getByRole('button', { name: '圈数 1' }).click();
       await waitFor(() => turns() === 11, { what: 'the body took the click' });
+      // a double-click inside the body is forwarded; with no handler of its own the Panel opens
+      await page.frameLocator('[data-node-id="d1"] iframe').getByRole('button', { name: '圈数 11' }).dblclick();
+      await inPanel.getByText('面板 31').waitFor();
+      await inPanel.getByText('面板 31').click();
+      await page.keyboard.press('Escape');
+      await panel.waitFor({ state: 'detached' });
       await toggle.click();
       await box.locator('[data-testid="plugin-body-cover"]').waitFor();
       await waitFor(() => h.fake.state.canvas.docs['canvas-dial'].nodes.find((n) => n.id === 'd1').metadata.interactive === false, { what: 'the mode stored in the node' });
 
       // an item may open the Panel; its own close callback closes it
       await bar.locator('[data-tool="settings"]').click();
-      await inPanel.getByText('面板 11').waitFor();
+      await inPanel.getByText('面板 31').waitFor();
       await inPanel.getByRole('button', { name: '关闭面板' }).click();
       await panel.waitFor({ state: 'detached' });
 
@@ -105,6 +130,34 @@ export const tests = [
       await plugins.locator('[data-testid="plugin-row"][data-plugin-name="旋钮"]').getByRole('switch').click();
       await waitFor(() => h.fake.foreign.requests.some((r) => r.path === '/dl/dial-cleanup'), { what: 'the clean-up ran' });
       await waitFor(async () => (await box.textContent()).includes('缺少插件'), { what: 'the node waits again' });
+      assert.deepEqual(await h.endTest(), []);
+    },
+  },
+  {
+    name: 'canvas plug-in panels: a type with the built-in panel generates into its own node with its prefix',
+    async run(h) {
+      storePlugins(h, [stored('paint', paintModule)]);
+      Object.assign(modelsData(h.fake.state), { chat: [], gen: { image: [], video: [], audio: [] } });
+      const record = canvasRecord('canvas-paint', '画框画布', [canvasNode('f1', 'paint-node', -300, -150, 340, 240, '画框')]);
+      const { page } = await openCanvas(h, record, { configured: true, beforeLoad: PANEL_CLOSED });
+      const box = page.locator('[data-node-id="f1"]');
+      await waitFor(async () => !(await box.textContent()).includes('缺少插件'), { what: 'the plug-in type known' });
+      const bar = page.locator('[data-testid="execution-bar"]');
+      const saved = () => h.fake.state.canvas.docs['canvas-paint'].nodes.find((n) => n.id === 'f1');
+
+      // a click opens the built-in panel, in image mode
+      await box.click();
+      await bar.waitFor();
+      h.fake.script({ method: 'POST', path: '/v1/images/generations', reply: { json: { data: [{ b64_json: TINY_PNG.split(',')[1] }] } }, times: 1 });
+      await bar.locator('[data-testid="composer-field"]').click();
+      await page.keyboard.type('海边');
+      await bar.getByRole('button', { name: '生成', exact: true }).click();
+      await waitFor(() => saved()?.metadata.status === 'success', { what: 'the picture written into the plug-in node' });
+      assert.equal(saved().type, 'paint-node');
+      assert.match(saved().metadata.storageKey, /^file:/);
+      assert.equal(saved().metadata.prompt, '海边');
+      const request = h.fake.requests().find((r) => r.path === '/v1/images/generations');
+      assert.equal(JSON.parse(request.body).prompt, '全景图,海边');
       assert.deepEqual(await h.endTest(), []);
     },
   },
