@@ -7,7 +7,7 @@ import { createHash } from 'node:crypto';
 import { canvasNode, canvasRecord, putCanvases, TINY_PNG } from '@quillmar/fake-device/demo/canvas.js';
 import { modelsData } from '@quillmar/fake-device/services/models.js';
 import { openCanvas, PANEL_CLOSED } from '../canvasKit.mjs';
-import { waitFor } from '../harness.mjs';
+import { seedStorage, waitFor } from '../harness.mjs';
 
 const digest = (text) => createHash('sha256').update(text, 'utf8').digest('hex');
 const stored = (id, source) => ({
@@ -54,7 +54,8 @@ export const tests = [
       putCanvases(h.fake.state, [canvasRecord('canvas-dial', '旋钮画布', [canvasNode('d1', 'dial-node', 0, 0, 340, 240, '旋钮', { turns: 0 })])]);
       const turns = () => h.fake.state.canvas.docs['canvas-dial']?.nodes?.find?.((n) => n.id === 'd1')?.metadata.turns;
 
-      const { page } = await h.open({});
+      // in the dark theme: what the plug-in leaves unstyled must stay readable
+      const { page } = await h.open({ beforeLoad: seedStorage({ 'agent.theme': 'dark', 'agent.theme.manual': '1' }) });
       await page.locator('[data-testid="main-layout"]').waitFor();
       await page.locator('[data-nav="image"]').click();
       await page.locator('[data-testid="canvas-links"] button', { hasText: '旋钮画布' }).click();
@@ -83,6 +84,7 @@ export const tests = [
       await waitFor(async () => Math.abs((await panelFrame.boundingBox()).height - 180 - 6 * 2 - 8 * 2) <= 2, { what: 'the dialog fits the panel content' });
       assert.equal(await inPanel.locator('style#canvas-plugin-style-dial[data-canvas-plugin-style="true"]').count(), 1, 'the plug-in CSS lands in its own frame');
       assert.equal(await page.locator('#canvas-plugin-style-dial').count(), 0, 'and never in the app page');
+      assert.equal(await inPanel.locator('html').evaluate((root) => getComputedStyle(root).color), 'rgb(245, 245, 245)', 'light text on the dark dialog');
       await inPanel.getByText('面板 0').click();
       await page.keyboard.press('Escape');
       await panel.waitFor({ state: 'detached' });

@@ -121,7 +121,11 @@ export function startPluginNode(port: MessagePort): void {
       Object.assign(state, data.context);
       const container = document.body.appendChild(document.createElement('div'));
       const root = ReactDOM.createRoot(container);
-      draw = () => root.render(React.createElement(Part, { ...context(), close: () => port.postMessage({ type: 'close' }) }));
+      draw = () => {
+        // unstyled plug-in text stays readable on the node and dialog fill of either theme
+        document.documentElement.style.color = state.theme === 'dark' ? '#f5f5f5' : '#262626';
+        root.render(React.createElement(Part, { ...context(), close: () => port.postMessage({ type: 'close' }) }));
+      };
       draw();
       if (data.part === 'Panel') watchPanel(container);
       document.addEventListener('dblclick', () => void call('doubleClick', []).catch(() => undefined));
