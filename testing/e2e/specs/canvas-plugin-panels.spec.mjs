@@ -33,6 +33,7 @@ const dialModule = (foreign) => `
     nodes: [{
       type: 'dial-node', title: '旋钮', interactionToggle: true, defaultMetadata: { turns: 0 },
       resource: (node) => ({ kind: 'text', text: '转了 ' + node.metadata.turns + ' 圈' }),
+      keepAspectRatio: (node) => node.metadata.turns > 0,
       toolbar: (ctx) => [
         { id: 'turn', label: '转动', title: '转一圈', icon: '⟳', active: ctx.node.metadata.turns > 0,
           onClick: () => ctx.updateMetadata({ turns: ctx.node.metadata.turns + 1 }) },
@@ -99,6 +100,18 @@ export const tests = [
       await waitFor(() => turns() === 1, { what: 'the item handler updated the node on the device' });
       await waitFor(async () => (await turn.getAttribute('aria-pressed')) === 'true', { what: 'the item recomputed as active' });
 
+      // the recomputed aspect lock holds while a corner is dragged
+      const corner = await box.locator('[data-resize="nw"]').boundingBox();
+      const from = { x: corner.x + corner.width / 2, y: corner.y + corner.height / 2 };
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      await page.mouse.move(from.x - 85, from.y - 5, { steps: 8 });
+      await page.mouse.up();
+      const saved = () => h.fake.state.canvas.docs['canvas-dial'].nodes.find((n) => n.id === 'd1');
+      const size = () => [Math.round(saved().width), Math.round(saved().height)];
+      await waitFor(() => size()[0] !== 340, { what: 'resized' });
+      assert.deepEqual(size(), [425, 300]);
+
       // move mode: a cover takes the pointer; 交互 removes it and the body takes clicks
       const toggle = bar.locator('[data-tool="node-interaction-toggle"]');
       assert.equal((await toggle.textContent()).trim(), '移动');
@@ -118,7 +131,7 @@ export const tests = [
       await panel.waitFor({ state: 'detached' });
       await toggle.click();
       await box.locator('[data-testid="plugin-body-cover"]').waitFor();
-      await waitFor(() => h.fake.state.canvas.docs['canvas-dial'].nodes.find((n) => n.id === 'd1').metadata.interactive === false, { what: 'the mode stored in the node' });
+      await waitFor(() => saved().metadata.interactive === false, { what: 'the mode stored in the node' });
 
       // an item may open the Panel; its own close callback closes it
       await bar.locator('[data-tool="settings"]').click();
