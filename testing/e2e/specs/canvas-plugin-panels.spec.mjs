@@ -50,7 +50,7 @@ export const tests = [
     name: 'canvas plug-in panels: host-frame tool-bar items, the 移动/交互 toggle, a Panel closed by Escape, clean-up on switching off',
     async run(h) {
       const foreign = h.fake.foreign.url;
-      h.fake.foreign.files.set('/plugins/dial.js', { type: 'text/javascript', body: dialModule(foreign) });
+      h.fake.foreign.publish('/plugins/dial.js', dialModule(foreign));
       ((h.fake.state.appsArea ??= {}).kv ??= {})['infinite-canvas'] = {};
       putCanvases(h.fake.state, [canvasRecord('canvas-dial', '旋钮画布', [canvasNode('d1', 'dial-node', 0, 0, 340, 240, '旋钮', { turns: 0 })])]);
       const turns = () => h.fake.state.canvas.docs['canvas-dial']?.nodes?.find?.((n) => n.id === 'd1')?.metadata.turns;
