@@ -17,12 +17,12 @@ const REACT = ['react/umd/react.production.min.js', 'react-dom/umd/react-dom.pro
 
 /**
  * The pages' libraries, by page: mermaid 10; React 18 with Babel for component code; React for
- * the plug-in node bodies and panels.
+ * the plug-in pages (a module may read the runtime's React as it loads, in its host frame too).
  */
 const PAGE_LIBRARIES = {
   mermaid: ['mermaid/dist/mermaid.min.js'],
   react: [...REACT, '@babel/standalone/babel.min.js'],
-  pluginNode: REACT,
+  plugin: REACT,
 };
 
 /**
@@ -48,7 +48,7 @@ export function runnerPages() {
     'runner/mermaid.html': withLibraries(bootstrap, PAGE_LIBRARIES.mermaid),
     'runner/react.html': withLibraries(bootstrap, PAGE_LIBRARIES.react),
     'canvas-runner/index.html': bootstrap,
-    'canvas-runner/plugin/host.html': bootstrap,
-    'canvas-runner/plugin/node.html': withLibraries(bootstrap, PAGE_LIBRARIES.pluginNode),
+    'canvas-runner/plugin/host.html': withLibraries(bootstrap, PAGE_LIBRARIES.plugin),
+    'canvas-runner/plugin/node.html': withLibraries(bootstrap, PAGE_LIBRARIES.plugin),
   };
 }

@@ -22,7 +22,7 @@ describe('inlined runner scripts', () => {
     expect(scriptsOf(pages['runner/index.html']!)).toBe(1);
     expect(scriptsOf(pages['runner/mermaid.html']!)).toBe(2);
     expect(scriptsOf(pages['runner/react.html']!)).toBe(4);
-    expect(scriptsOf(pages['canvas-runner/plugin/host.html']!)).toBe(1);
+    expect(scriptsOf(pages['canvas-runner/plugin/host.html']!)).toBe(3);
     expect(scriptsOf(pages['canvas-runner/plugin/node.html']!)).toBe(3);
     for (const page of Object.values(pages)) expect(page).not.toMatch(/<script[^>]*\ssrc=/i);
   });

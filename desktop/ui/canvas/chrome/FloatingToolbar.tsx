@@ -9,6 +9,7 @@ import { retryImage } from '../editor/generation/imageRun';
 import { updateNode } from '../editor/state/canvasEdits';
 import { useEditorStore } from '../editor/state/editorStore';
 import { openImageTool } from '../imageTools/toolStore';
+import { PluginToolbarItems } from '../plugins/PluginToolbarItems';
 import { useChromeStore } from './chromeStore';
 import { nodeBarItems, steppedFont, usesQuickTools, type BarItem } from './nodeItems';
 import { copyPrompt, downloadNode, removeNode, saveNodeAsset } from './nodeCommands';
@@ -141,6 +142,7 @@ export function FloatingToolbar({ canvasId, node, readOnly, actions }: { canvasI
           {labels && <span className="ml-1">{item.label}</span>}
         </button>
       ))}
+      <PluginToolbarItems canvasId={canvasId} node={node} labels={labels} />
       {quick && (
         <button type="button" title="配置快捷工具" className="rounded px-2 py-1 hover:bg-[var(--ic-hover)]" onClick={() => useChromeStore.setState({ customiseOpen: true })}>
           更多

@@ -12,6 +12,14 @@ export interface NodeTypeDefinition {
   hidePanel?: boolean;
   hasSourceHandle?: boolean;
   keepRatio?: boolean;
+  transparentBackground?: boolean;
+  /** A tool-bar item switches the body between moving the node and taking input. */
+  interactionToggle?: boolean;
+  /** Which dialog the node opens: the plug-in's own frame or the built-in prompt panel. */
+  panel?: 'plugin' | 'builtin';
+  autoOpenPanel?: boolean;
+  /** The built-in prompt panel's mode, and whether an image run lands in the node itself. */
+  builtinPanel?: { mode: string; writeBackToSelf: boolean; promptPrefix: string };
 }
 
 const builtin = (

@@ -4,6 +4,8 @@ import { useCanvasStore } from '../documents/canvasStore';
 import { settleLoadingNode } from '../documents/repairs';
 import type { CanvasRecord } from '../documents/types';
 import { CanvasChrome } from '../chrome/CanvasChrome';
+import { nodeTypeDefinition } from '../documents/nodeTypes';
+import { PluginHostFeed } from '../plugins/HostFeed';
 import { plan } from '../workflow/plan';
 import { requestRun } from '../workflow/runController';
 import { RunButton } from '../workflow/RunControls';
@@ -20,6 +22,7 @@ import './editor.css';
 
 const BAR_TYPES = new Set(['image', 'video', 'audio', 'text']);
 const DirectorLayer = lazy(() => import('../director/DirectorLayer'));
+const PluginPanelDialog = lazy(() => import('../plugins/panels/PluginPanelDialog'));
 
 /** The open node's panel: config nodes have theirs, media and text nodes the execution bar. */
 function NodePanel({ record, readOnly }: { record: CanvasRecord; readOnly: boolean }) {
@@ -27,6 +30,19 @@ function NodePanel({ record, readOnly }: { record: CanvasRecord; readOnly: boole
   const node = dialogNodeId ? record.nodes.find((n) => n.id === dialogNodeId) : undefined;
   if (node?.type === 'config') return <ConfigNodePanel key={node.id} record={record} node={node} readOnly={readOnly} />;
   if (node && BAR_TYPES.has(node.type)) return <ExecutionBar key={node.id} record={record} node={node} readOnly={readOnly} />;
+  const builtinPanel = node && nodeTypeDefinition(node.type).panel === 'builtin' ? nodeTypeDefinition(node.type).builtinPanel : undefined;
+  if (node && builtinPanel) {
+    // a plug-in type drawn with the built-in prompt panel, in the mode it asked for
+    const inMode = { ...node, metadata: { ...node.metadata, generationMode: builtinPanel.mode } };
+    return <ExecutionBar key={node.id} record={record} node={inMode} readOnly={readOnly} />;
+  }
+  if (node && nodeTypeDefinition(node.type).panel === 'plugin') {
+    return (
+      <Suspense fallback={null}>
+        <PluginPanelDialog key={node.id} node={node} />
+      </Suspense>
+    );
+  }
   return null;
 }
 
@@ -115,6 +131,7 @@ export default function EditorPage({ params }: { params: { id: string } }) {
         actions={{ generate: (nodeId) => void generateFromToolbar(id, nodeId, WORKFLOW) }}
       />
       <NodePanel record={record} readOnly={readOnly} />
+      <PluginHostFeed nodes={record.nodes} />
       <Suspense fallback={null}>
         <DirectorLayer record={record} readOnly={readOnly} />
       </Suspense>

@@ -1,6 +1,6 @@
 // A plug-in node's body, drawn by the plug-in's `Content` in a sandboxed runner frame of its own.
 // The frame gets the node, theme and selection pushed and may change only its own node.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { startPluginNode } from '../../runner/canvas/pluginNode';
 import { openRunner, type RunnerSession } from '../../runner/runnerFrame';
 import { useUiStore } from '../../shell/state';
@@ -8,13 +8,23 @@ import type { CanvasNode } from '../documents/types';
 import { editNodes } from '../editor/state/canvasEdits';
 import { useEditorStore } from '../editor/state/editorStore';
 import type { PluginBody } from './bodySources';
+import { bodyInteractive, derivedOf, subscribeDerived } from './derivedData';
 import { applyBodyCall } from './bodyCalls';
+import { closePluginPanel, openPluginPanel, pluginDoubleClick } from './panels/panelRequests';
 import { readHostMessage } from './protocol';
 
-function answerCalls(port: MessagePort, nodeId: string) {
+const PANEL_CALLS: Record<string, (nodeId: string) => unknown> = { openPanel: openPluginPanel, closePanel: closePluginPanel, doubleClick: pluginDoubleClick };
+
+export function answerCalls(port: MessagePort, nodeId: string) {
   port.onmessage = ({ data }: MessageEvent) => {
     const message = readHostMessage(data);
     if (message?.type !== 'call') return;
+    const panelCall = PANEL_CALLS[message.method];
+    if (panelCall) {
+      void panelCall(nodeId);
+      port.postMessage({ type: 'result', id: message.id, value: null });
+      return;
+    }
     const canvasId = useEditorStore.getState().canvasId;
     let applied = false;
     if (canvasId) {
@@ -69,12 +79,13 @@ export default function PluginBodyFrame({ node, body }: { node: CanvasNode; body
     session.current?.port.postMessage({ type: 'context', node, theme, isSelected, scale: 1 });
   }, [node, theme, isSelected]);
 
-  const interactive = node.metadata.interactive === true;
+  const derived = useSyncExternalStore(subscribeDerived, () => derivedOf(node.id));
+  const interactive = bodyInteractive(node.metadata, derived);
   return (
-    <div ref={box} data-testid="plugin-body" className="relative h-full w-full">
+    <div ref={box} data-testid="plugin-body" data-interactive={interactive || undefined} className="relative h-full w-full">
       {failed && <div className="p-2 text-xs text-red-500">{failed}</div>}
-      {/* in move mode the frame takes no pointer input: dragging moves the node */}
-      {!interactive && <div className="absolute inset-0" />}
+      {/* in move mode the frame takes no pointer or wheel input: dragging moves the node */}
+      {!interactive && <div data-testid="plugin-body-cover" className="absolute inset-0" />}
     </div>
   );
 }

@@ -8,15 +8,48 @@ import type { PluginRecord } from './pluginRecords';
 
 const PLUGIN_NODE_SIZE = { width: 340, height: 240 };
 
+const isObject = (value: unknown): value is Record<string, unknown> => !!value && typeof value === 'object' && !Array.isArray(value);
+const side = (value: unknown, fallback: number) => (typeof value === 'number' && Number.isFinite(value) && value > 0 ? value : fallback);
+
+/** Which dialog a type opens: none when hidden, else the built-in prompt panel or its own `Panel`. */
+function panelOf(node: PluginNodeDefinition): NodeTypeDefinition['panel'] {
+  if (node.hidePanel) return undefined;
+  if (isObject(node.useBuiltinPanel)) return 'builtin';
+  return node.has?.Panel ? 'plugin' : undefined;
+}
+
+const PANEL_MODES = new Set(['image', 'video', 'audio', 'text']);
+
+/** The built-in prompt panel a type asked for: its mode (image unless a known one), write-back and prefix. */
+function builtinPanelOf(value: unknown): NodeTypeDefinition['builtinPanel'] {
+  if (!isObject(value)) return undefined;
+  return {
+    mode: typeof value.mode === 'string' && PANEL_MODES.has(value.mode) ? value.mode : 'image',
+    writeBackToSelf: value.writeBackToSelf === true,
+    promptPrefix: typeof value.promptPrefix === 'string' ? value.promptPrefix : '',
+  };
+}
+
 /** The editor's definition of a plug-in's node type. */
-export const pluginNodeType = (node: PluginNodeDefinition): NodeTypeDefinition => ({
-  type: node.type,
-  title: node.title || node.type,
-  ...PLUGIN_NODE_SIZE,
-  metadata: { status: 'idle' },
-  minimapColor: null,
-  inCreateMenus: node.showInCreateMenu !== false,
-});
+export const pluginNodeType = (node: PluginNodeDefinition): NodeTypeDefinition => {
+  const size = isObject(node.defaultSize) ? node.defaultSize : {};
+  return {
+    type: node.type,
+    title: node.title || node.type,
+    width: side(size.width, PLUGIN_NODE_SIZE.width),
+    height: side(size.height, PLUGIN_NODE_SIZE.height),
+    metadata: { status: 'idle', ...(isObject(node.defaultMetadata) ? node.defaultMetadata : {}) },
+    minimapColor: typeof node.minimapColor === 'string' && node.minimapColor ? node.minimapColor : null,
+    inCreateMenus: node.showInCreateMenu !== false,
+    hidePanel: node.hidePanel === true,
+    hasSourceHandle: node.hasSourceHandle !== false,
+    transparentBackground: node.transparentBackground === true,
+    interactionToggle: node.interactionToggle === true,
+    panel: panelOf(node),
+    autoOpenPanel: node.autoOpenPanel === true,
+    builtinPanel: node.hidePanel ? undefined : builtinPanelOf(node.useBuiltinPanel),
+  };
+};
 
 /** A module text and the digest the user approved for it. */
 export type PluginText = Pick<PluginRecord, 'source' | 'approvedDigest'>;

@@ -6,6 +6,8 @@ export interface PluginBody {
 }
 
 const bodies = new Map<string, PluginBody>();
+// every running plug-in's text, for its dialogs too
+const texts = new Map<string, string>();
 const listeners = new Set<() => void>();
 let version = 0;
 
@@ -17,10 +19,13 @@ const changed = () => {
 export function setPluginBodies(pluginId: string, types: readonly string[], source: string): void {
   for (const [type, body] of bodies) if (body.pluginId === pluginId) bodies.delete(type);
   for (const type of types) bodies.set(type, { pluginId, source });
+  if (source) texts.set(pluginId, source);
+  else texts.delete(pluginId);
   changed();
 }
 
 export const pluginBodyOf = (type: string): PluginBody | undefined => bodies.get(type);
+export const pluginTextOf = (pluginId: string): string | undefined => texts.get(pluginId);
 export const pluginBodiesVersion = (): number => version;
 export const subscribePluginBodies = (listener: () => void): (() => void) => {
   listeners.add(listener);

@@ -2,6 +2,8 @@
 // never in the app page, and only a checked plain manifest comes back.
 import { startPluginHost } from '../../runner/canvas/pluginHost';
 import { openRunner, type RunnerSession } from '../../runner/runnerFrame';
+import { answerHostCall } from './hostCalls';
+import { linkHost } from './hostLinks';
 import { checkManifest, type PluginManifest } from './pluginModule';
 import { isApproved, pluginDigest } from './pluginRecords';
 
@@ -29,6 +31,33 @@ function hostReply(port: MessagePort): Promise<PluginManifest> {
   });
 }
 
+// a frame that never confirms its clean-up is removed anyway
+const STOP_LIMIT_MS = 2_000;
+
+/**
+ * The session whose end first lets the plug-in clean up (its `setup`'s clean-up and styles run
+ * in the frame), then removes the frame; its messages stop being answered at once.
+ */
+function linkedSession(pluginId: string, session: RunnerSession): RunnerSession {
+  const unlink = linkHost(pluginId, session.port, { call: answerHostCall });
+  let ended = false;
+  return {
+    port: session.port,
+    dispose: () => {
+      if (ended) return;
+      ended = true;
+      unlink();
+      const timer = setTimeout(session.dispose, STOP_LIMIT_MS);
+      session.port.addEventListener('message', ({ data }: MessageEvent) => {
+        if (data?.type !== 'stopped') return;
+        clearTimeout(timer);
+        session.dispose();
+      });
+      session.port.postMessage({ type: 'stop' });
+    },
+  };
+}
+
 /**
  * Starts a plug-in's host frame with its text, which must be exactly the approved text: a
  * module altered since approval is refused before anything runs.
@@ -39,7 +68,8 @@ export async function startPluginHostFrame(code: string, approvedDigest: string,
   try {
     const reply = hostReply(session.port);
     session.port.postMessage({ type: 'load', code });
-    return { manifest: await reply, session };
+    const manifest = await reply;
+    return { manifest, session: linkedSession(manifest.id, session) };
   } catch (error) {
     session.dispose();
     throw error;

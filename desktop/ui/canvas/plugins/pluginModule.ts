@@ -4,9 +4,19 @@ export interface PluginNodeDefinition {
   type: string;
   title?: string;
   icon?: string;
+  description?: string;
+  defaultSize?: unknown;
+  defaultMetadata?: unknown;
+  minimapColor?: string;
   showInCreateMenu?: boolean;
-  /** Which parts the plug-in draws itself, in frames of their own. */
-  has?: { Content?: boolean; Panel?: boolean };
+  hasSourceHandle?: boolean;
+  transparentBackground?: boolean;
+  interactionToggle?: boolean;
+  hidePanel?: boolean;
+  autoOpenPanel?: boolean;
+  useBuiltinPanel?: unknown;
+  /** Which parts the plug-in has: drawn in frames of their own, or asked in its host frame. */
+  has?: { Content?: boolean; Panel?: boolean; toolbar?: boolean; onDoubleClick?: boolean; resource?: boolean; keepAspectRatio?: boolean; forceInteractive?: boolean };
 }
 
 export interface PluginManifest {

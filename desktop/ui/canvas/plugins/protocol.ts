@@ -5,7 +5,9 @@ export type HostMessage =
   | { type: 'loaded'; manifest: { id: string; name?: string; version?: string; description?: string; nodes: Array<{ type: string; [field: string]: unknown }> } }
   | { type: 'error'; message: string }
   | { type: 'derived'; id: string; resource?: unknown; keepAspectRatio?: boolean; forceInteractive?: boolean; toolbar?: Array<{ id: string; title?: string; label?: string; icon?: string; active?: boolean }> }
-  | { type: 'call'; id: string; method: string; args: unknown[] }
+  | { type: 'call'; id: string; method: string; args: unknown[]; nodeId?: string }
+  | { type: 'result'; id: string; value?: unknown }
+  | { type: 'stopped' }
   | { type: 'size'; height: number }
   | { type: 'close' };
 
@@ -24,6 +26,7 @@ export function readHostMessage(data: unknown): HostMessage | null {
   switch (data.type) {
     case 'ready':
     case 'close':
+    case 'stopped':
       return { type: data.type };
     case 'error':
       return isText(data.message) ? { type: 'error', message: data.message } : null;
@@ -41,7 +44,10 @@ export function readHostMessage(data: unknown): HostMessage | null {
       return { type: 'derived', id: data.id, resource: data.resource, keepAspectRatio: data.keepAspectRatio === true, forceInteractive: data.forceInteractive === true, toolbar };
     }
     case 'call':
-      return isText(data.id) && isText(data.method) && CALL_METHODS.has(data.method) && Array.isArray(data.args) ? { type: 'call', id: data.id, method: data.method, args: data.args } : null;
+      if (!isText(data.id) || !isText(data.method) || !CALL_METHODS.has(data.method) || !Array.isArray(data.args)) return null;
+      return { type: 'call', id: data.id, method: data.method, args: data.args, ...(isText(data.nodeId) ? { nodeId: data.nodeId } : {}) };
+    case 'result':
+      return isText(data.id) ? { type: 'result', id: data.id, value: data.value } : null;
     default:
       return null;
   }

@@ -96,6 +96,18 @@ export function startPluginNode(port: MessagePort): void {
 
   const fail = (error: unknown) => port.postMessage({ type: 'error', message: String((error as Error | null)?.message ?? error) });
 
+  // a dialog fits its content's height, and Escape inside it closes it like Escape outside
+  function watchPanel(container: HTMLElement) {
+    const report = () => {
+      const margin = parseFloat(getComputedStyle(document.body).marginBottom) || 0;
+      port.postMessage({ type: 'size', height: Math.ceil(container.getBoundingClientRect().bottom + margin) });
+    };
+    new ResizeObserver(report).observe(container);
+    document.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape' && !event.defaultPrevented) port.postMessage({ type: 'close' });
+    });
+  }
+
   async function mount(data: Any) {
     const address = URL.createObjectURL(new Blob([data.source], { type: 'text/javascript' }));
     try {
@@ -107,9 +119,15 @@ export function startPluginNode(port: MessagePort): void {
       if (typeof Part !== 'function') throw new Error(`no ${data.part} for ${data.nodeType}`);
       if (typeof plugin.css === 'string') injectCSS(plugin.css, plugin.id);
       Object.assign(state, data.context);
-      const root = ReactDOM.createRoot(document.body.appendChild(document.createElement('div')));
-      draw = () => root.render(React.createElement(Part, { ...context(), close: () => port.postMessage({ type: 'close' }) }));
+      const container = document.body.appendChild(document.createElement('div'));
+      const root = ReactDOM.createRoot(container);
+      draw = () => {
+        // unstyled plug-in text stays readable on the node and dialog fill of either theme
+        document.documentElement.style.color = state.theme === 'dark' ? '#f5f5f5' : '#262626';
+        root.render(React.createElement(Part, { ...context(), close: () => port.postMessage({ type: 'close' }) }));
+      };
       draw();
+      if (data.part === 'Panel') watchPanel(container);
       document.addEventListener('dblclick', () => void call('doubleClick', []).catch(() => undefined));
     } catch (error) {
       fail(error);

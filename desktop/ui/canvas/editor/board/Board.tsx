@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { notices, useUiStore } from '../../../shell/state';
-import { nodeTypeDefinition } from '../../documents/nodeTypes';
+import { nodeTypeDefinition, nodeTypeSource } from '../../documents/nodeTypes';
 import type { CanvasNode, CanvasRecord } from '../../documents/types';
 import { stripShotIds, twoDigits } from '../../director/shotNodes';
 import { connectionFor, connectionPath, dropTarget, handlePoint, hasConnection, REJECTED_CONFIG_PAIR, REJECTED_PAIR, type HandleType } from '../connections/rules';
@@ -18,6 +18,8 @@ import { addFilesAt } from './importMedia';
 import { ConnectionMenu, CreateMenu, NodePicker } from './Menus';
 import { Minimap } from './Minimap';
 import { resizeBox, type Corner } from './resize';
+import { derivedOf } from '../../plugins/derivedData';
+import { openPluginPanel, pluginDoubleClick } from '../../plugins/panels/panelRequests';
 import { clickSelection, dragSet, isHiddenBatchChild, marqueeSelection } from './selection';
 import { useBoardKeys } from './useBoardKeys';
 import { addHostFiles, useHostFileDrop } from './useHostFileDrop';
@@ -43,7 +45,7 @@ export interface BoardProps {
 
 /** Keeps the ratio for images (unless free), videos and plug-in types that ask for it. */
 function lockedRatio(node: CanvasNode): number | null {
-  const keeps = (node.type === 'image' && !node.metadata.freeResize) || node.type === 'video' || nodeTypeDefinition(node.type).keepRatio;
+  const keeps = (node.type === 'image' && !node.metadata.freeResize) || node.type === 'video' || nodeTypeDefinition(node.type).keepRatio || derivedOf(node.id)?.keepAspectRatio;
   if (!keeps) return null;
   const { naturalWidth: w, naturalHeight: h } = node.metadata;
   return typeof w === 'number' && typeof h === 'number' && w > 0 && h > 0 ? w / h : node.width / node.height;
@@ -215,6 +217,7 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
 
   const openDialogFor = (node: CanvasNode) => {
     if (node.type === 'group' || nodeTypeDefinition(node.type).hidePanel) return;
+    if (nodeTypeSource(node.type) !== 'builtin') return void openPluginPanel(node.id);
     useEditorStore.setState({ dialogNodeId: node.id });
   };
 
@@ -438,7 +441,12 @@ export function Board({ record, readOnly, undo, redo }: BoardProps) {
       onPointerUp={(e) => finish(e)}
       onPointerCancel={() => finish(null)}
       onDoubleClick={(e) => {
-        if (readOnly || (e.target as Element).closest('[data-node-id],[role="menu"],[data-canvas-no-zoom]')) return;
+        if (readOnly) return;
+        // a plug-in node's own double-click handler goes first; its dialog is the default
+        const nodeId = (e.target as Element).closest('[data-node-id]')?.getAttribute('data-node-id');
+        const node = nodeId ? byId.get(nodeId) : undefined;
+        if (node && nodeTypeSource(node.type) !== 'builtin') void pluginDoubleClick(node.id);
+        if ((e.target as Element).closest('[data-node-id],[role="menu"],[data-canvas-no-zoom]')) return;
         useEditorStore.setState({ nodePicker: { screen: screenPoint(e), world: worldPoint(e) } });
       }}
       onDragOver={(e) => {

@@ -1,8 +1,10 @@
 import { notices } from '../../../shell/state';
 import { runMerge } from '../merge/mergeRun';
+import { nodeTypeDefinition } from '../../documents/nodeTypes';
 import { latestCanvas } from '../state/canvasEdits';
 import { retryImage, runImages } from './imageRun';
 import { isMediaMode, retryMedia, runMedia } from './mediaRun';
+import { runSelfPicture } from './selfPicture';
 
 /** Node types that generate here; shots and plug-in types answer through their own slices. */
 const SOURCES = new Set(['config', 'image', 'video', 'audio', 'text']);
@@ -19,6 +21,8 @@ export async function generateNode(canvasId: string, run: { nodeId: string; mode
     notices.info('取上游视频尾帧续镜(即将支持)');
     return;
   }
+  const builtinPanel = nodeTypeDefinition(node.type).builtinPanel;
+  if (builtinPanel?.writeBackToSelf && run.mode === 'image') return runSelfPicture(canvasId, node.id, run.prompt, builtinPanel.promptPrefix);
   if (SOURCES.has(node.type) && run.mode === 'image') return runImages(canvasId, node.id, run.prompt);
   if (SOURCES.has(node.type) && isMediaMode(run.mode)) return runMedia(canvasId, node.id, run.mode, run.prompt);
   notices.info('该生成方式暂未开放');

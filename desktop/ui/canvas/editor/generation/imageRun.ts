@@ -29,7 +29,7 @@ const setStatus = (canvasId: string, id: string, metadata: Record<string, unknow
 const errorText = (error: unknown) => (error instanceof Error && error.message ? error.message : '生成失败');
 
 /** A picture node as a reference: its device address (sent on as bytes, never as a link) or its key. */
-const referenceOf = (node: CanvasNode): ImageReference => ({
+export const referenceOf = (node: CanvasNode): ImageReference => ({
   url: String(node.metadata.content || node.metadata.storageKey || ''),
   name: `${node.title || node.id}.png`,
   type: String(node.metadata.mimeType || 'image/png'),
@@ -79,7 +79,7 @@ export function keptReferences<T>(images: T[], max: number | undefined): T[] {
 }
 
 /** One picture: an edit with references, else a generation; platform channels and call scripts included. */
-async function onePicture(ai: AiConfig, params: EffectiveParams, prompt: string, references: ImageReference[], signal: AbortSignal): Promise<string> {
+export async function onePicture(ai: AiConfig, params: EffectiveParams, prompt: string, references: ImageReference[], signal: AbortSignal): Promise<string> {
   const config = configWithParams(ai, 'image', { ...params, count: 1 });
   const [image] = references.length > 0 ? await editImages(config, params.model, prompt, references, undefined, signal) : await generateImages(config, params.model, prompt, signal);
   if (!image) throw new Error('生成失败');
@@ -90,7 +90,7 @@ async function onePicture(ai: AiConfig, params: EffectiveParams, prompt: string,
  * References read once for the whole batch as data (providers never get device links); the
  * platform channel takes device files, so its references stay as they are.
  */
-async function preparedReferences(ai: AiConfig, model: string, nodes: readonly CanvasNode[], signal: AbortSignal): Promise<ImageReference[]> {
+export async function preparedReferences(ai: AiConfig, model: string, nodes: readonly CanvasNode[], signal: AbortSignal): Promise<ImageReference[]> {
   const references = nodes.map(referenceOf);
   if (isPlatformChannel(resolveRequestConfig(ai, model))) return references;
   return Promise.all(references.map(async (r) => ({ ...r, url: await referenceDataUrl(r.url, signal) })));

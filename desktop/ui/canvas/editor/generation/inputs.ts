@@ -1,8 +1,21 @@
 import type { CanvasConnection, CanvasNode } from '../../documents/types';
+import { derivedOf } from '../../plugins/derivedData';
 
 export type ResourceKind = 'image' | 'video' | 'audio' | 'text';
 
 const filled = (value: unknown) => typeof value === 'string' && value !== '';
+const OWN_KINDS = new Set(['image', 'video', 'audio', 'text']);
+
+/** A plug-in node's resource, as its host frame last computed it. */
+const derivedKind = (node: CanvasNode): ResourceKind | null => derivedOf(node.id)?.resource?.kind ?? null;
+
+/** A plug-in node as its downstream reads it: the resource text as its content (media) or prompt (text). */
+function asResource(node: CanvasNode): CanvasNode {
+  const resource = OWN_KINDS.has(node.type) ? null : derivedOf(node.id)?.resource;
+  if (!resource) return node;
+  const metadata = resource.kind === 'text' ? { prompt: resource.text } : { content: resource.text, storageKey: undefined };
+  return { ...node, metadata: { ...node.metadata, ...metadata } };
+}
 
 /** What a node offers downstream; plug-in types answer through `pluginKind`. */
 export function resourceKind(node: CanvasNode, pluginKind?: (node: CanvasNode) => ResourceKind | null): ResourceKind | null {
@@ -15,7 +28,7 @@ export function resourceKind(node: CanvasNode, pluginKind?: (node: CanvasNode) =
     case 'text':
       return filled(content) || filled(prompt) ? 'text' : null;
     default:
-      return pluginKind?.(node) ?? null;
+      return (pluginKind ?? derivedKind)(node);
   }
 }
 
@@ -33,7 +46,7 @@ function incomingInputs(board: Board, node: CanvasNode, byId: Map<string, Canvas
   const take = (n: CanvasNode | undefined) => {
     if (!n || n.id === node.id || seen.has(n.id) || !resourceKind(n, pluginKind)) return;
     seen.add(n.id);
-    found.push(n);
+    found.push(asResource(n));
   };
   for (const c of board.connections) {
     if (c.toNodeId !== node.id) continue;
@@ -63,8 +76,8 @@ export function mentionInputs(board: Board, nodeId: string, pluginKind?: (n: Can
   if (!node) return [];
   const group = node.metadata.groupId;
   const members = typeof group === 'string' ? board.nodes.filter((n) => n.metadata.groupId === group && n.id !== node.id && resourceKind(n, pluginKind)).sort(byPosition) : [];
-  if (members.length > 0) return members;
-  return resourceKind(node, pluginKind) ? [node] : [];
+  if (members.length > 0) return members.map(asResource);
+  return resourceKind(node, pluginKind) ? [asResource(node)] : [];
 }
 
 const LABEL_PREFIX: Record<ResourceKind, string> = { image: '图片', video: '视频', audio: '音频', text: '文本' };

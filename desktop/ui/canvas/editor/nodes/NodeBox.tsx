@@ -110,7 +110,7 @@ export const NodeBox = memo(function NodeBox(props: NodeBoxProps) {
       data-selected={selected || undefined}
       className={`group/node absolute text-[var(--ic-text)] ${group ? 'rounded-xl border-2 border-dashed' : 'rounded-lg border shadow-sm'} ${
         selected ? 'border-[var(--ic-primary)]' : highlighted ? 'border-[var(--ic-primary)]/60' : 'border-[var(--ic-node-border)]'
-      } ${group ? 'bg-[var(--ic-group-fill)]' : 'bg-[var(--ic-node-fill)]'}`}
+      } ${group ? 'bg-[var(--ic-group-fill)]' : nodeTypeDefinition(node.type).transparentBackground ? 'bg-transparent' : 'bg-[var(--ic-node-fill)]'}`}
       style={{ transform: `translate(${node.position.x}px, ${node.position.y}px)`, width: node.width, height: node.height }}
     >
       <div className={selected ? '' : 'hidden group-hover/node:block'}>

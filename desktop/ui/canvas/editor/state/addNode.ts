@@ -1,13 +1,20 @@
 import { readAiConfig } from '../../ai/configStore';
-import { makeNode } from '../../documents/nodeTypes';
+import { makeNode, nodeTypeDefinition, nodeTypeSource } from '../../documents/nodeTypes';
 import type { CanvasNode } from '../../documents/types';
 import type { Point } from '../board/viewport';
 import { pastedNodeId } from './paste';
 
 const NO_DIALOG = new Set(['text', 'audio', 'group', 'merge']);
 
-/** Whether adding or duplicating a node of this type opens its dialog. */
-export const opensDialog = (type: string): boolean => !NO_DIALOG.has(type);
+/**
+ * Whether adding or duplicating a node of this type opens its dialog. A plug-in type opens the
+ * built-in panel it asked for, or its own `Panel` only when it asked for that on creation.
+ */
+export function opensDialog(type: string): boolean {
+  if (nodeTypeSource(type) === 'builtin') return !NO_DIALOG.has(type);
+  const { panel, autoOpenPanel } = nodeTypeDefinition(type);
+  return panel === 'builtin' || (panel === 'plugin' && autoOpenPanel === true);
+}
 
 /** A user-placed node centred on a world point; config nodes take the global image model, size and count. */
 export function nodeCentredAt(type: string, centre: Point, now = Date.now()): CanvasNode {
