@@ -24,6 +24,28 @@ export async function showCanvas(page, title, { configured = false } = {}) {
   await visible(page, '[data-testid="canvas-board"] [data-node-id]');
 }
 
+/**
+ * Shows the canvas area's page at `path` ("/assets", "/runs"). The area's router lives in memory and
+ * no screen links these pages, so this calls the `navigate` the area hands to its child components.
+ */
+export async function showAreaPage(page, path) {
+  await visible(page, '[data-testid="main-layout"]');
+  await page.locator('[data-nav="image"]').click();
+  await visible(page, '[data-testid="canvas-area"]');
+  await page.evaluate((path) => {
+    const area = document.querySelector('[data-testid="canvas-area"]');
+    const fiber = area[Object.keys(area).find((key) => key.startsWith('__reactFiber$'))];
+    const pending = [fiber.child];
+    while (pending.length) {
+      const next = pending.pop();
+      if (!next) continue;
+      if (typeof next.memoizedProps?.navigate === 'function') return next.memoizedProps.navigate(path);
+      pending.push(next.sibling, next.child);
+    }
+    throw new Error('the canvas area has no router navigate');
+  }, path);
+}
+
 /** Seeds `record` and opens it; `configured` loads the page with the provider address import. Other options go to `h.open`. */
 export async function openCanvas(h, record, { configured = false, ...options } = {}) {
   putCanvases(h.fake.state, [record]);

@@ -131,6 +131,12 @@ function demoTemplates(at) {
   ], connections: [{ id: 'conn-t', fromNodeId: 'text-t', toNodeId: 'config-t' }] }];
 }
 
+/** The asset list an older page kept in the canvas key-value store, before assets were device files. */
+export function putOlderAssetList(state, assets) {
+  const apps = (state.appsArea ??= defaultAppsData());
+  (apps.kv['infinite-canvas'] ??= {})['app_state::infinite-canvas:asset_store'] = JSON.stringify({ state: { assets }, version: 0 });
+}
+
 export function seed(state, { now = new Date() } = {}) {
   const at = (minutesAgo) => new Date(now.getTime() - minutesAgo * 60_000).toISOString();
   putCanvases(state, [showcaseCanvas(), ...workingCanvases(at)]);
