@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { strToU8, unzipSync, zipSync } from 'fflate';
 import { startFakeDevice } from '@quillmar/fake-device';
-import { putOlderAssetList } from '@quillmar/fake-device/demo/canvas.js';
+import { putCanvasKv, putOlderAssetList } from '@quillmar/fake-device/demo/canvas.js';
 import { addFile, filesData } from '@quillmar/fake-device/services/files.js';
 import { pngOfSize } from '@quillmar/fake-device/services/mediaFixtures.js';
 import { showAreaPage, visible } from '../canvasKit.mjs';
@@ -12,6 +12,7 @@ import { waitFor } from '../harness.mjs';
 
 const MIGRATED = 'app_state::infinite-canvas:asset_store:migrated_v1';
 const OLDER_LIST = 'app_state::infinite-canvas:asset_store';
+const EXTRAS = 'app_state::infinite-canvas:asset_extras';
 
 const cards = (page) => page.getByTestId('asset-card');
 const card = (page, title) => cards(page).filter({ has: page.getByText(title, { exact: true }) });
@@ -19,6 +20,8 @@ const files = (device) => filesData(device.state).list;
 const fileTitled = (device, title) => files(device).find((f) => f.title === title);
 const uploads = (device) => device.requests().filter((r) => r.method === 'POST' && r.path === '/api/files').length;
 const canvasKv = (device) => device.state.appsArea?.kv?.['infinite-canvas'] ?? {};
+/** Notes and covers the page keeps beside the device files, by file id. */
+const extras = (device) => JSON.parse(canvasKv(device)[EXTRAS] ?? '{}');
 
 async function openAssets(h, options = {}) {
   const opened = await h.open(options);
@@ -53,7 +56,7 @@ export const tests = [
     name: 'canvas assets page: add a text and an image asset, find them, edit the text into a new file, delete the last page\'s card',
     async run(h) {
       for (let i = 1; i <= 9; i++) addFile(h.fake.state, { name: `p${i}.png`, mime: 'image/png', title: `风景 ${i}`, content: pngOfSize(8, 8) });
-      const { page } = await openAssets(h);
+      const { page } = await openAssets(h, { beforeLoad: ({ context }) => context.grantPermissions(['clipboard-read', 'clipboard-write']) });
       await waitFor(async () => (await cards(page).count()) === 9, { what: 'nine seeded pictures' });
 
       const longTitle = '一段很长的标题'.repeat(9).slice(0, 60);
@@ -62,11 +65,13 @@ export const tests = [
       await editor.getByPlaceholder('给资产起一个容易检索的名字').fill(longTitle);
       await editor.getByPlaceholder('输入标签后回车').fill('文案');
       await editor.getByPlaceholder('输入标签后回车').press('Enter');
+      await editor.getByPlaceholder('可选').fill('开场用');
       await editor.getByPlaceholder('保存提示词、说明文案、参考描述等文本资产').fill('黄昏的海边');
       await saveEditor(page, '资产已保存');
       const text = fileTitled(h.fake, longTitle);
       assert.equal(text.name, `${longTitle.slice(0, 40)}.md`);
       assert.deepEqual([text.mime, text.tags, text.source], ['text/markdown', ['文案'], '手动添加']);
+      assert.equal(extras(h.fake)[text.id]?.note, '开场用');
 
       await page.getByRole('button', { name: '新增资产' }).click();
       await editor.getByRole('radio', { name: '图片' }).click();
@@ -78,6 +83,18 @@ export const tests = [
 
       await page.getByPlaceholder('搜索标题、内容、标签或来源').fill('海边');
       await waitFor(async () => (await cards(page).count()) === 1, { what: 'the search by content' });
+      await cards(page).first().getByRole('button', { name: '查看' }).click();
+      const drawer = page.getByTestId('asset-drawer');
+      await drawer.getByText('开场用').waitFor();
+      await drawer.getByRole('button', { name: '复制文本' }).click();
+      await page.getByText('文本已复制').waitFor();
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '黄昏的海边');
+      await page.keyboard.press('Escape');
+      await drawer.waitFor({ state: 'detached' });
+      await page.getByPlaceholder('搜索标题、内容、标签或来源').fill('海报');
+      await waitFor(async () => (await cards(page).count()) === 1, { what: 'the search by title' });
+      const [saved] = await Promise.all([page.waitForEvent('download'), cards(page).first().getByRole('button', { name: '下载' }).click()]);
+      assert.equal(saved.suggestedFilename(), '新海报.png');
       await page.getByPlaceholder('搜索标题、内容、标签或来源').fill('');
       await page.getByLabel('类型').selectOption({ label: '图片' });
       await waitFor(async () => (await cards(page).count()) === 10, { what: 'the pictures only' });
@@ -91,6 +108,7 @@ export const tests = [
       assert.notEqual(edited.id, text.id, 'the edited text is a new file');
       assert.equal(files(h.fake).some((f) => f.id === text.id), false, 'the old file is gone');
       assert.equal(Buffer.from(edited.content).toString(), '清晨的海边');
+      assert.deepEqual(Object.keys(extras(h.fake)), [edited.id], 'the note moved to the new file');
       await cards(page).first().getByText('清晨的海边').first().waitFor();
 
       await page.getByLabel('类型').selectOption({ label: '全部' });
@@ -112,24 +130,30 @@ export const tests = [
     name: 'canvas assets: the older key-value list moves into device files once, and a second start leaves it be',
     async run(h) {
       const png = addFile(h.fake.state, { name: 'old.png', mime: 'image/png', content: pngOfSize(8, 8) });
+      // a picture the older page kept under a local key of its picture store
+      const local = addFile(h.fake.state, { name: 'image_local-1.png', mime: 'image/png', content: pngOfSize(6, 6) });
+      putCanvasKv(h.fake.state, 'image_files::__index__', JSON.stringify({ 'image:local-1': local.id }));
       putOlderAssetList(h.fake.state, [
         { id: 'a1', kind: 'text', title: '旧文案', tags: ['旧'], source: 'manual', coverUrl: '', data: { content: '以前收藏的提示词' } },
         { id: 'a2', kind: 'image', title: '旧图片', tags: ['封面'], source: 'canvas', coverUrl: '', data: { storageKey: `file:${png.id}` } },
+        { id: 'a3', kind: 'image', title: '本地图片', tags: [], coverUrl: '', data: { storageKey: 'image:local-1' } },
       ]);
       const { page } = await openAssets(h);
       await card(page, '旧文案').waitFor();
       await card(page, '旧图片').waitFor();
+      await card(page, '本地图片').waitFor();
       assert.equal(canvasKv(h.fake)[MIGRATED], '1');
       assert.ok(canvasKv(h.fake)[OLDER_LIST], 'the older list is kept');
       const text = fileTitled(h.fake, '旧文案');
       assert.deepEqual([text.name, Buffer.from(text.content).toString(), text.tags], ['旧文案.md', '以前收藏的提示词', ['旧']]);
       assert.deepEqual([png.title, png.tags, png.source], ['旧图片', ['封面'], 'canvas']);
+      assert.deepEqual([local.title, local.source], ['本地图片', 'manual']);
 
       const before = { uploads: uploads(h.fake), files: files(h.fake).length };
       await page.reload();
       await showAreaPage(page, '/assets');
       await card(page, '旧文案').waitFor();
-      assert.equal(await cards(page).count(), 2);
+      assert.equal(await cards(page).count(), 3);
       assert.deepEqual({ uploads: uploads(h.fake), files: files(h.fake).length }, before, 'nothing moved again');
     },
   },
@@ -138,7 +162,8 @@ export const tests = [
     async run(h) {
       const picture = pngOfSize(10, 5);
       addFile(h.fake.state, { name: '标语.md', mime: 'text/markdown', title: '标语', tags: ['文案'], source: 'manual', content: Buffer.from('轻盈，随行。') });
-      addFile(h.fake.state, { name: 'cover.png', mime: 'image/png', size: picture.length, title: '封面图', tags: ['海报'], source: 'canvas', content: picture });
+      const cover = addFile(h.fake.state, { name: 'cover.png', mime: 'image/png', size: picture.length, title: '封面图', tags: ['海报'], source: 'canvas', content: picture });
+      putCanvasKv(h.fake.state, EXTRAS, JSON.stringify({ [cover.id]: { note: '主视觉' } }));
       const { page } = await openAssets(h);
       await waitFor(async () => (await cards(page).count()) === 2, { what: 'two assets' });
       const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '导出资产' }).click()]);
@@ -164,6 +189,7 @@ export const tests = [
         const image = fileTitled(other, '封面图');
         assert.deepEqual([image.mime, image.tags, image.source], ['image/png', ['海报'], 'canvas']);
         assert.deepEqual(Buffer.from(image.content), picture, 'the packed picture was uploaded');
+        assert.deepEqual(extras(other), { [image.id]: { note: '主视觉' } }, 'the note comes along, under the new id');
         assert.equal(Buffer.from(fileTitled(other, '标语').content).toString(), '轻盈，随行。');
         assert.equal(await chooser.inputValue(), '', 'the chooser is cleared');
 
