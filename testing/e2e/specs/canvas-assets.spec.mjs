@@ -193,9 +193,19 @@ export const tests = [
         assert.equal(Buffer.from(fileTitled(other, '标语').content).toString(), '轻盈，随行。');
         assert.equal(await chooser.inputValue(), '', 'the chooser is cleared');
 
+        // a picture listed but not packed is a file of the first device: it is not added here
+        const listedOnly = { app: 'infinite-canvas', version: 1, assets: [
+          { kind: 'text', title: '另一条', tags: [], source: 'manual', coverUrl: '', data: { content: '只有文字' } },
+          { kind: 'image', title: '别处的图', tags: [], source: 'manual', coverUrl: '', data: { storageKey: 'file:elsewhere-9' } },
+        ], files: [] };
+        await chooser.setInputFiles({ name: 'listed.zip', mimeType: 'application/zip', buffer: Buffer.from(zipSync({ 'assets.json': strToU8(JSON.stringify(listedOnly)) }, { level: 0 })) });
+        await fresh.getByText('已导入 1 个资产').waitFor();
+        assert.equal(fileTitled(other, '别处的图'), undefined);
+        assert.deepEqual(files(other).map((f) => f.title).sort(), ['另一条', '封面图', '标语'].sort());
+
         await chooser.setInputFiles({ name: 'other.zip', mimeType: 'application/zip', buffer: Buffer.from(zipSync({ 'readme.txt': strToU8('no index') })) });
         await fresh.getByText('导入失败，请选择有效的资产压缩包').waitFor();
-        assert.equal(files(other).length, 2, 'nothing added');
+        assert.equal(files(other).length, 3, 'nothing added');
       } finally {
         await other.close();
       }

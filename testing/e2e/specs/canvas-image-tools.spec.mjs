@@ -78,6 +78,10 @@ export const tests = [
       const links = savedDoc(h, 'reverse').connections.map((c) => `${c.fromNodeId}>${c.toNodeId}`).sort();
       assert.deepEqual(links, [`${text.id}>${config.id}`, `img>${config.id}`].sort());
       assert.equal(await page.locator(`[data-node-id="${config.id}"][data-selected]`).count(), 1, 'the config node is selected');
+      // its panel opens and counts the instruction and the picture among its inputs
+      const counts = page.getByTestId('config-node-panel').getByTestId('config-input-counts');
+      await counts.getByText('提示词 1 个').waitFor();
+      await counts.getByText('参考图 1 张').waitFor();
     },
   },
 ];
