@@ -8,6 +8,7 @@ import { putCanvasKv, putOlderAssetList } from '@quillmar/fake-device/demo/canva
 import { addFile, filesData } from '@quillmar/fake-device/services/files.js';
 import { pngOfSize } from '@quillmar/fake-device/services/mediaFixtures.js';
 import { showAreaPage, visible } from '../canvasKit.mjs';
+import { lowContrastTexts } from '../contrast.mjs';
 import { waitFor } from '../harness.mjs';
 
 const MIGRATED = 'app_state::infinite-canvas:asset_store:migrated_v1';
@@ -211,4 +212,25 @@ export const tests = [
       }
     },
   },
+  ...['light', 'dark'].map((theme) => ({
+    name: `canvas assets page: the cards and the drawer are readable in the ${theme} theme`,
+    async run(h) {
+      addFile(h.fake.state, { name: '标语.md', mime: 'text/markdown', title: '标语', tags: ['文案'], source: 'manual', content: Buffer.from('轻盈，随行。') });
+      addFile(h.fake.state, { name: 'cover.png', mime: 'image/png', title: '封面图', content: pngOfSize(10, 5) });
+      const inTheme = async ({ context, page }) => {
+        await page.emulateMedia({ colorScheme: theme });
+        await context.addInitScript((mode) => {
+          localStorage.setItem('agent.theme', mode);
+          localStorage.setItem('agent.theme.manual', '1');
+        }, theme);
+      };
+      const { page } = await openAssets(h, { beforeLoad: inTheme });
+      await waitFor(async () => (await cards(page).count()) === 2, { what: 'two assets' });
+      assert.equal(await page.getByTestId('canvas-area').evaluate((area) => area.classList.contains('dark')), theme === 'dark');
+      assert.deepEqual(await lowContrastTexts(page), [], 'page texts below WCAG AA contrast');
+      await card(page, '标语').getByRole('button', { name: '查看' }).click();
+      await visible(page, '[data-testid="asset-drawer"]');
+      assert.deepEqual(await lowContrastTexts(page), [], 'drawer texts below WCAG AA contrast');
+    },
+  })),
 ];
