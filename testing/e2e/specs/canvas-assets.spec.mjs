@@ -6,7 +6,7 @@ import { strToU8, unzipSync, zipSync } from 'fflate';
 import { startFakeDevice } from '@quillmar/fake-device';
 import { putCanvasKv, putOlderAssetList } from '@quillmar/fake-device/demo/canvas.js';
 import { addFile, filesData } from '@quillmar/fake-device/services/files.js';
-import { pngOfSize } from '@quillmar/fake-device/services/mediaFixtures.js';
+import { MP4, pngOfSize } from '@quillmar/fake-device/services/mediaFixtures.js';
 import { showAreaPage, visible } from '../canvasKit.mjs';
 import { lowContrastTexts } from '../contrast.mjs';
 import { waitFor } from '../harness.mjs';
@@ -164,34 +164,39 @@ export const tests = [
       const picture = pngOfSize(10, 5);
       addFile(h.fake.state, { name: '标语.md', mime: 'text/markdown', title: '标语', tags: ['文案'], source: 'manual', content: Buffer.from('轻盈，随行。') });
       const cover = addFile(h.fake.state, { name: 'cover.png', mime: 'image/png', size: picture.length, title: '封面图', tags: ['海报'], source: 'canvas', content: picture });
+      addFile(h.fake.state, { name: 'clip.mp4', mime: 'video/mp4', size: MP4.length, title: '片头', content: MP4 });
       putCanvasKv(h.fake.state, EXTRAS, JSON.stringify({ [cover.id]: { note: '主视觉' } }));
       const { page } = await openAssets(h);
-      await waitFor(async () => (await cards(page).count()) === 2, { what: 'two assets' });
+      await waitFor(async () => (await cards(page).count()) === 3, { what: 'three assets' });
       const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '导出资产' }).click()]);
       assert.equal(download.suggestedFilename(), '我的资产.zip');
       const archive = await readFile(await download.path());
       const entries = zipEntries(archive);
       assert.equal(entries[0].name, 'assets.json');
-      assert.deepEqual(entries.map((e) => e.method), [0, 0], 'stored entries');
-      const index = JSON.parse(new TextDecoder().decode(unzipSync(new Uint8Array(archive))['assets.json']));
+      assert.deepEqual(entries.map((e) => e.method), [0, 0, 0], 'stored entries');
+      const unpacked = unzipSync(new Uint8Array(archive));
+      const index = JSON.parse(new TextDecoder().decode(unpacked['assets.json']));
       assert.equal(index.version, 1);
-      assert.deepEqual(index.files.map((f) => f.path), [entries[1].name]);
-      assert.match(entries[1].name, /^files\/.+\.png$/);
-      assert.deepEqual(Buffer.from(unzipSync(new Uint8Array(archive))[entries[1].name]), picture);
+      assert.deepEqual(index.files.map((f) => f.path), entries.slice(1).map((e) => e.name));
+      const [png, mp4] = [/\.png$/, /\.mp4$/].map((ending) => entries.find((e) => ending.test(e.name)).name);
+      assert.deepEqual([Buffer.from(unpacked[png]), Buffer.from(unpacked[mp4])], [picture, MP4], 'the picture and the clip are packed');
 
       const other = await startFakeDevice();
       try {
         const { page: fresh } = await openAssets(h, { device: other });
         await fresh.getByText('没有找到资产').waitFor();
+        await fresh.getByRole('button', { name: '导出资产' }).click();
+        await fresh.getByText('暂无资产可导出').waitFor();
         const chooser = fresh.getByTestId('asset-import');
         await chooser.setInputFiles({ name: '我的资产.zip', mimeType: 'application/zip', buffer: archive });
-        await fresh.getByText('已导入 2 个资产').waitFor();
-        await waitFor(async () => (await cards(fresh).count()) === 2, { what: 'both assets on the other device' });
+        await fresh.getByText('已导入 3 个资产').waitFor();
+        await waitFor(async () => (await cards(fresh).count()) === 3, { what: 'all three on the other device' });
         const image = fileTitled(other, '封面图');
         assert.deepEqual([image.mime, image.tags, image.source], ['image/png', ['海报'], 'canvas']);
         assert.deepEqual(Buffer.from(image.content), picture, 'the packed picture was uploaded');
         assert.deepEqual(extras(other), { [image.id]: { note: '主视觉' } }, 'the note comes along, under the new id');
         assert.equal(Buffer.from(fileTitled(other, '标语').content).toString(), '轻盈，随行。');
+        assert.deepEqual(Buffer.from(fileTitled(other, '片头').content), MP4);
         assert.equal(await chooser.inputValue(), '', 'the chooser is cleared');
 
         // a picture listed but not packed is a file of the first device: it is not added here
@@ -202,11 +207,11 @@ export const tests = [
         await chooser.setInputFiles({ name: 'listed.zip', mimeType: 'application/zip', buffer: Buffer.from(zipSync({ 'assets.json': strToU8(JSON.stringify(listedOnly)) }, { level: 0 })) });
         await fresh.getByText('已导入 1 个资产').waitFor();
         assert.equal(fileTitled(other, '别处的图'), undefined);
-        assert.deepEqual(files(other).map((f) => f.title).sort(), ['另一条', '封面图', '标语'].sort());
+        assert.deepEqual(files(other).map((f) => f.title).sort(), ['另一条', '封面图', '标语', '片头'].sort());
 
         await chooser.setInputFiles({ name: 'other.zip', mimeType: 'application/zip', buffer: Buffer.from(zipSync({ 'readme.txt': strToU8('no index') })) });
         await fresh.getByText('导入失败，请选择有效的资产压缩包').waitFor();
-        assert.equal(files(other).length, 3, 'nothing added');
+        assert.equal(files(other).length, 4, 'nothing added');
       } finally {
         await other.close();
       }
