@@ -2,6 +2,7 @@
 import { putCanvases } from '@quillmar/fake-device/demo/canvas.js';
 import { agentEvent, defaultAppsData } from '@quillmar/fake-device/services/apps.js';
 import { seedStorage } from './harness.mjs';
+import { moveAreaRouter } from './areaRouter.mjs';
 
 export const visible = (page, selector) => page.locator(selector).first().waitFor({ state: 'visible', timeout: 10000 });
 
@@ -22,28 +23,6 @@ export async function showCanvas(page, title, { configured = false } = {}) {
   }
   await page.locator('[data-testid="canvas-links"] button', { hasText: title }).click();
   await visible(page, '[data-testid="canvas-board"] [data-node-id]');
-}
-
-/**
- * Shows the canvas area's page at `path` ("/assets", "/runs"). The area's router lives in memory and
- * no screen links these pages, so this calls the `navigate` the area hands to its child components.
- */
-export async function showAreaPage(page, path) {
-  await visible(page, '[data-testid="main-layout"]');
-  await page.locator('[data-nav="image"]').click();
-  await visible(page, '[data-testid="canvas-area"]');
-  await page.evaluate((path) => {
-    const area = document.querySelector('[data-testid="canvas-area"]');
-    const fiber = area[Object.keys(area).find((key) => key.startsWith('__reactFiber$'))];
-    const pending = [fiber.child];
-    while (pending.length) {
-      const next = pending.pop();
-      if (!next) continue;
-      if (typeof next.memoizedProps?.navigate === 'function') return next.memoizedProps.navigate(path);
-      pending.push(next.sibling, next.child);
-    }
-    throw new Error('the canvas area has no router navigate');
-  }, path);
 }
 
 /** Seeds `record` and opens it; `configured` loads the page with the provider address import. Other options go to `h.open`. */
@@ -84,4 +63,16 @@ export function storedRecords(h, store) {
   return Object.entries(kv)
     .filter(([key]) => key.includes(`${store}::`) && !key.endsWith('__index__'))
     .map(([, value]) => (typeof value === 'string' ? JSON.parse(value) : value));
+}
+
+/**
+ * Shows the content-creation tab at the area route `path` ("/runs", "/assets", …). The area keeps its
+ * routes in memory and some pages have no link, so this moves the area's own router.
+ */
+export async function showAreaPage(page, path) {
+  await visible(page, '[data-testid="main-layout"]');
+  await page.locator('[data-nav="image"]').click();
+  await visible(page, '[data-testid="canvas-area"]');
+  const moved = await page.evaluate(moveAreaRouter, path);
+  if (!moved) throw new Error('the canvas area router was not found');
 }

@@ -1,9 +1,10 @@
 // Everything a browser test needs: the fake device, the built interface served as the desktop
 // host serves it, Chromium, and pages that record every policy violation.
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, rmSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { startFakeDevice } from '@quillmar/fake-device';
+import { buildForBrand } from './brandBuild.mjs';
 import { launchBrowser } from './browser.mjs';
 import { startStaticServer } from './static-server.mjs';
 
@@ -37,11 +38,21 @@ export const seedStorage = (entries) => ({ context }) =>
   }, entries);
 
 export class Harness {
-  static async start() {
+  /** `brands` lists other brand codes whose own builds `open({ brand })` serves. */
+  static async start({ brands = [] } = {}) {
     ensureDist();
     const harness = new Harness();
     harness.fake = await startFakeDevice();
     harness.web = await startStaticServer(DIST_DIR);
+    for (const code of brands) {
+      const dir = buildForBrand(code);
+      // the server reads every file when it starts, so the build's folder can go at once
+      try {
+        harness.brandWebs.set(code, await startStaticServer(dir));
+      } finally {
+        rmSync(dir, { recursive: true, force: true });
+      }
+    }
     // a fake microphone that needs no permission prompt, for the recording screens
     harness.browser = await launchBrowser({ extraArgs: ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'] });
     return harness;
@@ -49,6 +60,15 @@ export class Harness {
 
   constructor() {
     this.pages = [];
+    this.brandWebs = new Map();
+  }
+
+  /** The server of the build for `brand` (the default build when none is named). */
+  webFor(brand) {
+    if (!brand) return this.web;
+    const web = this.brandWebs.get(brand);
+    if (!web) throw new Error(`no build for brand ${brand}: name it in the test's \`brand\``);
+    return web;
   }
 
   /** A device session token of `device` (the harness's fake unless named), as a sign-in would have stored it. */
@@ -65,9 +85,11 @@ export class Harness {
    * A fresh browser context and page. `session` seeds the stored device session; `clock` installs
    * Playwright's clock before the page loads; `query` is appended to the page's address (the entry
    * page unless `path` names another); `timezoneId` runs the page in that zone, `viewport` sizes it;
-   * `device` signs the page in to another fake device than the harness's.
+   * `brand` opens the build for that brand code; `device` signs the page in to another fake device
+   * than the harness's.
    */
-  async open({ device = this.fake, session = true, clock = false, query = '', path = '/index.html', beforeLoad, timezoneId, viewport = { width: 1280, height: 800 } } = {}) {
+  async open({ device = this.fake, session = true, clock = false, query = '', path = '/index.html', beforeLoad, timezoneId, viewport = { width: 1280, height: 800 }, brand } = {}) {
+    const web = this.webFor(brand);
     const context = await this.browser.newContext({ viewport, ...(timezoneId ? { timezoneId } : {}) });
     const violations = [];
     await context.exposeBinding('__e2eReportViolation', (_, violation) => violations.push(violation));
@@ -111,7 +133,7 @@ export class Harness {
     if (beforeLoad) await beforeLoad({ context, page });
     const opened = { context, page, violations, token };
     this.pages.push(opened);
-    await page.goto(`${this.web.url}${path}${query}`);
+    await page.goto(`${web.url}${path}${query}`);
     return opened;
   }
 
@@ -145,6 +167,7 @@ export class Harness {
   async stop() {
     await this.browser?.close();
     await this.web?.close();
+    await Promise.all([...this.brandWebs.values()].map((web) => web.close()));
     await this.fake?.close();
   }
 }

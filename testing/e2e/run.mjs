@@ -24,7 +24,8 @@ let passed = 0;
 let failed = 0;
 let harness;
 try {
-  harness = await Harness.start();
+  // a test naming another brand code gets that brand's own build, made once for the run
+  harness = await Harness.start({ brands: [...new Set(selected.map((t) => t.brand).filter(Boolean))] });
   for (const test of selected) {
     const started = Date.now();
     let failure = null;

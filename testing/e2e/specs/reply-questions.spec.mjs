@@ -1,6 +1,7 @@
-// The agent's questions beyond answering at once: a draft restored after a reload, and the boxes of
-// a question that waits for the round or no longer counts.
+// The agent's questions beyond answering at once: a draft restored after a reload, the inline card
+// another brand answers in, and the boxes of a question that waits for the round or no longer counts.
 import assert from 'node:assert/strict';
+import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { waitFor } from '../harness.mjs';
 import { DESIGNER_SESSION, openChat, send, visible } from '../chatKit.mjs';
 
@@ -12,6 +13,11 @@ async function reopen(page) {
   await page.locator('[data-testid="sidebar-search"]').click();
   await page.locator('[cmdk-item]:has-text("图片设计师")').first().click();
 }
+
+// Any code but the product's own: such a brand answers questions in a card inline under the reply.
+const OTHER_BRAND = 'e2e-other';
+
+const draftKeys = (page) => page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('agent.chat.interruptDraft.')));
 
 const question = (id, text) => ({ id, kind: 'ask_user', questions: [{ question: text, options: [{ label: '好', value: 'ok' }, { label: '不好', value: 'no' }] }] });
 
@@ -46,7 +52,41 @@ export const tests = [
       await visible(page, 'text=好的，按简洁风格来。');
       await waitFor(() => h.fake.state.messages.find((m) => m.role === 'user' && m.id.includes('-answer-')), { what: 'the stored answer' });
       assert.match(await page.locator('[data-answered]').last().innerText(), /简洁（推荐）/);
-      assert.equal(await page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('agent.chat.interruptDraft.')).length), 0);
+      assert.deepEqual(await draftKeys(page), []);
+    },
+  },
+  {
+    name: 'reply questions: another brand answers inline, keeps its draft over a reload and resumes with the bullet answer',
+    brand: OTHER_BRAND,
+    async run(h) {
+      const brand = { ...defaultUiData().brand, code: OTHER_BRAND };
+      const page = await openChat(h, TOPIC, { brand }, { brand: OTHER_BRAND });
+      await send(page, '问我几个问题');
+      const card = page.locator('[data-question-form="inline"]');
+      await visible(page, '[data-question-form="inline"] >> text=选哪种风格？');
+      // the composer stays, and no docked card or its marker shows
+      assert.equal(await page.locator('[data-question-form="docked"]').count(), 0);
+      assert.equal(await page.locator('text=待回答 · 在下方作答').count(), 0);
+      await visible(page, '[data-testid="chat-input"]');
+      assert.match(await card.innerText(), /风格/);
+      assert.equal(await card.locator('button:has-text("提交")').count(), 0);
+      await card.getByRole('radio', { name: '简洁（推荐）' }).check();
+      await card.locator('button:has-text("下一题")').click();
+      await visible(page, '[data-question-form="inline"] >> text=多长？');
+      await waitFor(async () => (await draftKeys(page)).length === 1, { what: 'the stored draft' });
+
+      await reopen(page);
+      await visible(page, '[data-question-form="inline"] >> text=多长？');
+      await card.getByRole('radio', { name: '长', exact: true }).check();
+      await card.locator('button:has-text("提交")').click();
+      const resume = await waitFor(() => h.fake.live.received.find((f) => f.type === 'chat.resume'), { what: 'the resume frame' });
+      assert.equal(resume.interrupt_id, 'q-style');
+      assert.equal(resume.answer, '- 选哪种风格？：simple\n- 多长？：long');
+      await visible(page, 'text=好的，按简洁风格来。');
+      await waitFor(() => h.fake.state.messages.find((m) => m.role === 'user' && m.id.includes('-answer-')), { what: 'the stored answer' });
+      assert.match(await page.locator('[data-answered]').last().innerText(), /简洁（推荐）/);
+      assert.deepEqual(await draftKeys(page), []);
+      assert.equal(await page.locator('[data-question-form="inline"]').count(), 0);
     },
   },
   {
