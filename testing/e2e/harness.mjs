@@ -71,9 +71,9 @@ export class Harness {
     return web;
   }
 
-  /** A device session token, as a sign-in would have stored it. */
-  async deviceToken() {
-    const reply = await fetch(`${this.fake.url}/api/auth/login`, {
+  /** A device session token of `device` (the harness's fake unless named), as a sign-in would have stored it. */
+  async deviceToken(device = this.fake) {
+    const reply = await fetch(`${device.url}/api/auth/login`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({ username: 'admin', password: 'secret' }),
@@ -85,9 +85,10 @@ export class Harness {
    * A fresh browser context and page. `session` seeds the stored device session; `clock` installs
    * Playwright's clock before the page loads; `query` is appended to the page's address (the entry
    * page unless `path` names another); `timezoneId` runs the page in that zone, `viewport` sizes it;
-   * `brand` opens the build for that brand code.
+   * `brand` opens the build for that brand code; `device` signs the page in to another fake device
+   * than the harness's.
    */
-  async open({ session = true, clock = false, query = '', path = '/index.html', beforeLoad, timezoneId, viewport = { width: 1280, height: 800 }, brand } = {}) {
+  async open({ device = this.fake, session = true, clock = false, query = '', path = '/index.html', beforeLoad, timezoneId, viewport = { width: 1280, height: 800 }, brand } = {}) {
     const web = this.webFor(brand);
     const context = await this.browser.newContext({ viewport, ...(timezoneId ? { timezoneId } : {}) });
     const violations = [];
@@ -111,7 +112,7 @@ export class Harness {
     });
     let token = '';
     if (session) {
-      token = await this.deviceToken();
+      token = await this.deviceToken(device);
       await context.addInitScript(
         ({ token, base }) => {
           try {
@@ -121,7 +122,7 @@ export class Harness {
             // frames without storage
           }
         },
-        { token, base: this.fake.url },
+        { token, base: device.url },
       );
     }
     const page = await context.newPage();

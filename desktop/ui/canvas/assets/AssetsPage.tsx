@@ -54,7 +54,7 @@ function AssetCard({ asset, actions }: { asset: Asset; actions: CardActions }) {
   return (
     <li data-testid="asset-card" className="flex flex-col gap-2 rounded-lg border border-border bg-card p-3 text-card-foreground">
       <div className="flex h-32 items-center justify-center overflow-hidden rounded bg-muted text-xs text-muted-foreground">
-        {cover ? <img src={cover} alt="" className="max-h-full max-w-full object-contain" /> : asset.kind === 'text' ? <pre className="whitespace-pre-wrap p-2">{asset.data.content}</pre> : '暂无封面'}
+        {cover ? <img src={cover} alt="" className="max-h-full max-w-full object-contain" /> : asset.kind === 'text' ? <pre className="whitespace-pre-wrap p-2 text-foreground">{asset.data.content}</pre> : '暂无封面'}
       </div>
       <div className="flex items-center gap-2">
         <span className="truncate font-medium">{asset.title}</span>

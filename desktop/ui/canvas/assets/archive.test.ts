@@ -44,6 +44,13 @@ describe('asset archive', () => {
     expect(new Uint8Array(await blob.arrayBuffer())).toEqual(new Uint8Array([1, 2, 3]));
   });
 
+  it('keeps the hub token of relay addresses out of assets.json', async () => {
+    const relayed: Asset = { ...image, kind: 'video', coverUrl: 'https://hub/api/files/f1/poster?mc=secret', data: { storageKey: 'file:f1', url: 'https://hub/api/files/f1/raw?mc=secret&v=2' } };
+    const read = await readAssetArchive(await buildAssetArchive([relayed], []));
+    expect(read.assets[0].coverUrl).toBe('https://hub/api/files/f1/poster');
+    expect(read.assets[0].data.url).toBe('https://hub/api/files/f1/raw?v=2');
+  });
+
   it('an asset whose media entry is missing is still listed', async () => {
     const index = { app: 'infinite-canvas', version: 1, assets: [image], files: [{ storageKey: 'file:f1', path: 'files/gone.png', mimeType: 'image/png', bytes: 3 }] };
     const read = await readAssetArchive(zipBlob({ 'assets.json': new TextEncoder().encode(JSON.stringify(index)) }));

@@ -1,6 +1,7 @@
 // The asset archive: "assets.json" first, then one stored entry per packed media file. Both ways
 // stream: media go through entry by entry, and reading takes only the wanted entries' byte ranges.
 import { CANVAS_ZIP_LIMITS, readZipStream, ZipWriter } from '../../shared/zip';
+import { persistableRecord } from '../documents/persistable';
 import { ASSET_INDEX, assetFilePath } from './archivePaths';
 import type { Asset } from './types';
 
@@ -22,7 +23,8 @@ interface IndexFile {
 
 export async function buildAssetArchive(assets: readonly Asset[], packed: readonly PackedFile[], now = new Date()): Promise<Blob> {
   const files: IndexFile[] = packed.map((f) => ({ storageKey: f.storageKey, path: assetFilePath(f.storageKey, f.mimeType, f.isImage), mimeType: f.mimeType, bytes: f.blob.size }));
-  const index = { app: 'infinite-canvas', version: 1, exportedAt: now.toISOString(), assets, files };
+  // device addresses in relay mode carry the hub token: it never goes into a file
+  const index = { app: 'infinite-canvas', version: 1, exportedAt: now.toISOString(), assets: persistableRecord(assets), files };
   const writer = new ZipWriter();
   await writer.addBlob(ASSET_INDEX, new Blob([JSON.stringify(index, null, 2)]));
   for (const [i, f] of packed.entries()) await writer.addBlob(files[i].path, f.blob);

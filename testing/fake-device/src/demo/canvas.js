@@ -131,6 +131,15 @@ function demoTemplates(at) {
   ], connections: [{ id: 'conn-t', fromNodeId: 'text-t', toNodeId: 'config-t' }] }];
 }
 
+/** Writes `key` of the canvas app's key-value store. */
+export function putCanvasKv(state, key, value) {
+  const apps = (state.appsArea ??= defaultAppsData());
+  (apps.kv['infinite-canvas'] ??= {})[key] = value;
+}
+
+/** The asset list an older page kept in the canvas key-value store, before assets were device files. */
+export const putOlderAssetList = (state, assets) => putCanvasKv(state, 'app_state::infinite-canvas:asset_store', JSON.stringify({ state: { assets }, version: 0 }));
+
 export function seed(state, { now = new Date() } = {}) {
   const at = (minutesAgo) => new Date(now.getTime() - minutesAgo * 60_000).toISOString();
   putCanvases(state, [showcaseCanvas(), ...workingCanvases(at)]);
