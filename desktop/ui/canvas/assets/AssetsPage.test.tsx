@@ -30,6 +30,8 @@ describe('AssetsPage', () => {
     render(<AssetsPage />);
     expect(await screen.findByText('笔记0')).toBeTruthy();
     expect(screen.getAllByTestId('asset-card')).toHaveLength(10);
+    const buttons = [...screen.getAllByTestId('asset-card')[0].querySelectorAll('button')].map((b) => b.textContent?.trim());
+    expect(buttons).toEqual(['查看', '编辑', '复制', '删除']);
     fireEvent.click(screen.getByText('›'));
     expect(screen.getByTestId('asset-page').textContent).toBe('2 / 2');
     fireEvent.change(screen.getByPlaceholderText('搜索标题、内容、标签或来源'), { target: { value: '目标' } });

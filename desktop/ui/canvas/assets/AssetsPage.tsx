@@ -67,17 +67,21 @@ function AssetCard({ asset, actions }: { asset: Asset; actions: CardActions }) {
         <button type="button" className={button} onClick={() => actions.view(asset)}>
           查看
         </button>
-        <button type="button" className={button} onClick={() => actions.edit(asset)}>
-          编辑
-        </button>
+        {asset.kind !== 'video' && (
+          <button type="button" className={button} onClick={() => actions.edit(asset)}>
+            编辑
+          </button>
+        )}
         {asset.kind === 'text' && (
           <button type="button" className={button} onClick={() => void copyText(asset)}>
             复制
           </button>
         )}
-        <button type="button" className={button} onClick={() => void downloadAsset(asset)}>
-          下载
-        </button>
+        {asset.kind !== 'text' && (
+          <button type="button" className={button} onClick={() => void downloadAsset(asset)}>
+            下载
+          </button>
+        )}
         <button type="button" className={button} onClick={() => void removeAsset(asset)}>
           删除
         </button>
