@@ -30,8 +30,17 @@ const painterModule = `
             ctx.updateMetadata({ failed: String(error && error.message || error) });
           }
         };
+        const film = async () => {
+          try {
+            const video = await ctx.ai.generateVideo('海浪', { seconds: 4 });
+            ctx.updateMetadata({ video: { address: video.url.slice(0, 5), mimeType: video.mimeType } });
+          } catch (error) {
+            ctx.updateMetadata({ failed: String(error && error.message || error) });
+          }
+        };
         return runtime.jsx('div', null,
           runtime.jsx('button', { onClick: paint }, '画'),
+          runtime.jsx('button', { onClick: film }, '拍'),
           runtime.jsx('span', { 'data-default': ctx.ai.defaultModel('image') }, '画 ' + (ctx.node.metadata.painted ?? 0)));
       },
     }],
@@ -80,7 +89,7 @@ export const tests = [
         canvasNode('p2', 'painter-node', 400, 0, 340, 240, '画师二', { interactive: true }),
         canvasNode('off', 'painter-node', 1700, 0, 340, 240, '画面外'),
       ]);
-      const { page } = await openCanvas(h, record, {
+      const { page, token } = await openCanvas(h, record, {
         configured: true,
         beforeLoad: async (args) => {
           await PANEL_CLOSED(args);
@@ -106,6 +115,14 @@ export const tests = [
       await waitFor(() => saved(h, 'note-from-plugin')?.metadata.content === '画好了', { what: 'the operation on the canvas' });
       await waitFor(async () => (await body.locator('span').textContent()) === '画 1', { what: 'the pushed node drawn' });
 
+      // a video comes over as its bytes, and the frame opens it from its own object address
+      h.fake.script({ method: 'POST', path: '/v1/videos', reply: { json: { id: 'vid-1', status: 'queued' } } });
+      h.fake.script({ method: 'GET', path: '/v1/videos/vid-1', reply: { json: { id: 'vid-1', status: 'completed' } } });
+      h.fake.script({ method: 'GET', path: '/v1/videos/vid-1/content', reply: { headers: { 'Content-Type': 'video/mp4' }, bodyBase64: Buffer.from('fake-mp4').toString('base64') } });
+      await body.getByRole('button', { name: '拍' }).click();
+      await waitFor(() => saved(h, 'p1')?.metadata.video || saved(h, 'p1')?.metadata.failed, { what: 'the video in the node' });
+      assert.deepEqual([saved(h, 'p1').metadata.failed, saved(h, 'p1').metadata.video], [undefined, { address: 'blob:', mimeType: 'video/mp4' }]);
+
       const generation = h.fake.requests().find((r) => r.path === '/v1/images/generations');
       assert.ok(generation.headers.some(([name, value]) => name.toLowerCase() === 'authorization' && value === 'Bearer k-test'), 'the app sent the key');
       const frame = page.frames().find((f) => f.url().includes('/canvas-runner/plugin/node.html') && f.parentFrame() && f !== page.mainFrame());
@@ -113,8 +130,8 @@ export const tests = [
         page.frames().filter((f) => f.url().includes('/canvas-runner/')).map((f) => f.evaluate(() => globalThis.__frameMessages ?? [])),
       );
       const all = messages.flat();
-      assert.ok(frame && all.some((m) => m.includes('"images":["data:image/png;base64,')), 'the frames\' messages were recorded');
-      assert.ok(!all.some((m) => m.includes('k-test')), 'no frame ever received the key');
+      assert.ok(frame && all.some((m) => m.includes('"images":["data:image/png;base64,')) && all.some((m) => m.includes('[blob video/mp4]')), 'the frames\' messages were recorded');
+      assert.ok(!all.some((m) => m.includes('k-test') || m.includes(token)), 'no frame ever received the key or the device token');
 
       // zoomed out, the node comes on screen and gets its frame
       const board = await page.locator('[data-testid="canvas-board"]').boundingBox();

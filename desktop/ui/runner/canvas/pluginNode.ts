@@ -76,6 +76,22 @@ export function startPluginNode(port: MessagePort): void {
   };
   const nodes = () => (state.snapshot?.nodes as Any[]) ?? [state.node];
   const connections = () => (state.snapshot?.connections as Any[]) ?? [];
+  // the app sends the video itself or a public address; its size and length are read here
+  const withVideoSize = (result: Any) =>
+    new Promise((resolve) => {
+      const video = document.createElement('video');
+      const address = result.url instanceof Blob ? URL.createObjectURL(result.url) : String(result.url);
+      const done = (size: Any) => {
+        video.removeAttribute('src');
+        video.load();
+        resolve({ ...result, url: address, ...size });
+      };
+      video.preload = 'metadata';
+      video.muted = true;
+      video.onloadedmetadata = () => done({ width: video.videoWidth, height: video.videoHeight, durationMs: Math.round(video.duration * 1000) || undefined });
+      video.onerror = () => done({});
+      video.src = address;
+    });
   const context = () => ({
     node: state.node,
     theme: state.theme,
@@ -99,7 +115,8 @@ export function startPluginNode(port: MessagePort): void {
     on,
     ai: {
       generateImage: (prompt: string, options: Any = {}) => call('ai.generateImage', [prompt, withoutSignal(options)], options?.signal),
-      generateVideo: (prompt: string, options: Any = {}) => call('ai.generateVideo', [prompt, withoutSignal(options)], options?.signal),
+      generateVideo: (prompt: string, options: Any = {}) =>
+        call('ai.generateVideo', [prompt, withoutSignal(options)], options?.signal).then((result: Any) => withVideoSize(result)),
       generateText: (prompt: string, options: Any = {}) =>
         call('ai.generateText', [prompt, withoutSignal(options)], options?.signal, typeof options?.onDelta === 'function' ? options.onDelta : undefined),
       // pushed with the context, so these answer at once
