@@ -41,7 +41,8 @@ const painterModule = `
         return runtime.jsx('div', null,
           runtime.jsx('button', { onClick: paint }, '画'),
           runtime.jsx('button', { onClick: film }, '拍'),
-          runtime.jsx('span', { 'data-default': ctx.ai.defaultModel('image') }, '画 ' + (ctx.node.metadata.painted ?? 0)));
+          runtime.jsx('span', { 'data-default': ctx.ai.defaultModel('image') }, '画 ' + (ctx.node.metadata.painted ?? 0)),
+          runtime.jsx('output', null, ctx.getNodes().length + ' 个节点 · 上游 ' + ctx.getUpstream().map((n) => n.title).join('、')));
       },
     }],
   });`;
@@ -88,7 +89,7 @@ export const tests = [
         canvasNode('p1', 'painter-node', 0, 0, 340, 240, '画师一', { interactive: true }),
         canvasNode('p2', 'painter-node', 400, 0, 340, 240, '画师二', { interactive: true }),
         canvasNode('off', 'painter-node', 1700, 0, 340, 240, '画面外'),
-      ]);
+      ], [{ id: 'p1-p2', fromNodeId: 'p1', toNodeId: 'p2' }]);
       const { page, token } = await openCanvas(h, record, {
         configured: true,
         beforeLoad: async (args) => {
@@ -114,6 +115,8 @@ export const tests = [
       await waitFor(() => saved(h, 'p2')?.metadata.heard === 1, { what: 'the other node heard the event' });
       await waitFor(() => saved(h, 'note-from-plugin')?.metadata.content === '画好了', { what: 'the operation on the canvas' });
       await waitFor(async () => (await body.locator('span').textContent()) === '画 1', { what: 'the pushed node drawn' });
+      const other = page.frameLocator('[data-node-id="p2"] iframe').locator('output');
+      await waitFor(async () => (await other.textContent()) === '4 个节点 · 上游 画师一', { what: 'the other frame\'s mirror with the added node' });
 
       // a video comes over as its bytes, and the frame opens it from its own object address
       h.fake.script({ method: 'POST', path: '/v1/videos', reply: { json: { id: 'vid-1', status: 'queued' } } });

@@ -6,7 +6,6 @@ export type HostMessage =
   | { type: 'error'; message: string }
   | { type: 'derived'; id: string; resource?: unknown; keepAspectRatio?: boolean; forceInteractive?: boolean; toolbar?: Array<{ id: string; title?: string; label?: string; icon?: string; active?: boolean }> }
   | { type: 'call'; id: string; method: string; args: unknown[] }
-  | { type: 'cancel'; id: string }
   | { type: 'size'; height: number }
   | { type: 'close' };
 
@@ -41,8 +40,6 @@ export function readHostMessage(data: unknown): HostMessage | null {
       const toolbar = Array.isArray(data.toolbar) ? data.toolbar.filter((item): item is { id: string } => isObject(item) && isText(item.id)) : undefined;
       return { type: 'derived', id: data.id, resource: data.resource, keepAspectRatio: data.keepAspectRatio === true, forceInteractive: data.forceInteractive === true, toolbar };
     }
-    case 'cancel':
-      return isText(data.id) ? { type: 'cancel', id: data.id } : null;
     case 'call':
       return isText(data.id) && isText(data.method) && CALL_METHODS.has(data.method) && Array.isArray(data.args) ? { type: 'call', id: data.id, method: data.method, args: data.args } : null;
     default:

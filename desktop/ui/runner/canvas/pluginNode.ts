@@ -14,6 +14,7 @@ export function startPluginNode(port: MessagePort): void {
   const handlers = new Map<string, Set<(payload: unknown) => void>>();
   let counter = 0;
   let draw: (() => void) | null = null;
+  let mounted = false;
 
   // a signal or a callback cannot cross the port: an abort becomes a cancel message, and streamed
   // parts come back as delta messages
@@ -156,7 +157,6 @@ export function startPluginNode(port: MessagePort): void {
       const Part = definition?.[data.part];
       if (typeof Part !== 'function') throw new Error(`no ${data.part} for ${data.nodeType}`);
       if (typeof plugin.css === 'string') injectCSS(plugin.css, plugin.id);
-      Object.assign(state, data.context);
       const root = ReactDOM.createRoot(document.body.appendChild(document.createElement('div')));
       draw = () => root.render(React.createElement(Part, { ...context(), close: () => port.postMessage({ type: 'close' }) }));
       draw();
@@ -182,13 +182,16 @@ export function startPluginNode(port: MessagePort): void {
       pending.delete(data.id);
       if (typeof data.error === 'string') waiting.reject(new Error(data.error));
       else waiting.resolve(data.value);
-    } else if (data.type === 'context' && draw) {
+    } else if (data.type === 'context' && mounted) {
+      // applied even while the module still loads: each push carries only what changed
       if (data.changes) applyChanges(data.changes);
       for (const key of ['node', 'theme', 'scale', 'isSelected', 'models', 'defaults']) if (key in data) state[key] = data[key];
-      draw();
+      draw?.();
     } else if (data.type === 'event' && typeof data.name === 'string') {
       deliver(data.name, data.payload);
-    } else if (data.type === 'mount' && !draw && typeof data.source === 'string') {
+    } else if (data.type === 'mount' && !mounted && typeof data.source === 'string') {
+      mounted = true;
+      Object.assign(state, data.context);
       void mount(data);
     }
   };

@@ -27,6 +27,9 @@ export async function answerCall(method: string, id: string, args: readonly unkn
   }
 }
 
+const isCancel = (data: unknown): data is { type: 'cancel'; id: string } =>
+  !!data && typeof data === 'object' && (data as { type?: unknown }).type === 'cancel' && typeof (data as { id?: unknown }).id === 'string';
+
 /** Serves `port` until the returned function is called; calls still running are cancelled then. */
 export function serveCalls(port: MessagePort, handlers: CallHandlers): () => void {
   const running = new Map<string, AbortController>();
@@ -40,8 +43,8 @@ export function serveCalls(port: MessagePort, handlers: CallHandlers): () => voi
     }
   };
   const onMessage = ({ data }: MessageEvent) => {
+    if (isCancel(data)) return void running.get(data.id)?.abort();
     const message = readHostMessage(data);
-    if (message?.type === 'cancel') running.get(message.id)?.abort();
     if (message?.type !== 'call' || running.has(message.id)) return;
     const controller = new AbortController();
     running.set(message.id, controller);
