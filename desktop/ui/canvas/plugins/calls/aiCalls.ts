@@ -51,7 +51,7 @@ function overridesOf(options: Record<string, unknown>): Record<string, unknown> 
 }
 
 /** The configuration a request reads: the canvas's effective values with the call's overrides on top. */
-export function requestConfig(deps: AiDeps, mode: GenerationMode, options: Record<string, unknown>): { config: AiConfig; model: string } {
+function requestConfig(deps: AiDeps, mode: GenerationMode, options: Record<string, unknown>): { config: AiConfig; model: string } {
   const all = deps.config();
   const asNode = { metadata: overridesOf(options) } as unknown as CanvasNode;
   const params = effectiveParams(mode, asNode, all, deps.canvasDefaults());

@@ -69,7 +69,7 @@ export interface FrameIdentity {
 }
 
 /** Every call a plug-in frame of this page may make; `extra` adds the frame kind's own (panels). */
-export function frameHandlers(port: MessagePort, frame: FrameIdentity, extra: CallHandlers = {}): { handlers: CallHandlers; peer: ReturnType<typeof portPeer> } {
+function frameHandlers(port: MessagePort, frame: FrameIdentity, extra: CallHandlers = {}): { handlers: CallHandlers; peer: ReturnType<typeof portPeer> } {
   const peer = portPeer(port);
   const handlers: CallHandlers = {
     updateMetadata: (args) => editOwnNode(frame.nodeId, 'updateMetadata', args),
@@ -87,10 +87,12 @@ export function frameHandlers(port: MessagePort, frame: FrameIdentity, extra: Ca
   return { handlers, peer };
 }
 
-let choicesFor: { config: AiConfig; defaults: unknown; choices: ModelChoices } | null = null;
+// recomputed only when the stored configuration or the canvas's defaults change, so an unchanged
+// list is never pushed again
+let choicesFor: { stored: AiConfig; defaults: unknown; choices: ModelChoices } | null = null;
 function currentChoices(defaults: Record<string, Record<string, unknown>> | undefined): ModelChoices {
-  const config = readAiConfig(useAiConfigStore.getState());
-  if (choicesFor?.config !== config || choicesFor.defaults !== defaults) choicesFor = { config, defaults, choices: modelChoices(config, defaults) };
+  const stored = useAiConfigStore.getState().config;
+  if (choicesFor?.stored !== stored || choicesFor.defaults !== defaults) choicesFor = { stored, defaults, choices: modelChoices(readAiConfig(), defaults) };
   return choicesFor.choices;
 }
 

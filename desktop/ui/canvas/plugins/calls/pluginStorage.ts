@@ -91,7 +91,7 @@ export class PluginStorage {
     await (await this.withStore(store)).delete(store, checkedKey(key));
   }
 
-  /** Lets go of the open database (tests, account switches). */
+  /** Lets go of the open database. */
   close(): void {
     this.forget();
   }
