@@ -77,11 +77,13 @@ export function startPluginNode(port: MessagePort): void {
   };
   const nodes = () => (state.snapshot?.nodes as Any[]) ?? [state.node];
   const connections = () => (state.snapshot?.connections as Any[]) ?? [];
-  // the app sends the video itself or a public address; its size and length are read here
+  // the app sends the video itself or a public address. Bytes get an address of this frame and
+  // their size and length are read from them (a local read always ends); an address is kept as is.
   const withVideoSize = (result: Any) =>
     new Promise((resolve) => {
+      if (!(result?.url instanceof Blob)) return resolve(result);
       const video = document.createElement('video');
-      const address = result.url instanceof Blob ? URL.createObjectURL(result.url) : String(result.url);
+      const address = URL.createObjectURL(result.url);
       const done = (size: Any) => {
         video.removeAttribute('src');
         video.load();
