@@ -63,3 +63,26 @@ export function storedRecords(h, store) {
     .filter(([key]) => key.includes(`${store}::`) && !key.endsWith('__index__'))
     .map(([, value]) => (typeof value === 'string' ? JSON.parse(value) : value));
 }
+
+/**
+ * Shows the content-creation tab at the area route `path` ("/runs", "/assets", …). The area keeps its
+ * routes in memory and some pages have no link, so this moves the area's own router: the location the
+ * area component holds in its first state slot.
+ */
+export async function showAreaPage(page, path) {
+  await visible(page, '[data-testid="main-layout"]');
+  await page.locator('[data-nav="image"]').click();
+  await visible(page, '[data-testid="canvas-area"]');
+  const moved = await page.locator('[data-testid="canvas-area"]').evaluate((area, to) => {
+    const key = Object.keys(area).find((k) => k.startsWith('__reactFiber$'));
+    for (let fiber = area[key]; fiber; fiber = fiber.return) {
+      const location = fiber.memoizedState?.memoizedState;
+      if (typeof location?.navigate === 'function' && typeof location?.hook === 'function') {
+        location.navigate(to);
+        return true;
+      }
+    }
+    return false;
+  }, path);
+  if (!moved) throw new Error('the canvas area router was not found');
+}

@@ -84,3 +84,15 @@ test('media addresses load without headers, as page elements fetch them; through
   assert.equal((await fetch(`${fake.url}/api/relay/dev1/api/files/${file.id}/raw`)).status, 401);
   assert.equal((await fetch(`${fake.url}/api/relay/dev1/api/files/${file.id}/raw?mc=${hub.json.token}`)).status, 200);
 });
+
+test('the outside listener serves a published file to any origin, and a later text replaces it', async () => {
+  const read = async () => {
+    const r = await fetch(`${fake.foreign.url}/plugins/p.js`, { headers: { Origin: 'http://127.0.0.1:1' } });
+    return [r.status, r.headers.get('content-type'), r.headers.get('access-control-allow-origin'), await r.text()];
+  };
+  assert.equal((await fetch(`${fake.foreign.url}/plugins/p.js`)).status, 404);
+  fake.foreign.publish('/plugins/p.js', 'export default 1;');
+  assert.deepEqual(await read(), [200, 'text/javascript; charset=utf-8', '*', 'export default 1;']);
+  fake.foreign.publish('/plugins/p.js', 'export default 2;');
+  assert.equal((await read())[3], 'export default 2;');
+});

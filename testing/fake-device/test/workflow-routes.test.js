@@ -41,7 +41,7 @@ test('a run advances one step per poll, with PNG and MP4 outputs, and is listed 
   assert.deepEqual((await call('GET', '/api/workflow-runs?project_id=other')).body, []);
 });
 
-test('a scripted failure stops the run and skips the rest; stop ends a run; a create switch fails POSTs', async () => {
+test('a scripted failure stops the run and skips the rest; stop ends a run unless refused; a create switch fails POSTs', async () => {
   workflowData(fake.state).failSteps['config:a'] = '额度不足';
   const failing = (await call('POST', '/api/workflow-runs', { project_id: 'c1', steps })).body.id;
   const failed = (await call('GET', `/api/workflow-runs/${failing}`)).body;
@@ -50,6 +50,9 @@ test('a scripted failure stops the run and skips the rest; stop ends a run; a cr
 
   workflowData(fake.state).failSteps = {};
   const stopping = (await call('POST', '/api/workflow-runs', { project_id: 'c1', steps })).body.id;
+  workflowData(fake.state).failStop = '设备忙';
+  assert.deepEqual(await call('POST', `/api/workflow-runs/${stopping}/stop`, {}), { status: 500, type: 'application/json', body: { error: '设备忙' } });
+  workflowData(fake.state).failStop = '';
   assert.equal((await call('POST', `/api/workflow-runs/${stopping}/stop`, {})).status, 200);
   assert.equal((await call('GET', `/api/workflow-runs/${stopping}`)).body.status, 'stopped');
 

@@ -27,6 +27,7 @@ import {
 import { durationText } from './recordText';
 import { RecordsPanel } from './RecordsPanel';
 import { ReferenceGroup } from './ReferenceGroup';
+import { ReferenceThumb } from './ReferenceThumb';
 import { useStudioCommand } from './useStudioCommand';
 import { WorkbenchPage } from './WorkbenchPage';
 
@@ -48,7 +49,7 @@ function References() {
     <ReferenceGroup
       title="参考图"
       testId="image-references"
-      tiles={references.map((reference, i) => ({ id: reference.id, label: `图片${i + 1}`, preview: <img src={reference.dataUrl} alt="" className="h-16 w-16 rounded object-cover" /> }))}
+      tiles={references.map((reference, i) => ({ id: reference.id, label: `图片${i + 1}`, preview: <ReferenceThumb picture={reference} /> }))}
       empty="暂无参考图，可将图片拖到这里"
       dropping="松开即可添加参考图"
       accept="image/*"

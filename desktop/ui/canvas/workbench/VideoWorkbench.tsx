@@ -13,6 +13,7 @@ import { Elapsed } from './Elapsed';
 import { durationText } from './recordText';
 import { RecordsPanel } from './RecordsPanel';
 import { ReferenceGroup } from './ReferenceGroup';
+import { ReferenceThumb } from './ReferenceThumb';
 import { REFERENCE_ACCEPT } from './references';
 import { useStudioCommand } from './useStudioCommand';
 import type { StoredClip, VideoRecord } from './videoRecords';
@@ -59,7 +60,7 @@ function References() {
       <ReferenceGroup
         title="参考图"
         testId="video-reference-images"
-        tiles={images.map((image, i) => ({ id: image.id, label: `图片${i + 1}`, preview: <img src={image.dataUrl} alt="" className="h-16 w-16 rounded object-cover" /> }))}
+        tiles={images.map((image, i) => ({ id: image.id, label: `图片${i + 1}`, preview: <ReferenceThumb picture={image} /> }))}
         empty="暂无参考图，可拖入文件，最多 9 张"
         dropping={DROPPING}
         accept={REFERENCE_ACCEPT}

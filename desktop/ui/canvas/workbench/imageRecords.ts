@@ -1,5 +1,6 @@
 // Image workbench records as stored in "image_generation_logs" and as read back for the list.
 import { recordTime, recordTitle, type RecordHeading } from './recordText';
+import { withoutBlob } from './references';
 import { count, leanBy, list, looseRecord, shownBy, text, type Loose } from './storedFields';
 
 export interface StoredPicture {
@@ -19,6 +20,8 @@ export interface ReferencePicture {
   type: string;
   dataUrl: string;
   storageKey?: string;
+  /** The picked file, held in page memory to draw its thumbnail from; records never keep it. */
+  blob?: Blob;
 }
 
 export interface ImageRecordConfig {
@@ -65,7 +68,7 @@ export function buildImageRecord(run: ImageRun): ImageRecord {
     time: recordTime(run.createdAt),
     model: run.config.imageModel || run.config.model,
     config: run.config,
-    references: run.references,
+    references: run.references.map(withoutBlob),
     durationMs: run.durationMs,
     successCount,
     failCount: run.failCount,

@@ -10,13 +10,16 @@ export type ClipReference = StoredClip & { name: string; type: string; blob?: Bl
 
 const fileName = (file: Blob): string => (file as File).name ?? '';
 
-/** Pictures as data URLs, each also stored on the device when it can be (kept without a key otherwise). */
+/**
+ * Pictures as data URLs, each also stored on the device when it can be (kept without a key
+ * otherwise); the file itself stays for the thumbnail.
+ */
 export async function readPictures(files: readonly Blob[], name: (index: number) => string): Promise<ReferencePicture[]> {
   const pictures: ReferencePicture[] = [];
   for (const [i, file] of files.entries()) {
     const dataUrl = await blobDataUrl(file);
     const stored = await storeMedia(file, 'image').catch(() => null);
-    pictures.push({ id: nanoid(), name: fileName(file) || name(i), type: file.type, dataUrl, storageKey: stored?.storageKey });
+    pictures.push({ id: nanoid(), name: fileName(file) || name(i), type: file.type, dataUrl, storageKey: stored?.storageKey, blob: file });
   }
   return pictures;
 }
@@ -45,6 +48,3 @@ export async function readClips(files: readonly Blob[], kind: 'video' | 'audio')
   }
   return clips;
 }
-
-/** The clip as a record keeps it: no file. */
-export const withoutBlob = ({ blob: _blob, ...clip }: ClipReference): StoredClip & { name: string; type: string } => clip;

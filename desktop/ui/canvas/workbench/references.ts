@@ -76,3 +76,6 @@ export function moveById<T extends { id: string }>(items: readonly T[], id: stri
   [list[at], list[to]] = [list[to], list[at]];
   return list;
 }
+
+/** A reference as a record keeps it: without the file held for the page. */
+export const withoutBlob = <T extends { blob?: Blob }>({ blob: _blob, ...reference }: T): Omit<T, 'blob'> => reference;

@@ -12,8 +12,8 @@ import { writeConfig } from './configWrites';
 import type { ReferencePicture } from './imageRecords';
 import { recordList } from './recordList';
 import { recordStore, VIDEO_LOGS } from './recordStore';
-import { audioLengths, readClips, readPictures, withoutBlob, type ClipReference } from './referenceFiles';
-import { AUDIO_LENGTH_TEXT, filterAudioByLength, moveById, sortReferences, withinRoom } from './references';
+import { audioLengths, readClips, readPictures, type ClipReference } from './referenceFiles';
+import { AUDIO_LENGTH_TEXT, filterAudioByLength, moveById, sortReferences, withinRoom, withoutBlob } from './references';
 import { failedText } from './slots';
 import type { RunOutcome } from './studioCommand';
 import type { WorkbenchRun } from './useStudioCommand';
@@ -123,7 +123,7 @@ export async function startVideoRun(): Promise<RunOutcome<VideoRefusal>> {
       createdAt,
       prompt,
       config: videoRunConfig(ai, modelLimits(ai, ai.videoModel)),
-      references: images,
+      references: images.map(withoutBlob),
       videoReferences: videos.map(withoutBlob),
       audioReferences: audio.map(withoutBlob),
       task,

@@ -55,6 +55,11 @@ describe('image records', () => {
     expect(read.references[0].dataUrl).toBe('shown:image:ref');
   });
 
+  it('keeps the picked file for the page only, never in the record', () => {
+    const picked = { id: 'ref', name: 'a.png', type: 'image/png', dataUrl: 'data:ref', blob: new Blob(['x'], { type: 'image/png' }) };
+    expect(buildImageRecord(run({ references: [picked] })).references).toEqual([{ id: 'ref', name: 'a.png', type: 'image/png', dataUrl: 'data:ref' }]);
+  });
+
   it('fills older flat records and refuses what is no record', () => {
     const read = readImageRecord({ id: 'old', imageModel: 'wanx', size: '512x512', images: [{ id: 'x', dataUrl: 'data:x' }] }, (key) => key, 42)!;
     expect(read).toMatchObject({ title: 'wanx', createdAt: 42, successCount: 1, imageCount: 1, status: '成功', config: { imageModel: 'wanx', size: '512x512' } });

@@ -1,15 +1,11 @@
 // "/runs": every device workflow run, refreshed every 3 s.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { api } from '../../shell/api';
-import { notices } from '../../shell/state/toasts';
-import { formatBeijing } from '../../shared/time/beijing';
 import { useCanvasStore } from '../documents/canvasStore';
 import type { DeviceRun } from './deviceResults';
-import { BOARD_REFRESH_MS, firstError, resultLine, resultStatusLabel, runCanvasLabel, runProgress, runStatusLabel } from './runBoard';
-
-const isRun = (value: unknown): value is DeviceRun =>
-  !!value && typeof value === 'object' && typeof (value as DeviceRun).id === 'string' && Array.isArray((value as DeviceRun).results);
+import { requestStop } from './stopRequest';
+import { boardRuns, boardTitles, BOARD_REFRESH_MS, createdText, firstError, resultLine, resultStatusLabel, runCanvasLabel, runProgress, runStatusLabel } from './runBoard';
 
 function useRuns(): DeviceRun[] | null {
   const [runs, setRuns] = useState<DeviceRun[] | null>(null);
@@ -19,7 +15,7 @@ function useRuns(): DeviceRun[] | null {
     const load = async () => {
       try {
         const reply = await api.listWorkflowRuns();
-        if (live) setRuns(Array.isArray(reply) ? reply.filter(isRun) : []);
+        if (live) setRuns(boardRuns(reply));
       } catch {
         // The next refresh tries again.
       }
@@ -34,18 +30,13 @@ function useRuns(): DeviceRun[] | null {
   return runs;
 }
 
-const stopRun = async (id: string) => {
-  await api.stopWorkflowRun(id).catch(() => {});
-  notices.info('已通知设备停止(当前步骤完成后生效)');
-};
-
 export default function RunBoardPage() {
   const runs = useRuns();
   const projects = useCanvasStore((s) => s.projects);
+  const templates = useCanvasStore((s) => s.templates);
+  const titles = useMemo(() => boardTitles([...projects, ...templates]), [projects, templates]);
   const scroller = useRef<HTMLDivElement>(null);
   const rows = useVirtualizer({ count: runs?.length ?? 0, getScrollElement: () => scroller.current, estimateSize: () => 160, overscan: 4 });
-  const canvasTitle = (id: string) => projects.find((p) => p.id === id)?.title;
-  const nodeTitle = (nodeId: string) => projects.flatMap((p) => p.nodes).find((n) => n.id === nodeId)?.title;
 
   return (
     <div className="flex h-full flex-col gap-3 p-6 text-foreground">
@@ -60,17 +51,17 @@ export default function RunBoardPage() {
         <div className="relative w-full" style={{ height: rows.getTotalSize() }}>
           {rows.getVirtualItems().map((row) => {
             const run = runs![row.index];
-            const created = run.created_at ? formatBeijing(Date.parse(run.created_at)) : '';
+            const created = createdText(run.created_at);
             const error = firstError(run);
             return (
               <div key={run.id} ref={rows.measureElement} data-index={row.index} data-testid="run-card" className="absolute left-0 top-0 w-full pb-3" style={{ transform: `translateY(${row.start}px)` }}>
                 <div className="rounded-lg border border-border bg-card p-4 text-card-foreground">
                   <div className="flex items-center gap-2">
-                    <span className="font-medium">{runCanvasLabel(run.project_id ?? '', canvasTitle)}</span>
+                    <span className="font-medium">{runCanvasLabel(run.project_id ?? '', titles.canvas)}</span>
                     <span className="rounded bg-muted px-2 py-0.5 text-xs">{runStatusLabel(run.status)}</span>
                     <span className="text-xs text-muted-foreground">{runProgress(run, created)}</span>
                     {run.status === 'running' && (
-                      <button type="button" className="ml-auto rounded-md border border-border px-2 py-0.5 text-xs hover:bg-muted" onClick={() => stopRun(run.id)}>
+                      <button type="button" className="ml-auto rounded-md border border-border px-2 py-0.5 text-xs hover:bg-muted" onClick={() => void requestStop(run.id)}>
                         停止
                       </button>
                     )}
@@ -78,12 +69,12 @@ export default function RunBoardPage() {
                   <ul className="mt-2 space-y-1 text-sm">
                     {run.results.map((result) => (
                       <li key={result.id} className="flex gap-2">
-                        <span>{resultLine(result, nodeTitle)}</span>
+                        <span>{resultLine(result, titles.node)}</span>
                         <span className="text-muted-foreground">{resultStatusLabel(result.status)}</span>
                       </li>
                     ))}
                   </ul>
-                  {error && <p className="mt-2 text-sm text-destructive">{error}</p>}
+                  {error && <p className="mt-2 text-sm text-red-600 dark:text-red-400">{error}</p>}
                 </div>
               </div>
             );

@@ -1,4 +1,6 @@
 // Labels of the run board ("/runs").
+import { formatBeijing } from '../../shared/time/beijing';
+import type { CanvasRecord } from '../documents/types';
 import type { DeviceRun, RunResult } from './deviceResults';
 
 export const BOARD_REFRESH_MS = 3000;
@@ -15,6 +17,20 @@ export function runCanvasLabel(projectId: string, titleOf: (canvasId: string) =>
   return titleOf(projectId) || '画布';
 }
 
+const isResult = (value: unknown): value is RunResult => !!value && typeof value === 'object' && typeof (value as RunResult).id === 'string';
+
+/** The runs of a list reply that the board can show: an id and results that each carry a step id. */
+export function boardRuns(reply: unknown): DeviceRun[] {
+  if (!Array.isArray(reply)) return [];
+  return reply.filter((run): run is DeviceRun => !!run && typeof run.id === 'string' && Array.isArray(run.results) && run.results.every(isResult));
+}
+
+/** The run's creation time in Beijing time; empty when the device sent none or one that is no time. */
+export function createdText(createdAt: unknown): string {
+  const instant = typeof createdAt === 'string' ? Date.parse(createdAt) : NaN;
+  return Number.isFinite(instant) ? formatBeijing(instant) : '';
+}
+
 export const runProgress = (run: DeviceRun, createdText: string): string =>
   `${run.results.filter((r) => r.status === 'success' || r.status === 'skipped').length}/${run.results.length} · ${createdText}`;
 
@@ -28,3 +44,10 @@ export function resultLine(result: RunResult, titleOf: (nodeId: string) => strin
 }
 
 export const firstError = (run: DeviceRun): string | undefined => run.results.find((r) => r.error)?.error;
+
+/** Title lookups over the canvases and templates a run can belong to. */
+export function boardTitles(records: readonly CanvasRecord[]): { canvas(id: string): string | undefined; node(id: string): string | undefined } {
+  const canvases = new Map(records.map((r) => [r.id, r.title]));
+  const nodes = new Map(records.flatMap((r) => r.nodes.map((n) => [n.id, n.title] as const)));
+  return { canvas: (id) => canvases.get(id), node: (id) => nodes.get(id) };
+}

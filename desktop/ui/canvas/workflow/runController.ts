@@ -20,6 +20,7 @@ import { takeSnapshot } from './changeTest';
 import { appliedFromNodes, keptRunState, resultTarget, type DeviceRun, type RunResult } from './deviceResults';
 import { followRun } from './deviceRun';
 import { buildSteps } from './deviceSteps';
+import { requestStop } from './stopRequest';
 import { runInPage } from './inPageRun';
 import { movePicturesIntoPlaceholders } from './placeholderMove';
 import { plan as planOf, type Plan, type Unit } from './plan';
@@ -230,8 +231,7 @@ export async function stopRun(): Promise<void> {
     notices.info('将在当前单元完成后停止');
     return;
   }
-  await api.stopWorkflowRun(active.runId!).catch(() => {});
-  notices.info('已通知设备停止(当前步骤完成后生效)');
+  await requestStop(active.runId!);
 }
 
 /** On opening a canvas: a device run still going is followed again with a fresh plan. */

@@ -1,7 +1,7 @@
 // Device workflow runs: a POST records the steps, and every GET of a run advances it by one step.
 // Tests script failures (`failSteps`: step id → error text), make POSTs fail (`failCreate`), refuse
-// runs whose step prompts hold a word (`failingPrompts`) and read the recorded steps from
-// `state.workflowRuns.runs`.
+// runs whose step prompts hold a word (`failingPrompts`), refuse stops with an error text (`failStop`)
+// and read the recorded steps from `state.workflowRuns.runs`.
 import { sendJson } from '../http-util.js';
 import { addFile } from './files.js';
 import { MP4, PNG } from './mediaFixtures.js';
@@ -81,6 +81,8 @@ const one = withRun((ctx, run) => {
 });
 
 const stop = withRun((ctx, run) => {
+  const refusal = workflowData(ctx.state).failStop;
+  if (refusal) return sendJson(ctx.res, 500, { error: refusal });
   run.stopRequested = true;
   sendJson(ctx.res, 200, { ok: true });
 });
