@@ -72,7 +72,9 @@ export function startPluginNode(port: MessagePort): void {
 
   // writers change the local copy at once; the app's next push replaces it
   const patchNode = (patch: Any) => {
-    state.node = { ...state.node, ...patch, metadata: { ...state.node.metadata, ...(patch?.metadata ?? {}) } };
+    const node = (state.node = { ...state.node, ...patch, id: state.node.id, metadata: { ...state.node.metadata, ...(patch?.metadata ?? {}) } });
+    // the readers of the whole canvas see it too
+    if (state.snapshot) state.snapshot = { ...state.snapshot, nodes: state.snapshot.nodes.map((other: Any) => (other.id === node.id ? node : other)) };
     draw?.();
   };
   const nodes = () => (state.snapshot?.nodes as Any[]) ?? [state.node];
@@ -105,7 +107,14 @@ export function startPluginNode(port: MessagePort): void {
       void call('updateMetadata', [patch]).catch(() => undefined);
     },
     updateNode: (patch: Any) => {
-      patchNode(patch);
+      // only what the app takes from it: the title, the size and metadata
+      const size = (value: unknown) => typeof value === 'number' && Number.isFinite(value) && value > 0;
+      patchNode({
+        ...(typeof patch?.title === 'string' ? { title: patch.title } : {}),
+        ...(size(patch?.width) ? { width: patch.width } : {}),
+        ...(size(patch?.height) ? { height: patch.height } : {}),
+        ...(patch?.metadata && typeof patch.metadata === 'object' && !Array.isArray(patch.metadata) ? { metadata: patch.metadata } : {}),
+      });
       void call('updateNode', [patch]).catch(() => undefined);
     },
     getNode: (id: string) => nodes().find((node) => node.id === id) ?? null,
