@@ -1,56 +1,26 @@
 // A plug-in node's body, drawn by the plug-in's `Content` in a sandboxed runner frame of its own.
-// The frame gets the node, theme and selection pushed and may change only its own node.
+// The frame mirrors the canvas from batched pushes; it writes its own node directly and any
+// other only through canvas operations. It exists only while the node is on screen.
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { startPluginNode } from '../../runner/canvas/pluginNode';
-import { openRunner, type RunnerSession } from '../../runner/runnerFrame';
-import { useUiStore } from '../../shell/state';
+import { openRunner } from '../../runner/runnerFrame';
 import type { CanvasNode } from '../documents/types';
-import { editNodes } from '../editor/state/canvasEdits';
-import { useEditorStore } from '../editor/state/editorStore';
 import type { PluginBody } from './bodySources';
+import { attachBodyFrame } from './calls/pageCalls';
+import { useVisible } from './calls/useVisible';
 import { bodyInteractive, derivedOf, subscribeDerived } from './derivedData';
-import { applyBodyCall } from './bodyCalls';
-import { closePluginPanel, openPluginPanel, pluginDoubleClick } from './panels/panelRequests';
-import { readHostMessage } from './protocol';
-
-const PANEL_CALLS: Record<string, (nodeId: string) => unknown> = { openPanel: openPluginPanel, closePanel: closePluginPanel, doubleClick: pluginDoubleClick };
-
-export function answerCalls(port: MessagePort, nodeId: string) {
-  port.onmessage = ({ data }: MessageEvent) => {
-    const message = readHostMessage(data);
-    if (message?.type !== 'call') return;
-    const panelCall = PANEL_CALLS[message.method];
-    if (panelCall) {
-      void panelCall(nodeId);
-      port.postMessage({ type: 'result', id: message.id, value: null });
-      return;
-    }
-    const canvasId = useEditorStore.getState().canvasId;
-    let applied = false;
-    if (canvasId) {
-      editNodes(canvasId, (nodes) =>
-        nodes.map((node) => {
-          const next = node.id === nodeId ? applyBodyCall(node, message.method, message.args) : null;
-          applied ||= !!next;
-          return next ?? node;
-        }),
-      );
-    }
-    port.postMessage(applied || message.method === 'emit' ? { type: 'result', id: message.id, value: null } : { type: 'result', id: message.id, error: `${message.method} is not available here` });
-  };
-}
+import { panelCalls } from './panels/panelRequests';
 
 export default function PluginBodyFrame({ node, body }: { node: CanvasNode; body: PluginBody }) {
   const box = useRef<HTMLDivElement>(null);
-  const session = useRef<RunnerSession | null>(null);
-  const theme = useUiStore((s) => s.theme);
-  const isSelected = useEditorStore((s) => s.selectedNodeIds.includes(node.id));
-  const latest = useRef({ node, theme, isSelected, scale: 1 });
-  latest.current = { node, theme, isSelected, scale: 1 };
   const [failed, setFailed] = useState('');
+  // a frame per node costs a page: only nodes on screen get one
+  const visible = useVisible(box);
 
   useEffect(() => {
+    if (!visible) return;
     const abort = new AbortController();
+    let release: () => void = () => undefined;
     openRunner({
       host: 'canvas-runner',
       page: 'plugin/node',
@@ -60,24 +30,23 @@ export default function PluginBodyFrame({ node, body }: { node: CanvasNode; body
       visible: { sandbox: 'allow-scripts', title: node.title || node.type, className: 'h-full w-full border-0 bg-transparent' },
     }).then(
       (opened) => {
-        session.current = opened;
-        answerCalls(opened.port, node.id);
-        opened.port.postMessage({ type: 'mount', pluginId: body.pluginId, source: body.source, nodeType: node.type, part: 'Content', context: latest.current });
+        const served = attachBodyFrame(opened.port, { pluginId: body.pluginId, nodeId: node.id }, panelCalls(node.id));
+        release = () => {
+          served.detach();
+          opened.dispose();
+        };
+        if (abort.signal.aborted) return release();
+        opened.port.postMessage({ type: 'mount', pluginId: body.pluginId, source: body.source, nodeType: node.type, part: 'Content', context: served.context });
       },
       (error: unknown) => !abort.signal.aborted && setFailed(error instanceof Error ? error.message : String(error)),
     );
     return () => {
       abort.abort();
-      session.current?.dispose();
-      session.current = null;
+      release();
     };
-    // one frame per plug-in text and node; later changes are pushed below
+    // one frame per plug-in text and node while on screen; later changes are pushed in batches
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [body.pluginId, body.source, node.id, node.type]);
-
-  useEffect(() => {
-    session.current?.port.postMessage({ type: 'context', node, theme, isSelected, scale: 1 });
-  }, [node, theme, isSelected]);
+  }, [visible, body.pluginId, body.source, node.id, node.type]);
 
   const derived = useSyncExternalStore(subscribeDerived, () => derivedOf(node.id));
   const interactive = bodyInteractive(node.metadata, derived);

@@ -1,8 +1,10 @@
 // The app's end of each running plug-in's host frame: which nodes it was sent, the derived data
 // it answers for them, tool-bar clicks and double-clicks handed to it, and the node changes it
 // asks for. Only nodes of the plug-in's own types are sent, and a frame may answer or change
-// only those. Free of the plug-in machinery so the editor can use it directly.
+// only those. Its emits join the canvas event bus. Free of the plug-in machinery so the editor can
+// use it directly.
 import type { CanvasNode } from '../documents/types';
+import { canvasEvents, portPeer } from './calls/eventBus';
 import { dropDerived, readDerived, setDerived } from './derivedData';
 import { readHostMessage, type HostMessage } from './protocol';
 
@@ -48,10 +50,14 @@ export function feedChanges(sent: ReadonlyMap<string, CanvasNode>, nodes: readon
 /** Starts answering a host frame's messages; the returned function ends that. */
 export function linkHost(pluginId: string, port: MessagePort, deps: HostLinkDeps): () => void {
   const link: HostLink = { port, sent: new Map(), theme: '', waiting: new Map() };
+  const peer = portPeer(port);
   const onMessage = ({ data }: MessageEvent) => {
     const message = readHostMessage(data);
     if (message?.type === 'derived') {
       if (link.sent.has(message.id)) setDerived(message.id, readDerived(message));
+    } else if (message?.type === 'call' && message.method === 'emit') {
+      const [name, payload] = message.args;
+      if (typeof name === 'string' && name) canvasEvents.emit(name, payload, peer);
     } else if (message?.type === 'call') {
       if (message.nodeId !== undefined && link.sent.has(message.nodeId)) deps.call(message as HostCall);
     } else if (message?.type === 'result') {
@@ -61,9 +67,11 @@ export function linkHost(pluginId: string, port: MessagePort, deps: HostLinkDeps
   };
   port.addEventListener('message', onMessage);
   port.start();
+  const leaveBus = canvasEvents.join(peer);
   links.set(pluginId, link);
   changed();
   return () => {
+    leaveBus();
     port.removeEventListener('message', onMessage);
     link.waiting.forEach((resolve) => resolve(false));
     dropDerived(link.sent.keys());

@@ -6,6 +6,7 @@ import { assemblePrompt } from '../editor/generation/promptAssembly';
 import { opensDialog } from '../editor/state/addNode';
 import { pluginNodeType } from './activation';
 import { bodyInteractive, derivedOf, INTERACTION_TOGGLE, interactionToggleItem, readDerived, readResource, setDerived, dropDerived } from './derivedData';
+import { canvasEvents } from './calls/eventBus';
 import { askDoubleClick, clickToolbarItem, feedChanges, feedHosts, linkHost, type HostCall } from './hostLinks';
 import { panelHeight } from './panels/panelSize';
 import { readHostMessage } from './protocol';
@@ -188,6 +189,24 @@ describe('host frame links', () => {
     expect(host.told.at(-1)).toEqual({ type: 'forget', id: 'm1' });
     expect(derivedOf('m1')).toBeUndefined();
     host.unlink();
+    host.close();
+  });
+
+  it("a host frame's emits reach the app's handlers and it hears other frames' events until unlinked", async () => {
+    const host = linked('bus');
+    const heard: unknown[] = [];
+    const stop = canvasEvents.on('spin', (payload) => heard.push(payload));
+    host.answer({ type: 'call', id: 'h1', method: 'emit', args: ['spin', { deg: 90 }] });
+    await host.settle();
+    canvasEvents.emit('zoom', 2);
+    await host.settle();
+    host.unlink();
+    canvasEvents.emit('zoom', 3);
+    await host.settle();
+    stop();
+    expect(heard).toEqual([{ deg: 90 }]);
+    expect(host.told).toEqual([{ type: 'event', name: 'zoom', payload: 2 }]);
+    expect(host.calls).toEqual([]);
     host.close();
   });
 

@@ -9,18 +9,36 @@ export function startPluginNode(port: MessagePort): void {
   type Any = any;
   const page = window as Any;
   const { React, ReactDOM } = page;
-  const state: Any = { node: null, theme: 'light', scale: 1, isSelected: false, snapshot: null };
-  const pending = new Map<string, { resolve(value: unknown): void; reject(error: Error): void }>();
+  const state: Any = { node: null, theme: 'light', scale: 1, isSelected: false, snapshot: null, models: {}, defaults: {} };
+  const pending = new Map<string, { resolve(value: unknown): void; reject(error: Error): void; onDelta?: (value: unknown) => void }>();
   const handlers = new Map<string, Set<(payload: unknown) => void>>();
   let counter = 0;
   let draw: (() => void) | null = null;
+  let mounted = false;
 
-  const call = (method: string, args: unknown[]) =>
+  // a signal or a callback cannot cross the port: an abort becomes a cancel message, and streamed
+  // parts come back as delta messages
+  const call = (method: string, args: unknown[], signal?: AbortSignal, onDelta?: (value: unknown) => void) =>
     new Promise((resolve, reject) => {
+      if (signal?.aborted) return reject(signal.reason ?? new DOMException('Aborted', 'AbortError'));
       const id = `c${(counter += 1)}`;
-      pending.set(id, { resolve, reject });
+      const onAbort = () => {
+        port.postMessage({ type: 'cancel', id });
+        pending.delete(id);
+        reject(signal?.reason ?? new DOMException('Aborted', 'AbortError'));
+      };
+      signal?.addEventListener('abort', onAbort, { once: true });
+      const settle = (done: () => void) => {
+        signal?.removeEventListener('abort', onAbort);
+        done();
+      };
+      pending.set(id, { resolve: (value) => settle(() => resolve(value)), reject: (error) => settle(() => reject(error)), onDelta });
       port.postMessage({ type: 'call', id, method, args });
     });
+  const withoutSignal = (options: Any) => {
+    const { signal: _signal, onDelta: _onDelta, ...rest } = options && typeof options === 'object' ? options : ({} as Any);
+    return rest;
+  };
   const on = (event: string, handler: (payload: unknown) => void) => {
     const set = handlers.get(event) ?? new Set();
     handlers.set(event, set.add(handler));
@@ -54,11 +72,31 @@ export function startPluginNode(port: MessagePort): void {
 
   // writers change the local copy at once; the app's next push replaces it
   const patchNode = (patch: Any) => {
-    state.node = { ...state.node, ...patch, metadata: { ...state.node.metadata, ...(patch?.metadata ?? {}) } };
+    const node = (state.node = { ...state.node, ...patch, id: state.node.id, metadata: { ...state.node.metadata, ...(patch?.metadata ?? {}) } });
+    // the readers of the whole canvas see it too
+    if (state.snapshot) state.snapshot = { ...state.snapshot, nodes: state.snapshot.nodes.map((other: Any) => (other.id === node.id ? node : other)) };
     draw?.();
   };
   const nodes = () => (state.snapshot?.nodes as Any[]) ?? [state.node];
   const connections = () => (state.snapshot?.connections as Any[]) ?? [];
+  // the app sends the video itself or a public address. Bytes get an address of this frame and
+  // their size and length are read from them (a local read always ends); an address is kept as is.
+  const withVideoSize = (result: Any) =>
+    new Promise((resolve) => {
+      if (!(result?.url instanceof Blob)) return resolve(result);
+      const video = document.createElement('video');
+      const address = URL.createObjectURL(result.url);
+      const done = (size: Any) => {
+        video.removeAttribute('src');
+        video.load();
+        resolve({ ...result, url: address, ...size });
+      };
+      video.preload = 'metadata';
+      video.muted = true;
+      video.onloadedmetadata = () => done({ width: video.videoWidth, height: video.videoHeight, durationMs: Math.round(video.duration * 1000) || undefined });
+      video.onerror = () => done({});
+      video.src = address;
+    });
   const context = () => ({
     node: state.node,
     theme: state.theme,
@@ -69,21 +107,33 @@ export function startPluginNode(port: MessagePort): void {
       void call('updateMetadata', [patch]).catch(() => undefined);
     },
     updateNode: (patch: Any) => {
-      patchNode(patch);
+      // only what the app takes from it: the title, the size and metadata
+      const size = (value: unknown) => typeof value === 'number' && Number.isFinite(value) && value > 0;
+      patchNode({
+        ...(typeof patch?.title === 'string' ? { title: patch.title } : {}),
+        ...(size(patch?.width) ? { width: patch.width } : {}),
+        ...(size(patch?.height) ? { height: patch.height } : {}),
+        ...(patch?.metadata && typeof patch.metadata === 'object' && !Array.isArray(patch.metadata) ? { metadata: patch.metadata } : {}),
+      });
       void call('updateNode', [patch]).catch(() => undefined);
     },
     getNode: (id: string) => nodes().find((node) => node.id === id) ?? null,
     getNodes: nodes,
     getConnections: connections,
-    getUpstream: () => connections().filter((c) => c.to === state.node.id).map((c) => nodes().find((n) => n.id === c.from)).filter(Boolean),
-    getDownstream: () => connections().filter((c) => c.from === state.node.id).map((c) => nodes().find((n) => n.id === c.to)).filter(Boolean),
+    getUpstream: () => connections().filter((c) => c.toNodeId === state.node.id).map((c) => nodes().find((n) => n.id === c.fromNodeId)).filter(Boolean),
+    getDownstream: () => connections().filter((c) => c.fromNodeId === state.node.id).map((c) => nodes().find((n) => n.id === c.toNodeId)).filter(Boolean),
     applyOps: (ops: unknown) => call('applyOps', [ops]),
     emit,
     on,
     ai: {
-      generateImage: (prompt: string, options: Any = {}) => call('ai.generateImage', [prompt, { ...options, signal: undefined }]),
-      generateVideo: (prompt: string, options: Any = {}) => call('ai.generateVideo', [prompt, { ...options, signal: undefined }]),
-      generateText: (prompt: string, options: Any = {}) => call('ai.generateText', [prompt, { ...options, signal: undefined, onDelta: undefined }]),
+      generateImage: (prompt: string, options: Any = {}) => call('ai.generateImage', [prompt, withoutSignal(options)], options?.signal),
+      generateVideo: (prompt: string, options: Any = {}) =>
+        call('ai.generateVideo', [prompt, withoutSignal(options)], options?.signal).then((result: Any) => withVideoSize(result)),
+      generateText: (prompt: string, options: Any = {}) =>
+        call('ai.generateText', [prompt, withoutSignal(options)], options?.signal, typeof options?.onDelta === 'function' ? options.onDelta : undefined),
+      // pushed with the context, so these answer at once
+      listModels: (capability: string) => (state.models?.[capability] as unknown[] | undefined) ?? [],
+      defaultModel: (capability: string) => (state.defaults?.[capability] as string | undefined) ?? '',
     },
     openPanel: () => call('openPanel', []),
     closePanel: () => call('closePanel', []),
@@ -93,6 +143,18 @@ export function startPluginNode(port: MessagePort): void {
       remove: (key: string) => call('storage.remove', [key]),
     },
   });
+
+  // the app pushes only what changed: nodes by id, the order when it moved, the connections
+  const applyChanges = (changes: Any) => {
+    const snapshot = state.snapshot ?? { nodes: [], connections: [] };
+    let nodes = snapshot.nodes as Any[];
+    if (changes.nodes || changes.order) {
+      const byId = new Map(nodes.map((node) => [node.id, node]));
+      for (const node of changes.nodes ?? []) byId.set(node.id, node);
+      nodes = ((changes.order as string[] | undefined) ?? nodes.map((node) => node.id)).map((id) => byId.get(id)).filter(Boolean);
+    }
+    state.snapshot = { ...snapshot, nodes, connections: changes.connections ?? snapshot.connections };
+  };
 
   const fail = (error: unknown) => port.postMessage({ type: 'error', message: String((error as Error | null)?.message ?? error) });
 
@@ -118,7 +180,6 @@ export function startPluginNode(port: MessagePort): void {
       const Part = definition?.[data.part];
       if (typeof Part !== 'function') throw new Error(`no ${data.part} for ${data.nodeType}`);
       if (typeof plugin.css === 'string') injectCSS(plugin.css, plugin.id);
-      Object.assign(state, data.context);
       const container = document.body.appendChild(document.createElement('div'));
       const root = ReactDOM.createRoot(container);
       draw = () => {
@@ -139,17 +200,27 @@ export function startPluginNode(port: MessagePort): void {
   port.onmessage = (event: MessageEvent) => {
     const data = event.data as Any;
     if (!data || typeof data.type !== 'string') return;
-    if (data.type === 'result' && pending.has(data.id)) {
+    if (data.type === 'delta' && pending.has(data.id)) {
+      try {
+        pending.get(data.id)!.onDelta?.(data.value);
+      } catch (error) {
+        console.error(error);
+      }
+    } else if (data.type === 'result' && pending.has(data.id)) {
       const waiting = pending.get(data.id)!;
       pending.delete(data.id);
       if (typeof data.error === 'string') waiting.reject(new Error(data.error));
       else waiting.resolve(data.value);
-    } else if (data.type === 'context' && draw) {
-      for (const key of ['node', 'theme', 'scale', 'isSelected', 'snapshot']) if (key in data) state[key] = data[key];
-      draw();
+    } else if (data.type === 'context' && mounted) {
+      // applied even while the module still loads: each push carries only what changed
+      if (data.changes) applyChanges(data.changes);
+      for (const key of ['node', 'theme', 'scale', 'isSelected', 'models', 'defaults']) if (key in data) state[key] = data[key];
+      draw?.();
     } else if (data.type === 'event' && typeof data.name === 'string') {
       deliver(data.name, data.payload);
-    } else if (data.type === 'mount' && !draw && typeof data.source === 'string') {
+    } else if (data.type === 'mount' && !mounted && typeof data.source === 'string') {
+      mounted = true;
+      Object.assign(state, data.context);
       void mount(data);
     }
   };

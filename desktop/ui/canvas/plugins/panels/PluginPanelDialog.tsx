@@ -2,23 +2,19 @@
 // sized to the height the frame reports and closed by its close callback or Escape inside it.
 import { useEffect, useRef, useState } from 'react';
 import { startPluginNode } from '../../../runner/canvas/pluginNode';
-import { openRunner, type RunnerSession } from '../../../runner/runnerFrame';
-import { useUiStore } from '../../../shell/state';
+import { openRunner } from '../../../runner/runnerFrame';
 import { ChromeDialog } from '../../chrome/ChromeDialog';
 import { nodeTypeSource } from '../../documents/nodeTypes';
 import type { CanvasNode } from '../../documents/types';
 import { useEditorStore } from '../../editor/state/editorStore';
 import { pluginTextOf } from '../bodySources';
-import { answerCalls } from '../PluginBodyFrame';
+import { attachBodyFrame } from '../calls/pageCalls';
 import { readHostMessage } from '../protocol';
+import { panelCalls } from './panelRequests';
 import { panelHeight } from './panelSize';
 
 export default function PluginPanelDialog({ node }: { node: CanvasNode }) {
   const box = useRef<HTMLDivElement>(null);
-  const session = useRef<RunnerSession | null>(null);
-  const theme = useUiStore((s) => s.theme);
-  const latest = useRef({ node, theme, isSelected: true, scale: 1 });
-  latest.current = { node, theme, isSelected: true, scale: 1 };
   const [height, setHeight] = useState<number | null>(null);
   const [failed, setFailed] = useState('');
   const pluginId = nodeTypeSource(node.type);
@@ -28,6 +24,7 @@ export default function PluginPanelDialog({ node }: { node: CanvasNode }) {
   useEffect(() => {
     if (!pluginId || !source) return;
     const abort = new AbortController();
+    let release: () => void = () => undefined;
     openRunner({
       host: 'canvas-runner',
       page: 'plugin/node',
@@ -37,31 +34,31 @@ export default function PluginPanelDialog({ node }: { node: CanvasNode }) {
       visible: { sandbox: 'allow-scripts', title: node.title || node.type, className: 'block h-full w-full border-0 bg-transparent' },
     }).then(
       (opened) => {
-        session.current = opened;
-        answerCalls(opened.port, node.id);
-        const calls = opened.port.onmessage;
-        opened.port.onmessage = (event: MessageEvent) => {
-          const message = readHostMessage(event.data);
+        const served = attachBodyFrame(opened.port, { pluginId, nodeId: node.id }, panelCalls(node.id));
+        // the dialog's own messages beside the calls the frame makes
+        const readSizeAndClose = ({ data }: MessageEvent) => {
+          const message = readHostMessage(data);
           if (message?.type === 'size') setHeight(message.height);
           else if (message?.type === 'close') close();
-          else calls?.call(opened.port, event);
         };
-        opened.port.postMessage({ type: 'mount', pluginId, source, nodeType: node.type, part: 'Panel', context: latest.current });
+        opened.port.addEventListener('message', readSizeAndClose);
+        release = () => {
+          opened.port.removeEventListener('message', readSizeAndClose);
+          served.detach();
+          opened.dispose();
+        };
+        if (abort.signal.aborted) return release();
+        opened.port.postMessage({ type: 'mount', pluginId, source, nodeType: node.type, part: 'Panel', context: served.context });
       },
       (error: unknown) => !abort.signal.aborted && setFailed(error instanceof Error ? error.message : String(error)),
     );
     return () => {
       abort.abort();
-      session.current?.dispose();
-      session.current = null;
+      release();
     };
-    // one frame per dialog; later changes are pushed below
+    // one frame per dialog; later changes are pushed in batches
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [pluginId, source, node.id, node.type]);
-
-  useEffect(() => {
-    session.current?.port.postMessage({ type: 'context', node, theme, isSelected: true, scale: 1 });
-  }, [node, theme]);
 
   return (
     <ChromeDialog title={node.title || node.type} testId="plugin-panel" width={640} onClose={close}>

@@ -3,6 +3,7 @@ import { nodeTypeDefinition, nodeTypeSource } from '../../documents/nodeTypes';
 import type { CanvasNode } from '../../documents/types';
 import { latestCanvas } from '../../editor/state/canvasEdits';
 import { useEditorStore } from '../../editor/state/editorStore';
+import type { CallHandlers } from '../calls/callServer';
 import { askDoubleClick } from '../hostLinks';
 
 const nodeOnCanvas = (nodeId: string): CanvasNode | undefined => {
@@ -31,4 +32,19 @@ export async function pluginDoubleClick(nodeId: string): Promise<void> {
   if (!node) return;
   if (await askDoubleClick(nodeTypeSource(node.type), nodeId)) return;
   openPluginPanel(nodeId);
+}
+
+/** The panel calls a node's frames may make, answered at once while the work goes on. */
+export function panelCalls(nodeId: string): CallHandlers {
+  return {
+    openPanel: () => {
+      openPluginPanel(nodeId);
+    },
+    closePanel: () => {
+      closePluginPanel(nodeId);
+    },
+    doubleClick: () => {
+      void pluginDoubleClick(nodeId);
+    },
+  };
 }
