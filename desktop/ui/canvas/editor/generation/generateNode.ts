@@ -4,14 +4,15 @@ import { nodeTypeDefinition } from '../../documents/nodeTypes';
 import { latestCanvas } from '../state/canvasEdits';
 import { retryImage, runImages } from './imageRun';
 import { isMediaMode, retryMedia, runMedia } from './mediaRun';
-import { runSelfPicture } from './selfPicture';
+import { runPluginPanel } from './pluginPanel';
 
-/** Node types that generate here; shots and plug-in types answer through their own slices. */
+/** Node types that generate here; shots answer through their own slice, plug-in types through their panel. */
 const SOURCES = new Set(['config', 'image', 'video', 'audio', 'text']);
 
 /**
  * Generates from a node in a mode: a config node into its outputs, a node of the mode into itself,
- * another node into a new one right of it; a merge node joins its videos.
+ * another node into a new one right of it; a merge node joins its videos; a plug-in type with the
+ * built-in panel as that panel says.
  */
 export async function generateNode(canvasId: string, run: { nodeId: string; mode: string; prompt: string }): Promise<void> {
   const node = latestCanvas(canvasId)?.nodes.find((n) => n.id === run.nodeId);
@@ -22,7 +23,7 @@ export async function generateNode(canvasId: string, run: { nodeId: string; mode
     return;
   }
   const builtinPanel = nodeTypeDefinition(node.type).builtinPanel;
-  if (builtinPanel?.writeBackToSelf && run.mode === 'image') return runSelfPicture(canvasId, node.id, run.prompt, builtinPanel.promptPrefix);
+  if (builtinPanel) return runPluginPanel(canvasId, node.id, builtinPanel, run.mode, run.prompt);
   if (SOURCES.has(node.type) && run.mode === 'image') return runImages(canvasId, node.id, run.prompt);
   if (SOURCES.has(node.type) && isMediaMode(run.mode)) return runMedia(canvasId, node.id, run.mode, run.prompt);
   notices.info('该生成方式暂未开放');
