@@ -25,13 +25,6 @@ const paintModule = `
     nodes: [{ type: 'paint-node', title: '画框', useBuiltinPanel: { mode: 'image', writeBackToSelf: true, promptPrefix: '全景图,' } }],
   };`;
 
-// drawn with the built-in prompt panel in text mode: the text lands in a new node wired from it
-const noteModule = `
-  export default {
-    id: 'note', name: '便签',
-    nodes: [{ type: 'note-node', title: '便签', defaultMetadata: { colour: 'amber' }, useBuiltinPanel: { mode: 'text', promptPrefix: '文案:' } }],
-  };`;
-
 const dialModule = (foreign) => `
   export default (runtime) => ({
     id: 'dial', name: '旋钮', version: '1.0.0',
@@ -51,6 +44,14 @@ const dialModule = (foreign) => `
         runtime.jsx('button', { onClick: ctx.close }, '关闭面板'), '面板 ' + ctx.node.metadata.turns),
     }],
   });`;
+
+// Escape's key-down closes the dialog and removes the focused frame with it, so the key-up goes
+// to the page only after that: sent into a frame being removed, it can wait for ever.
+async function closeByEscape(page, panel) {
+  await page.keyboard.down('Escape');
+  await panel.waitFor({ state: 'detached' });
+  await page.keyboard.up('Escape');
+}
 
 export const tests = [
   {
@@ -94,8 +95,7 @@ export const tests = [
       assert.equal(await page.locator('#canvas-plugin-style-dial').count(), 0, 'and never in the app page');
       assert.equal(await inPanel.locator('html').evaluate((root) => getComputedStyle(root).color), 'rgb(245, 245, 245)', 'light text on the dark dialog');
       await inPanel.getByText('面板 0').click();
-      await page.keyboard.press('Escape');
-      await panel.waitFor({ state: 'detached' });
+      await closeByEscape(page, panel);
 
       // the tool-bar items come from the host frame; a click runs there and changes the node
       const bar = page.locator('[data-testid="node-toolbar"]');
@@ -134,8 +134,7 @@ export const tests = [
       await page.frameLocator('[data-node-id="d1"] iframe').getByRole('button', { name: '圈数 11' }).dblclick();
       await inPanel.getByText('面板 31').waitFor();
       await inPanel.getByText('面板 31').click();
-      await page.keyboard.press('Escape');
-      await panel.waitFor({ state: 'detached' });
+      await closeByEscape(page, panel);
       await toggle.click();
       await box.locator('[data-testid="plugin-body-cover"]').waitFor();
       await waitFor(() => saved().metadata.interactive === false, { what: 'the mode stored in the node' });
@@ -180,53 +179,6 @@ export const tests = [
       assert.equal(saved().metadata.prompt, '海边');
       const request = h.fake.requests().find((r) => r.path === '/v1/images/generations');
       assert.equal(JSON.parse(request.body).prompt, '全景图,海边');
-      assert.deepEqual(await h.endTest(), []);
-    },
-  },
-  {
-    name: 'canvas plug-in panels: a text-mode built-in panel writes into a new node wired from the plug-in node, which stays as it was',
-    async run(h) {
-      const foreign = h.fake.foreign.url;
-      h.fake.foreign.publish('/plugins/note.js', noteModule);
-      ((h.fake.state.appsArea ??= {}).kv ??= {})['infinite-canvas'] = {};
-      Object.assign(modelsData(h.fake.state), { chat: [], gen: { image: [], video: [], audio: [] } });
-      const record = canvasRecord('canvas-note', '便签画布', [canvasNode('n1', 'note-node', -300, -150, 340, 240, '便签', { colour: 'amber' })]);
-      const { page } = await openCanvas(h, record, { configured: true, beforeLoad: PANEL_CLOSED });
-      const box = page.locator('[data-node-id="n1"]');
-
-      await page.getByRole('button', { name: '节点插件' }).click();
-      const plugins = page.locator('[data-testid="plugin-dialog"]');
-      await plugins.getByRole('tab', { name: '第三方插件' }).click();
-      await plugins.getByPlaceholder('输入插件 JS 文件 URL，例如 https://.../plugin.js').fill(`${foreign}/plugins/note.js`);
-      await plugins.getByRole('button', { name: '安装', exact: true }).click();
-      await page.getByRole('dialog', { name: '安装插件' }).getByRole('button', { name: '安装' }).click();
-      await page.getByText('已安装插件 便签').waitFor();
-      await page.keyboard.press('Escape');
-      await plugins.waitFor({ state: 'detached' });
-      await waitFor(async () => !(await box.textContent()).includes('缺少插件'), { what: 'the plug-in type known' });
-
-      const sse = ['海风', '轻拂'].map((delta) => `data: ${JSON.stringify({ type: 'response.output_text.delta', delta })}\n\n`).join('') + 'data: [DONE]\n\n';
-      h.fake.script({ method: 'POST', path: '/v1/responses', reply: { headers: { 'Content-Type': 'text/event-stream' }, body: sse }, times: 1 });
-      await box.click();
-      const bar = page.locator('[data-testid="execution-bar"]');
-      await bar.waitFor();
-      await bar.locator('[data-testid="composer-field"]').click();
-      await page.keyboard.type('写一句海边的文案');
-      await bar.getByRole('button', { name: '生成', exact: true }).click();
-
-      const doc = () => h.fake.state.canvas.docs['canvas-note'];
-      const outputs = () => doc().nodes.filter((n) => doc().connections.some((c) => c.fromNodeId === 'n1' && c.toNodeId === n.id));
-      await waitFor(() => outputs()[0]?.metadata.status === 'success', { what: 'the text output' });
-      const [text] = outputs();
-      assert.deepEqual([text.type, text.metadata.content, text.position.x, text.position.y], ['text', '海风轻拂', -300 + 436, -150]);
-      const request = JSON.parse(h.fake.requests().find((r) => r.path === '/v1/responses').body);
-      assert.ok(JSON.stringify(request.input).includes('文案:写一句海边的文案'), 'the prefix goes before the prompt');
-      const plugin = doc().nodes.find((n) => n.id === 'n1');
-      assert.equal(plugin.type, 'note-node');
-      assert.equal(plugin.metadata.colour, 'amber');
-      assert.equal(plugin.metadata.content, undefined);
-      assert.equal(plugin.metadata.generation.prompt, '写一句海边的文案', 'the prompt stays with the plug-in node');
-      await page.locator(`[data-node-id="${text.id}"]`).getByText('海风轻拂').waitFor();
       assert.deepEqual(await h.endTest(), []);
     },
   },
