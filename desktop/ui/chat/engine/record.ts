@@ -129,7 +129,10 @@ export function fromRecord(record: unknown, fallbackTime = EPOCH_ISO): ChatMessa
     const state = meta.interrupt_state as InterruptState;
     fields.interruptState = INTERRUPT_STATES.includes(state) ? state : 'expired';
   }
-  for (const [key, value] of Object.entries(fields)) if (value !== undefined) (message as unknown as Record<string, unknown>)[key] = value;
+  for (const key in fields) {
+    const value = fields[key as keyof ChatMessage];
+    if (value !== undefined) (message as unknown as Record<string, unknown>)[key] = value;
+  }
   return message;
 }
 

@@ -16,7 +16,19 @@ export function normaliseTime(value: unknown): string | undefined {
   if (+mo < 1 || +mo > 12 || +d < 1 || +d > 31 || +h > 23 || +mi > 59 || +s > 60) return undefined;
   const offset = zoneMinutes(zone);
   const time = new Date(utc - offset * 60000);
-  return Number.isNaN(time.getTime()) ? undefined : time.toISOString();
+  if (Number.isNaN(time.getTime())) return undefined;
+  // the form the device writes comes back unchanged when it names a real moment: a history of
+  // thousands of records is read without formatting each time again
+  return isCanonical(value, time) ? value : time.toISOString();
+}
+
+const CANONICAL = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
+
+function isCanonical(value: string, time: Date): boolean {
+  if (!CANONICAL.test(value)) return false;
+  const fields = [time.getUTCFullYear(), time.getUTCMonth() + 1, time.getUTCDate(), time.getUTCHours(), time.getUTCMinutes(), time.getUTCSeconds()];
+  const written = [value.slice(0, 4), value.slice(5, 7), value.slice(8, 10), value.slice(11, 13), value.slice(14, 16), value.slice(17, 19)];
+  return fields.every((field, index) => field === Number(written[index]));
 }
 
 function zoneMinutes(zone: string): number {
