@@ -20,6 +20,8 @@ export interface ChatThreadProps {
 }
 
 const ESTIMATED_ROW = 96;
+/** Rows kept drawn beyond the visible ones, so scrolling finds them ready. */
+const OVERSCAN = 12;
 
 // A row takes its size from the browser's size report after layout. Read while the rows attach,
 // it would force a layout of the whole page before the first screen is even drawn; until the
@@ -49,6 +51,21 @@ function useOpenAtEnd(virtualizer: Virtualizer<HTMLDivElement, HTMLDivElement>, 
   }
 }
 
+/**
+ * The first screen of a newly shown list draws only the rows that show; the rows kept ready
+ * around them follow in the next frame, once that screen is painted.
+ */
+function useOverscan(count: number, conversationKey: string): number {
+  const [readyFor, setReadyFor] = useState<string | null>(null);
+  const ready = readyFor === conversationKey;
+  useEffect(() => {
+    if (ready || count === 0) return;
+    const frame = requestAnimationFrame(() => setReadyFor(conversationKey));
+    return () => cancelAnimationFrame(frame);
+  }, [ready, count, conversationKey]);
+  return ready ? OVERSCAN : 1;
+}
+
 function HistoryState({ view, agentName, conversation }: Pick<ChatThreadProps, 'agentName' | 'conversation'> & { view: EngineView }) {
   if (view.historyLoading && view.messages.length === 0) return <p className="p-6 text-center text-sm text-muted-foreground">正在加载历史消息…</p>;
   if (view.historyFailed)
@@ -75,11 +92,12 @@ export function ChatThread({ conversationKey, conversation, agentName, viewOnly,
   const groups = useMemo(() => groupMessages(messages), [messages]);
   const latestId = latestReplyId(groups);
   const supplementId = onSupplement && latestUserMessageId(messages);
+  const overscan = useOverscan(groups.length, conversationKey);
   const virtualizer = useVirtualizer({
     count: groups.length,
     getScrollElement: () => scroller.current,
     estimateSize: () => ESTIMATED_ROW,
-    overscan: 12,
+    overscan,
     measureElement: measureAfterLayout,
     getItemKey: (index) => groupKey(groups[index]),
   });
