@@ -69,6 +69,23 @@ describe('screen subscription', () => {
     expect(heard).toHaveBeenCalledTimes(2);
   });
 
+  it('hears a list filling an empty one a frame after the thread, with whatever came meanwhile', () => {
+    const { clock, later, frame } = clocks();
+    const source = engineView(view([], { historyLoading: true }));
+    const heard = vi.fn();
+    screenSubscription(source.subscribe, source.getState, clock, later)(heard);
+    source.set(view([], { historyLoading: true, historyFailed: false, isRunning: false }));
+    source.set(view([message('a'), message('b')], { historyLoading: true }));
+    frame();
+    source.set(view([message('a'), message('b')]));
+    expect(heard).not.toHaveBeenCalled();
+    frame();
+    expect(heard).toHaveBeenCalledTimes(1);
+    source.set(view([message('a'), message('b'), message('c')]));
+    frame();
+    expect(heard).toHaveBeenCalledTimes(2);
+  });
+
   it('a structural change delivers at once and drops the text timer, so nothing is heard twice', () => {
     const { clock, later, frame, elapse, timers } = clocks();
     const source = engineView(view([reply]));

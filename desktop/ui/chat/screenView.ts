@@ -1,7 +1,9 @@
 // The screen around the thread (header, materials dock, composer, status bar) reads the same
 // engine view as the thread, but redrawing all of it for every streamed delta cost a quarter of
 // each frame. It hears a change where only a reply's streamed text grew at most every
-// SCREEN_TEXT_MS; every other change reaches it on the next frame, as before.
+// SCREEN_TEXT_MS; every other change reaches it on the next frame, as before. A history arriving
+// in an empty list reaches it a frame later than the thread, so the thread's first screen paints
+// before the screen's own derivations over the whole history run.
 import type { ChatMessage, EngineView } from './engine';
 import { browserClock, type FrameClock } from './frameThrottle';
 
@@ -45,7 +47,7 @@ export function onlyStreamedTextChanged(before: EngineView, after: EngineView): 
   return changed === 1;
 }
 
-/** Wraps an engine view subscription for the screen: text growth is heard at most every `textEveryMs`, anything else on the next frame. */
+/** Wraps an engine view subscription for the screen: text growth is heard at most every `textEveryMs`, a list filling an empty one two frames on, anything else on the next frame. */
 export function screenSubscription(subscribe: Subscribe, getState: () => EngineView, clock: FrameClock = browserClock, timers: Timers = browserTimers, textEveryMs = SCREEN_TEXT_MS): Subscribe {
   return (onChange) => {
     let heard = getState();
@@ -61,10 +63,14 @@ export function screenSubscription(subscribe: Subscribe, getState: () => EngineV
       heard = getState();
       onChange();
     };
+    const onFrame = () => {
+      if (heard.messages.length === 0 && getState().messages.length > 0) frame = clock.request(deliver);
+      else deliver();
+    };
     const unsubscribe = subscribe(() => {
       if (frame !== null) return;
       if (onlyStreamedTextChanged(heard, getState())) timer ??= timers.set(deliver, textEveryMs);
-      else frame = clock.request(deliver);
+      else frame = clock.request(onFrame);
     });
     return () => {
       stop();

@@ -1,11 +1,13 @@
 // Prints how a 5,000-message conversation opens and scrolls in Chromium: the time from the
-// history's arrival to the first drawn message, then frames per second and long tasks while the
-// thread scrolls from top to bottom. A measurement, not a test: it prints and exits.
-//   node testing/e2e/bench/chat-history.bench.mjs
+// history's arrival to the first drawn message (each of `runs` fresh pages, and their median), then
+// frames per second and long tasks while the thread of the last one scrolls from top to bottom.
+// A measurement, not a test: it prints and exits.
+//   node testing/e2e/bench/chat-history.bench.mjs [runs]
 import { defaultUiData } from '@quillmar/fake-device/services/ui.js';
 import { Harness } from '../harness.mjs';
 
 const COUNT = 5000;
+const RUNS = Math.max(1, Number(process.argv[2] ?? 5));
 const SESSION = { id: 'bench-session', agent_id: 'image-designer', title: '图片设计师' };
 
 function history() {
@@ -20,8 +22,10 @@ function history() {
   }));
 }
 
-const harness = await Harness.start();
-try {
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+/** Opens the conversation in a fresh page (the fake seeded again: a finished page resets it); returns the page and the first screen's time after the history arrived. */
+async function openHistory(harness) {
   harness.fake.state.ui = { ...defaultUiData(), sessions: [SESSION], topics: [{ id: 'bench-topic', session_id: SESSION.id, title: '长对话' }] };
   harness.fake.state.messages.push(...history());
   const { page } = await harness.open({
@@ -40,14 +44,27 @@ try {
   await page.locator('[data-testid="sidebar-search"]').click();
   await page.locator('[cmdk-item]:has-text("图片设计师")').first().click();
   await page.locator('[data-testid="chat-message"]').first().waitFor({ timeout: 30000 });
-
   const arrival = await page.evaluate(() => {
     const entry = performance.getEntriesByType('resource').find((e) => /\/api\/messages\?/.test(e.name));
     return { responseEnd: entry?.responseEnd ?? NaN, firstRow: window.__firstRowAt };
   });
+  return { page, ms: arrival.firstRow - arrival.responseEnd };
+}
+
+const harness = await Harness.start();
+try {
+  const times = [];
+  let page;
+  for (let run = 0; run < RUNS; run++) {
+    if (page) await harness.endTest();
+    const opened = await openHistory(harness);
+    page = opened.page;
+    times.push(opened.ms);
+  }
   const rows = await page.locator('[data-testid="chat-message"]').count();
   console.log(`messages: ${COUNT}, rows in the page: ${rows}`);
-  console.log(`first screen after the history arrived: ${(arrival.firstRow - arrival.responseEnd).toFixed(1)} ms (target 100 ms)`);
+  console.log(`first screen after the history arrived: ${times.map((ms) => ms.toFixed(1)).join(', ')} ms`);
+  console.log(`median of ${RUNS}: ${median(times).toFixed(1)} ms (target 100 ms)`);
 
   const scrolling = await page.evaluate(async () => {
     const thread = document.querySelector('[data-testid="chat-thread"]');

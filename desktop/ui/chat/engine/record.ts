@@ -74,10 +74,9 @@ export const updateFields = (message: ChatMessage): DeviceRecord => ({
 export function contentText(content: unknown): string {
   if (typeof content === 'string') return content;
   if (!Array.isArray(content)) return '';
-  return content
-    .filter((part) => isRecord(part) && part.type === 'text' && typeof part.text === 'string')
-    .map((part) => (part as { text: string }).text)
-    .join('');
+  let out = '';
+  for (const part of content) if (isRecord(part) && part.type === 'text' && typeof part.text === 'string') out += part.text;
+  return out;
 }
 
 const text = (value: unknown) => (typeof value === 'string' && value ? value : undefined);
@@ -104,32 +103,35 @@ export function fromRecord(record: unknown, fallbackTime = EPOCH_ISO): ChatMessa
     createdAt: normaliseTime(record.created_at) ?? fallbackTime,
     persistStatus: 'saved',
   };
-  const fields: Partial<ChatMessage> = {
-    model: text(record.model),
-    tools: list<ToolStep>(record.tools),
-    images: list<string>(meta.images),
-    generatedImages: list<string>(meta.generated_images),
-    generatedVideos: list<string>(meta.generated_videos),
-    attachments: list(meta.attachments),
-    name: text(meta.name),
-    supplementOf: text(meta.supplement_of),
-    agentId: text(meta.agent_id),
-    kind: text(meta.kind),
-    avatar: text(meta.avatar),
-    round: text(meta.round),
-    reasoning: text(meta.reasoning),
-    usage: object(meta.usage),
-    durationMs: typeof meta.duration_ms === 'number' ? meta.duration_ms : undefined,
-    interrupt: readInterrupt(meta.interrupt),
-    interruptResume: object<ResumeMeta>(meta.interrupt_resume),
-    productImageUploadResume: object<ResumeMeta>(meta.product_image_upload_resume),
-    channelPlatform: meta.source === 'channel' ? text(meta.channel_platform) : undefined,
+  const fields = message as unknown as Record<string, unknown>;
+  // most records carry few of these: only the present ones become fields
+  const put = (key: keyof ChatMessage, value: unknown) => {
+    if (value !== undefined) fields[key] = value;
   };
-  if (fields.interrupt) {
+  put('model', text(record.model));
+  put('tools', list<ToolStep>(record.tools));
+  put('images', list<string>(meta.images));
+  put('generatedImages', list<string>(meta.generated_images));
+  put('generatedVideos', list<string>(meta.generated_videos));
+  put('attachments', list(meta.attachments));
+  put('name', text(meta.name));
+  put('supplementOf', text(meta.supplement_of));
+  put('agentId', text(meta.agent_id));
+  put('kind', text(meta.kind));
+  put('avatar', text(meta.avatar));
+  put('round', text(meta.round));
+  put('reasoning', text(meta.reasoning));
+  put('usage', object(meta.usage));
+  put('durationMs', typeof meta.duration_ms === 'number' ? meta.duration_ms : undefined);
+  const interrupt = readInterrupt(meta.interrupt);
+  put('interrupt', interrupt);
+  if (interrupt) {
     const state = meta.interrupt_state as InterruptState;
     fields.interruptState = INTERRUPT_STATES.includes(state) ? state : 'expired';
   }
-  for (const [key, value] of Object.entries(fields)) if (value !== undefined) (message as unknown as Record<string, unknown>)[key] = value;
+  put('interruptResume', object<ResumeMeta>(meta.interrupt_resume));
+  put('productImageUploadResume', object<ResumeMeta>(meta.product_image_upload_resume));
+  if (meta.source === 'channel') put('channelPlatform', text(meta.channel_platform));
   return message;
 }
 

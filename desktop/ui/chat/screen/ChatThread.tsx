@@ -1,5 +1,5 @@
 // The scrolling list of a conversation: virtualised rows, stick-to-bottom, history states.
-import { useVirtualizer } from '@tanstack/react-virtual';
+import { measureElement, useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
 import { ArrowDown } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { ChatMessage, Conversation, EngineView } from '..';
@@ -20,11 +20,51 @@ export interface ChatThreadProps {
 }
 
 const ESTIMATED_ROW = 96;
+/** Rows kept drawn beyond the visible ones, so scrolling finds them ready. */
+const OVERSCAN = 12;
+
+// A row takes its size from the browser's size report after layout. Read while the rows attach,
+// it would force a layout of the whole page before the first screen is even drawn; until the
+// report comes the row keeps the size the list already gave it (rows stack in flow, so a wrong
+// guess moves nothing on screen).
+function measureAfterLayout(element: HTMLDivElement, entry: ResizeObserverEntry | undefined, instance: Virtualizer<HTMLDivElement, HTMLDivElement>): number {
+  if (entry) return measureElement(element, entry, instance);
+  return instance.measurementsCache[instance.indexFromElement(element)]?.size ?? ESTIMATED_ROW;
+}
 
 // only the row of the message that can be supplemented gets the (per render) callback, so the
 // other rows stay memoised
 const supplementProps = (group: MessageGroup, supplementId: string | undefined, onSupplement: ChatThreadProps['onSupplement']) =>
   group.type === 'single' && supplementId && group.message.id === supplementId ? { supplementId, onSupplement } : {};
+
+/**
+ * A list that appears (a conversation opened, a history arrived in an empty thread) starts at its
+ * end, where the thread sticks: drawing its first rows only to jump away from them would double
+ * the work of the first screen. The scroll box follows when the list's size is reported.
+ */
+function useOpenAtEnd(virtualizer: Virtualizer<HTMLDivElement, HTMLDivElement>, count: number, conversationKey: string) {
+  const opened = useRef<string | null>(null);
+  if (count === 0) opened.current = null;
+  else if (opened.current !== conversationKey) {
+    opened.current = conversationKey;
+    virtualizer.scrollOffset = Math.max(0, virtualizer.getTotalSize() - (virtualizer.scrollRect?.height ?? 0));
+  }
+}
+
+/**
+ * The first screen of a newly shown list draws only the rows that show; the rows kept ready
+ * around them follow in the next frame, once that screen is painted.
+ */
+function useOverscan(count: number, conversationKey: string): number {
+  const [readyFor, setReadyFor] = useState<string | null>(null);
+  const ready = readyFor === conversationKey;
+  useEffect(() => {
+    if (ready || count === 0) return;
+    const frame = requestAnimationFrame(() => setReadyFor(conversationKey));
+    return () => cancelAnimationFrame(frame);
+  }, [ready, count, conversationKey]);
+  return ready ? OVERSCAN : 1;
+}
 
 function HistoryState({ view, agentName, conversation }: Pick<ChatThreadProps, 'agentName' | 'conversation'> & { view: EngineView }) {
   if (view.historyLoading && view.messages.length === 0) return <p className="p-6 text-center text-sm text-muted-foreground">正在加载历史消息…</p>;
@@ -52,13 +92,16 @@ export function ChatThread({ conversationKey, conversation, agentName, viewOnly,
   const groups = useMemo(() => groupMessages(messages), [messages]);
   const latestId = latestReplyId(groups);
   const supplementId = onSupplement && latestUserMessageId(messages);
+  const overscan = useOverscan(groups.length, conversationKey);
   const virtualizer = useVirtualizer({
     count: groups.length,
     getScrollElement: () => scroller.current,
     estimateSize: () => ESTIMATED_ROW,
-    overscan: 12,
+    overscan,
+    measureElement: measureAfterLayout,
     getItemKey: (index) => groupKey(groups[index]),
   });
+  useOpenAtEnd(virtualizer, groups.length, conversationKey);
 
   const toBottom = useCallback(
     (smooth = false) => {
@@ -84,6 +127,7 @@ export function ChatThread({ conversationKey, conversation, agentName, viewOnly,
   // browser reports the size change, after its own layout: reading the height then costs nothing,
   // where doing it right after each streamed commit forced a second layout every frame.
   const totalSize = virtualizer.getTotalSize();
+  const rows = virtualizer.getVirtualItems();
   const follower = useRef<ResizeObserver | null>(null);
   const sizer = useRef<HTMLDivElement>(null);
   // made on first use: rows attach their refs before this component's effects run
@@ -125,17 +169,13 @@ export function ChatThread({ conversationKey, conversation, agentName, viewOnly,
       <div ref={scroller} data-testid="chat-thread" onScroll={handleScroll} className="h-full overflow-y-auto px-4">
         <HistoryState view={view} agentName={agentName} conversation={conversation} />
         <div ref={sizer} className="relative w-full" style={{ height: totalSize }}>
-          {virtualizer.getVirtualItems().map((row) => (
-            <div
-              key={row.key}
-              data-index={row.index}
-              ref={rowRef}
-              className="absolute left-0 top-0 w-full py-2"
-              style={{ transform: `translateY(${row.start}px)` }}
-            >
-              <ThreadRow group={groups[row.index]} conversation={conversation} agentName={agentName} latestId={latestId} viewOnly={viewOnly} {...supplementProps(groups[row.index], supplementId, onSupplement)} />
-            </div>
-          ))}
+          <div className="absolute left-0 top-0 w-full" style={{ transform: `translateY(${rows[0]?.start ?? 0}px)` }}>
+            {rows.map((row) => (
+              <div key={row.key} data-index={row.index} ref={rowRef} className="w-full py-2">
+                <ThreadRow group={groups[row.index]} conversation={conversation} agentName={agentName} latestId={latestId} viewOnly={viewOnly} {...supplementProps(groups[row.index], supplementId, onSupplement)} />
+              </div>
+            ))}
+          </div>
         </div>
       </div>
       {!atBottom && (

@@ -19,6 +19,12 @@ describe('grouping', () => {
     const handoff = m({ content: '', tools: [{ id: 't', name: 'handoff', status: 'success', result }] });
     expect(groupMessages([handoff, m({ kind: 'handoff_notice' })])).toHaveLength(count);
   });
+
+  it('draws a round left with one member after a hidden handoff as a single message', () => {
+    const handoff = m({ round: 'r1', content: '', tools: [{ id: 't', name: 'handoff', status: 'success', result: { type: 'boss_handoff', capability: 'video', task_summary: '做视频' } }] });
+    const groups = groupMessages([m({ round: 'r1' }), handoff, m({ kind: 'handoff_notice' })]);
+    expect(groups.map((group) => group.type)).toEqual(['single', 'notice']);
+  });
 });
 
 describe('round state and tabs', () => {

@@ -30,25 +30,35 @@ const isHandoffResult = (value: unknown) => {
 /** An empty finished reply that only handed the task on; the notice after it says everything. */
 function isBareHandoff(message: ChatMessage, next: ChatMessage | undefined): boolean {
   return (
+    next?.kind === 'handoff_notice' &&
     message.role === 'assistant' &&
     !message.pending &&
     !message.interrupt &&
     message.content.trim() === '' &&
-    (message.tools ?? []).some((step) => isHandoffResult(step.result)) &&
-    next?.kind === 'handoff_notice'
+    (message.tools ?? []).some((step) => isHandoffResult(step.result))
   );
 }
 
+// one pass over the whole history on every change of the list: plain loop, no copies
 export function groupMessages(messages: ChatMessage[]): MessageGroup[] {
   const groups: MessageGroup[] = [];
-  messages.forEach((message, index) => {
-    if (isBareHandoff(message, messages[index + 1])) return;
-    if (message.kind === 'handoff_notice') return void groups.push({ type: 'notice', message });
-    const last = groups.at(-1);
-    if (message.round && last?.type === 'round' && last.round === message.round) return void last.messages.push(message);
-    if (message.round && messages[index + 1]?.round === message.round) return void groups.push({ type: 'round', round: message.round, messages: [message] });
-    groups.push({ type: 'single', message });
-  });
+  let rounds = false;
+  for (let index = 0; index < messages.length; index += 1) {
+    const message = messages[index];
+    const next = messages[index + 1];
+    if (isBareHandoff(message, next)) continue;
+    if (message.kind === 'handoff_notice') {
+      groups.push({ type: 'notice', message });
+      continue;
+    }
+    const last = groups[groups.length - 1];
+    if (message.round && last?.type === 'round' && last.round === message.round) last.messages.push(message);
+    else if (message.round && next?.round === message.round) {
+      groups.push({ type: 'round', round: message.round, messages: [message] });
+      rounds = true;
+    } else groups.push({ type: 'single', message });
+  }
+  if (!rounds) return groups;
   return groups.map((group) => (group.type === 'round' && group.messages.length === 1 ? { type: 'single', message: group.messages[0] } : group));
 }
 
