@@ -31,4 +31,13 @@ describe('bundleSource', () => {
     module.start({ postMessage: (m: unknown) => sent.push(m) });
     expect(sent).toEqual(['hi']);
   });
+
+  it('hands the start function its parts by name', async () => {
+    const double = (value: number) => value * 2;
+    const source = bundleSource((port, parts) => port.postMessage(parts.double(21)), { double });
+    const module = await import(/* @vite-ignore */ `data:text/javascript,${encodeURIComponent(source)}`);
+    const sent: unknown[] = [];
+    module.start({ postMessage: (m: unknown) => sent.push(m) });
+    expect(sent).toEqual([42]);
+  });
 });

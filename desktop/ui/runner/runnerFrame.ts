@@ -1,4 +1,4 @@
-import { bundleSource } from './bundle';
+import { bundleSource, type BundleParts } from './bundle';
 import { runnerPageUrl, type RunnerHost } from './origin';
 
 /** One runner frame with its bundle loaded: talk over `port`, call `dispose` when done. */
@@ -28,7 +28,9 @@ interface StartOptions {
   host: RunnerHost;
   /** The runner page (`index`, the bare bootstrap, unless a page carries libraries). */
   page?: string;
-  start: (port: MessagePort) => void;
+  start: (port: MessagePort, parts: BundleParts) => void;
+  /** Self-contained functions `start` gets beside the port. */
+  parts?: BundleParts;
   signal?: AbortSignal;
 }
 
@@ -65,7 +67,7 @@ interface RunnerPlace {
  * The handshake with a runner page: it announces itself, gets one port and the bundle, and
  * answers once the bundle owns the port. Messages count only from the page's own window.
  */
-function startRunner(place: RunnerPlace, { start, signal }: StartOptions): Promise<RunnerSession> {
+function startRunner(place: RunnerPlace, { start, parts, signal }: StartOptions): Promise<RunnerSession> {
   return new Promise((resolve, reject) => {
     const channel = new MessageChannel();
     let timer: ReturnType<typeof setTimeout> | undefined;
@@ -87,7 +89,7 @@ function startRunner(place: RunnerPlace, { start, signal }: StartOptions): Promi
       window.removeEventListener('message', onReady);
       channel.port1.onmessage = onLoaded;
       target.postMessage({ type: 'port' }, '*', [channel.port2]);
-      channel.port1.postMessage({ type: 'bundle', code: bundleSource(start) });
+      channel.port1.postMessage({ type: 'bundle', code: bundleSource(start, parts) });
     };
     const onLoaded = (event: MessageEvent) => {
       const type = event.data?.type;

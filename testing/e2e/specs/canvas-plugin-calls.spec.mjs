@@ -1,6 +1,6 @@
 // Plug-in node bodies calling the app in Chromium: a picture through the fake provider (the key
 // stays in the app: every message the frame receives is recorded and searched), the plug-in's
-// own storage, an event heard by another node's frame, canvas operations, and frames only for
+// own storage, an event heard by another node's frame, canvas operations answered at once, and frames only for
 // nodes on screen.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
@@ -25,7 +25,10 @@ const painterModule = `
             const kept = await ctx.storage.get('last');
             ctx.updateMetadata({ painted: images.length, kept, picture: images[0].slice(0, 22) });
             ctx.emit('painted', images.length);
-            await ctx.applyOps([{ type: 'add_node', id: 'note-from-plugin', nodeType: 'text', x: 0, y: 520, metadata: { content: '画好了' } }]);
+            // the new canvas comes back at once, the added node with the id the app gives it
+            const after = ctx.applyOps([{ type: 'add_node', nodeType: 'text', x: 0, y: 520, metadata: { content: '画好了' } }]);
+            const added = after.nodes.find((n) => n.metadata.content === '画好了');
+            ctx.updateMetadata({ added: added ? added.id : 'none', seen: ctx.getNodes().length });
           } catch (error) {
             ctx.updateMetadata({ failed: String(error && error.message || error) });
           }
@@ -113,7 +116,9 @@ export const tests = [
         [undefined, 1, 'data:image/png;base64,'],
       );
       await waitFor(() => saved(h, 'p2')?.metadata.heard === 1, { what: 'the other node heard the event' });
-      await waitFor(() => saved(h, 'note-from-plugin')?.metadata.content === '画好了', { what: 'the operation on the canvas' });
+      await waitFor(() => saved(h, 'p1')?.metadata.added, { what: 'the operation answered in the frame' });
+      assert.equal(saved(h, 'p1').metadata.seen, 4, 'the frame\'s own readers see the added node at once');
+      await waitFor(() => saved(h, saved(h, 'p1').metadata.added)?.metadata.content === '画好了', { what: 'the same node on the canvas' });
       await waitFor(async () => (await body.locator('span').textContent()) === '画 1', { what: 'the pushed node drawn' });
       const other = page.frameLocator('[data-node-id="p2"] iframe').locator('output');
       await waitFor(async () => (await other.textContent()) === '4 个节点 · 上游 画师一', { what: 'the other frame\'s mirror with the added node' });

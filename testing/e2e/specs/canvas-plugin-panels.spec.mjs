@@ -1,5 +1,5 @@
 // Plug-in nodes beyond their body: tool-bar items computed in the plug-in's host frame and run
-// there, the 移动/交互 toggle that lets the body take input, the `Panel` dialog in a frame of its
+// there with their node's connections and neighbours, the 移动/交互 toggle that lets the body take input, the `Panel` dialog in a frame of its
 // own (sized by it, closed by its close callback and by Escape inside it), and the plug-in's
 // clean-up when it is switched off. The module is installed from the fake's outside listener.
 import assert from 'node:assert/strict';
@@ -36,7 +36,10 @@ const dialModule = (foreign) => `
       keepAspectRatio: (node) => node.metadata.turns > 0,
       toolbar: (ctx) => [
         { id: 'turn', label: '转动', title: '转一圈', icon: '⟳', active: ctx.node.metadata.turns > 0,
-          onClick: () => ctx.updateMetadata({ turns: ctx.node.metadata.turns + 1 }) },
+          onClick: () => ctx.updateMetadata({
+            turns: ctx.node.metadata.turns + 1,
+            joined: ctx.getConnections().length + ' 连线 · 上游 ' + ctx.getUpstream().map((n) => n.title).join('、') + ' · 下游 ' + ctx.getDownstream().length,
+          }) },
         { id: 'settings', label: '设置', icon: '⚙', onClick: () => ctx.openPanel() },
       ],
       Content: (ctx) => runtime.jsx('button', { onClick: () => ctx.updateMetadata({ turns: ctx.node.metadata.turns + 10 }) }, '圈数 ' + ctx.node.metadata.turns),
@@ -60,7 +63,10 @@ export const tests = [
       const foreign = h.fake.foreign.url;
       h.fake.foreign.publish('/plugins/dial.js', dialModule(foreign));
       ((h.fake.state.appsArea ??= {}).kv ??= {})['infinite-canvas'] = {};
-      putCanvases(h.fake.state, [canvasRecord('canvas-dial', '旋钮画布', [canvasNode('d1', 'dial-node', 0, 0, 340, 240, '旋钮', { turns: 0 })])]);
+      putCanvases(h.fake.state, [canvasRecord('canvas-dial', '旋钮画布', [
+        canvasNode('d1', 'dial-node', 0, 0, 340, 240, '旋钮', { turns: 0 }),
+        canvasNode('src', 'text', -700, 0, 340, 240, '来源', { content: '' }),
+      ], [{ id: 'src-d1', fromNodeId: 'src', toNodeId: 'd1' }])]);
       const turns = () => h.fake.state.canvas.docs['canvas-dial']?.nodes?.find?.((n) => n.id === 'd1')?.metadata.turns;
 
       // in the dark theme: what the plug-in leaves unstyled must stay readable
@@ -105,6 +111,8 @@ export const tests = [
       assert.equal((await turn.textContent()).trim(), '⟳转动');
       await turn.click();
       await waitFor(() => turns() === 1, { what: 'the item handler updated the node on the device' });
+      const dial = () => h.fake.state.canvas.docs['canvas-dial'].nodes.find((n) => n.id === 'd1');
+      assert.equal(dial().metadata.joined, '1 连线 · 上游 来源 · 下游 0', 'the handler read the node\'s connections and neighbours');
       await waitFor(async () => (await turn.getAttribute('aria-pressed')) === 'true', { what: 'the item recomputed as active' });
 
       // the recomputed aspect lock holds while a corner is dragged
@@ -142,7 +150,8 @@ export const tests = [
       // an item may open the Panel; its own close callback closes it
       await bar.locator('[data-tool="settings"]').click();
       await inPanel.getByText('面板 31').waitFor();
-      await inPanel.getByRole('button', { name: '关闭面板' }).click();
+      // clicked from inside the frame: a pointer click's frame would be removed under it
+      await inPanel.getByRole('button', { name: '关闭面板' }).evaluate((button) => button.click());
       await panel.waitFor({ state: 'detached' });
 
       // switching the plug-in off runs its clean-up in its frame and leaves the node waiting

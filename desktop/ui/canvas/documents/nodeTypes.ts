@@ -80,14 +80,26 @@ export const createMenuTypes = (): NodeTypeDefinition[] => [...definitions.value
 
 /** A fresh node of a type with its defaults; metadata is merged over them. */
 export function makeNode(type: string, id: string, position: { x: number; y: number }, metadata: NodeMetadata = {}): CanvasNode {
-  const definition = nodeTypeDefinition(type);
+  return nodeFromDefaults(nodeTypeDefinition(type), type, id, position, metadata);
+}
+
+/** What a new node takes from its type. */
+export type NodeDefaults = Pick<NodeTypeDefinition, 'title' | 'width' | 'height' | 'metadata'>;
+
+/** Every registered type's defaults, as plain data a plug-in frame can be sent. */
+export function nodeDefaultsTable(): Record<string, NodeDefaults> {
+  return Object.fromEntries([...definitions.values()].map(({ type, title, width, height, metadata }) => [type, { title, width, height, metadata }]));
+}
+
+/** `makeNode` given the type's defaults. Self-contained (no outer names): plug-in frames run this text too. */
+export function nodeFromDefaults(defaults: NodeDefaults, type: string, id: string, position: { x: number; y: number }, metadata: NodeMetadata): CanvasNode {
   return {
     id,
     type,
-    title: definition.title,
+    title: defaults.title,
     position,
-    width: definition.width,
-    height: definition.height,
-    metadata: { ...structuredClone(definition.metadata), ...metadata },
+    width: defaults.width,
+    height: defaults.height,
+    metadata: { ...structuredClone(defaults.metadata), ...metadata },
   };
 }

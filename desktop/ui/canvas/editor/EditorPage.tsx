@@ -131,7 +131,7 @@ export default function EditorPage({ params }: { params: { id: string } }) {
         actions={{ generate: (nodeId) => void generateFromToolbar(id, nodeId, WORKFLOW) }}
       />
       <NodePanel record={record} readOnly={readOnly} />
-      <PluginHostFeed nodes={record.nodes} />
+      <PluginHostFeed nodes={record.nodes} connections={record.connections} />
       <Suspense fallback={null}>
         <DirectorLayer record={record} readOnly={readOnly} />
       </Suspense>

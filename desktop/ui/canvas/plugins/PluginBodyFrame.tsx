@@ -2,7 +2,7 @@
 // The frame mirrors the canvas from batched pushes; it writes its own node directly and any
 // other only through canvas operations. It exists only while the node is on screen.
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
-import { startPluginNode } from '../../runner/canvas/pluginNode';
+import { PLUGIN_NODE_PARTS, startPluginNode } from '../../runner/canvas/pluginNode';
 import { openRunner } from '../../runner/runnerFrame';
 import type { CanvasNode } from '../documents/types';
 import type { PluginBody } from './bodySources';
@@ -25,6 +25,7 @@ export default function PluginBodyFrame({ node, body }: { node: CanvasNode; body
       host: 'canvas-runner',
       page: 'plugin/node',
       start: startPluginNode,
+      parts: PLUGIN_NODE_PARTS,
       parent: box.current ?? undefined,
       signal: abort.signal,
       visible: { sandbox: 'allow-scripts', title: node.title || node.type, className: 'h-full w-full border-0 bg-transparent' },

@@ -1,9 +1,10 @@
 // The app's end of each running plug-in's host frame: which nodes it was sent, the derived data
 // it answers for them, tool-bar clicks and double-clicks handed to it, and the node changes it
-// asks for. Only nodes of the plug-in's own types are sent, and a frame may answer or change
-// only those. Its emits join the canvas event bus. Free of the plug-in machinery so the editor can
-// use it directly.
-import type { CanvasNode } from '../documents/types';
+// asks for. A frame gets the nodes of the plug-in's own types, the connections that touch them
+// and the nodes at their other ends (for its handlers' readers); it may answer about or change
+// only its own. Its emits join the canvas event bus. Free of the plug-in machinery so the editor
+// can use it directly.
+import type { CanvasConnection, CanvasNode } from '../documents/types';
 import { canvasEvents, portPeer } from './calls/eventBus';
 import { dropDerived, readDerived, setDerived } from './derivedData';
 import { readHostMessage, type HostMessage } from './protocol';
@@ -17,7 +18,11 @@ export interface HostLinkDeps {
 
 interface HostLink {
   port: MessagePort;
+  /** The plug-in's own nodes as last sent. */
   sent: Map<string, CanvasNode>;
+  /** Other nodes joined to them, as last sent: read only. */
+  neighbours: Map<string, CanvasNode>;
+  links: readonly CanvasConnection[];
   theme: string;
   waiting: Map<string, (value: unknown) => void>;
 }
@@ -47,9 +52,24 @@ export function feedChanges(sent: ReadonlyMap<string, CanvasNode>, nodes: readon
   };
 }
 
+/** Of a canvas, what one plug-in's handlers see: its nodes, their connections and the nodes at the other ends. */
+export function hostView(
+  nodes: readonly CanvasNode[],
+  connections: readonly CanvasConnection[],
+  isOwn: (node: CanvasNode) => boolean,
+): { own: CanvasNode[]; links: CanvasConnection[]; neighbours: CanvasNode[] } {
+  const own = nodes.filter(isOwn);
+  const ownIds = new Set(own.map((node) => node.id));
+  const links = connections.filter((c) => ownIds.has(c.fromNodeId) || ownIds.has(c.toNodeId));
+  const ends = new Set(links.flatMap((c) => [c.fromNodeId, c.toNodeId]));
+  return { own, links, neighbours: nodes.filter((node) => ends.has(node.id) && !ownIds.has(node.id)) };
+}
+
+const sameList = <T>(a: readonly T[], b: readonly T[]) => a.length === b.length && a.every((item, i) => item === b[i]);
+
 /** Starts answering a host frame's messages; the returned function ends that. */
 export function linkHost(pluginId: string, port: MessagePort, deps: HostLinkDeps): () => void {
-  const link: HostLink = { port, sent: new Map(), theme: '', waiting: new Map() };
+  const link: HostLink = { port, sent: new Map(), neighbours: new Map(), links: [], theme: '', waiting: new Map() };
   const peer = portPeer(port);
   const onMessage = ({ data }: MessageEvent) => {
     const message = readHostMessage(data);
@@ -80,21 +100,39 @@ export function linkHost(pluginId: string, port: MessagePort, deps: HostLinkDeps
   };
 }
 
-/** Sends each running plug-in the nodes of its types that changed (all of them when the theme did). */
-export function feedHosts(nodes: readonly CanvasNode[], theme: string, ownerOf: (type: string) => string | undefined): void {
+/**
+ * Sends each running plug-in what changed of its view of the canvas: its nodes (all of them
+ * when the theme changed), the connections touching them, and the nodes at their other ends.
+ */
+export function feedHosts(
+  nodes: readonly CanvasNode[],
+  connections: readonly CanvasConnection[],
+  theme: string,
+  ownerOf: (type: string) => string | undefined,
+): void {
   for (const [pluginId, link] of links) {
     if (link.theme !== theme) link.sent.clear();
     link.theme = theme;
-    const own = nodes.filter((node) => ownerOf(node.type) === pluginId);
-    const { send, forget } = feedChanges(link.sent, own);
-    for (const id of forget) {
+    const view = hostView(nodes, connections, (node) => ownerOf(node.type) === pluginId);
+    const own = feedChanges(link.sent, view.own);
+    const neighbours = feedChanges(link.neighbours, view.neighbours);
+    for (const id of [...own.forget, ...neighbours.forget]) {
       link.sent.delete(id);
+      link.neighbours.delete(id);
       link.port.postMessage({ type: 'forget', id });
     }
-    dropDerived(forget);
-    for (const node of send) {
+    dropDerived(own.forget);
+    for (const node of own.send) {
       link.sent.set(node.id, node);
       link.port.postMessage({ type: 'node', node, theme });
+    }
+    for (const node of neighbours.send) {
+      link.neighbours.set(node.id, node);
+      link.port.postMessage({ type: 'neighbour', node });
+    }
+    if (!sameList(link.links, view.links)) {
+      link.links = view.links;
+      link.port.postMessage({ type: 'connections', connections: view.links });
     }
   }
 }

@@ -7,7 +7,7 @@ import { opensDialog } from '../editor/state/addNode';
 import { pluginNodeType } from './activation';
 import { bodyInteractive, derivedOf, INTERACTION_TOGGLE, interactionToggleItem, readDerived, readResource, setDerived, dropDerived } from './derivedData';
 import { canvasEvents } from './calls/eventBus';
-import { askDoubleClick, clickToolbarItem, feedChanges, feedHosts, linkHost, type HostCall } from './hostLinks';
+import { askDoubleClick, clickToolbarItem, feedChanges, feedHosts, hostView, linkHost, type HostCall } from './hostLinks';
 import { panelHeight } from './panels/panelSize';
 import { readHostMessage } from './protocol';
 
@@ -155,10 +155,10 @@ describe('host frame links', () => {
     const host = linked('pano');
     const owner = (type: string) => (type === 'pano-node' ? 'pano' : 'builtin');
     const mine = node('m1', 'pano-node');
-    feedHosts([mine, node('i1', 'image')], 'dark', owner);
+    feedHosts([mine, node('i1', 'image')], [], 'dark', owner);
     await host.settle();
     expect(host.told).toEqual([{ type: 'node', node: mine, theme: 'dark' }]);
-    feedHosts([mine], 'dark', owner);
+    feedHosts([mine], [], 'dark', owner);
     await host.settle();
     expect(host.told).toHaveLength(1);
 
@@ -184,10 +184,51 @@ describe('host frame links', () => {
     expect(await asked).toBe(true);
     expect(await askDoubleClick('pano', 'i1')).toBe(false);
 
-    feedHosts([], 'dark', owner);
+    feedHosts([], [], 'dark', owner);
     await host.settle();
     expect(host.told.at(-1)).toEqual({ type: 'forget', id: 'm1' });
     expect(derivedOf('m1')).toBeUndefined();
+    host.unlink();
+    host.close();
+  });
+
+  it('a plug-in sees the connections touching its nodes and the nodes at their other ends', () => {
+    const nodes = [node('m1', 'mine'), node('m2', 'mine'), node('up', 'image'), node('down', 'text'), node('far', 'text')];
+    const link = (from: string, to: string) => ({ id: `${from}-${to}`, fromNodeId: from, toNodeId: to });
+    const connections = [link('up', 'm1'), link('m1', 'down'), link('m1', 'm2'), link('down', 'far')];
+    const view = hostView(nodes, connections, (n) => n.type === 'mine');
+    expect([view.own, view.links, view.neighbours].map((list) => list.map((item) => item.id))).toEqual([
+      ['m1', 'm2'],
+      ['up-m1', 'm1-down', 'm1-m2'],
+      ['up', 'down'],
+    ]);
+  });
+
+  it('feeds neighbours and connections only when they change, and never takes answers about a neighbour', async () => {
+    const host = linked('joined');
+    const owner = (type: string) => (type === 'j-node' ? 'joined' : 'builtin');
+    const mine = node('j1', 'j-node');
+    const up = node('u1', 'image');
+    const wire = [{ id: 'w', fromNodeId: 'u1', toNodeId: 'j1' }];
+    feedHosts([mine, up, node('x', 'text')], wire, 'light', owner);
+    feedHosts([mine, up, node('x', 'text')], wire, 'light', owner);
+    await host.settle();
+    expect(host.told).toEqual([
+      { type: 'node', node: mine, theme: 'light' },
+      { type: 'neighbour', node: up },
+      { type: 'connections', connections: wire },
+    ]);
+
+    host.answer({ type: 'derived', id: 'u1', forceInteractive: true });
+    host.answer({ type: 'call', id: 'h1', method: 'updateMetadata', args: [{ a: 1 }], nodeId: 'u1' });
+    clickToolbarItem('joined', 'u1', 'spin');
+    await host.settle();
+    expect([derivedOf('u1'), host.calls, host.told]).toEqual([undefined, [], host.told.slice(0, 3)]);
+
+    // the connection removed: the neighbour is forgotten and the frame told there are none
+    feedHosts([mine, up], [], 'light', owner);
+    await host.settle();
+    expect(host.told.slice(3)).toEqual([{ type: 'forget', id: 'u1' }, { type: 'connections', connections: [] }]);
     host.unlink();
     host.close();
   });
@@ -213,7 +254,7 @@ describe('host frame links', () => {
   it('a link ended mid-question answers false and drops what it derived', async () => {
     const host = linked('p');
     const mine = node('q1', 'p-node');
-    feedHosts([mine], 'light', () => 'p');
+    feedHosts([mine], [], 'light', () => 'p');
     host.answer({ type: 'derived', id: 'q1', keepAspectRatio: true });
     await host.settle();
     const asked = askDoubleClick('p', 'q1');

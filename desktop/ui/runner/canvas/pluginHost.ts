@@ -5,7 +5,8 @@
  * items) as data, runs tool-bar clicks and double-clicks, and on `stop` runs the plug-in's
  * clean-up. Nothing else of the plug-in leaves the frame. Self-contained (its source text is
  * what crosses into the frame): no imports, no outer names. The app sends `{type:'load', code}`
- * once, then `node`, `forget`, `toolbar`, `doubleClick` and `stop`.
+ * once, then `node` (its own), `neighbour` (joined to its own), `connections` (those touching
+ * its own), `forget`, `toolbar`, `doubleClick` and `stop`.
  */
 export function startPluginHost(port: MessagePort): void {
   // eslint-disable-next-line @typescript-eslint/no-explicit-any
@@ -25,7 +26,9 @@ export function startPluginHost(port: MessagePort): void {
 
   let plugin: Any = null;
   let cleanups: Array<() => void> = [];
+  // the plug-in's own nodes and the nodes joined to them, by id, and the connections between
   const nodes = new Map<string, Any>();
+  let connections: Any[] = [];
   const handlers = new Map<string, Set<(payload: unknown) => void>>();
   let counter = 0;
   let theme = 'light';
@@ -102,8 +105,8 @@ export function startPluginHost(port: MessagePort): void {
       : exported.nodes,
   });
 
-  // the context a node's tool-bar and double-click handlers get: readers from the nodes the app
-  // sent, writers change that copy at once and ask the app to change the node for real
+  // the context a node's tool-bar and double-click handlers get: readers from what the app sent,
+  // writers change that copy at once and ask the app to change the node for real
   const contextOf = (nodeId: string): Any => {
     const current = () => nodes.get(nodeId);
     const patch = (change: Any) => {
@@ -111,6 +114,8 @@ export function startPluginHost(port: MessagePort): void {
       if (node) nodes.set(nodeId, { ...node, ...change, metadata: { ...node.metadata, ...(change?.metadata ?? {}) } });
     };
     const all = () => [...nodes.values()];
+    const ends = (side: 'fromNodeId' | 'toNodeId', other: 'fromNodeId' | 'toNodeId') =>
+      connections.filter((c) => c[side] === nodeId).map((c) => nodes.get(c[other])).filter(Boolean);
     return {
       node: current(),
       theme,
@@ -126,9 +131,9 @@ export function startPluginHost(port: MessagePort): void {
       },
       getNode: (id: string) => nodes.get(id) ?? null,
       getNodes: all,
-      getConnections: () => [],
-      getUpstream: () => [],
-      getDownstream: () => [],
+      getConnections: () => [...connections],
+      getUpstream: () => ends('toNodeId', 'fromNodeId'),
+      getDownstream: () => ends('fromNodeId', 'toNodeId'),
       applyOps: (ops: unknown) => post('applyOps', [ops], nodeId),
       emit,
       on,
@@ -210,6 +215,14 @@ export function startPluginHost(port: MessagePort): void {
       if (typeof data.theme === 'string') theme = data.theme;
       nodes.set(data.node.id, data.node);
       derive(data.node.id);
+    } else if (data.type === 'neighbour' && isObject(data.node) && typeof data.node.id === 'string') {
+      const id = data.node.id;
+      nodes.set(id, data.node);
+      // tool-bar items may read what their node is joined to
+      for (const c of connections) if (c.fromNodeId === id || c.toNodeId === id) derive(c.fromNodeId === id ? c.toNodeId : c.fromNodeId);
+    } else if (data.type === 'connections' && Array.isArray(data.connections)) {
+      connections = data.connections.filter(isObject);
+      for (const id of nodes.keys()) derive(id);
     } else if (data.type === 'forget' && typeof data.id === 'string') {
       nodes.delete(data.id);
     } else if (data.type === 'toolbar' && typeof data.nodeId === 'string' && typeof data.itemId === 'string') {

@@ -1,10 +1,19 @@
+import { nodeFromDefaults } from '../../canvas/documents/nodeTypes';
+import { deleteNodes } from '../../canvas/editor/state/deleteNodes';
+import { applyOpsWith, withNewIds } from '../../canvas/editor/state/ops';
+import type { BundleParts } from '../bundle';
+
+/** The editor's own functions the frame applies canvas operations with. */
+export const PLUGIN_NODE_PARTS: BundleParts = { applyOpsWith, deleteNodes, nodeFromDefaults, withNewIds };
+
 /**
  * The plug-in body frame's bundle: imports the plug-in's text from a blob: address made inside
  * the frame and draws one node's `Content` with the page's React, given a node context whose
  * readers answer from the pushed state and whose writers post calls to the app. Self-contained
- * (its source text is what crosses into the frame): no imports, no outer names.
+ * (its source text is what crosses into the frame): no imports, no outer names; it gets
+ * `PLUGIN_NODE_PARTS` as `parts`.
  */
-export function startPluginNode(port: MessagePort): void {
+export function startPluginNode(port: MessagePort, parts: BundleParts): void {
   // eslint-disable-next-line @typescript-eslint/no-explicit-any
   type Any = any;
   const page = window as Any;
@@ -78,6 +87,50 @@ export function startPluginNode(port: MessagePort): void {
     draw?.();
   };
   const nodes = () => (state.snapshot?.nodes as Any[]) ?? [state.node];
+  const followOwnNode = () => {
+    state.node = nodes().find((node) => node.id === state.node?.id) ?? state.node;
+    draw?.();
+  };
+  // the node types' defaults the app pushed: a node added here gets what the app gives it
+  const opsKit = {
+    isKnownNodeType: (type: string) => !!state.nodeTypes?.[type],
+    makeNode: (type: string, id: string, position: Any, metadata: Any) =>
+      parts.nodeFromDefaults(state.nodeTypes?.[type] ?? { title: '节点', width: 340, height: 240, metadata: {} }, type, id, position, metadata),
+    deleteNodes: parts.deleteNodes,
+  };
+  const isOp = (op: Any) => !!op && typeof op === 'object' && typeof op.type === 'string';
+  // operations change the copy at once and answer its new state; the app applies them for real
+  // and answers its own, which replaces the copy (a refusal puts the earlier copy back)
+  const applyOps = (ops: unknown) => {
+    if (!Array.isArray(ops) || !ops.every(isOp)) throw new Error('ops must be an array of operations');
+    const now = Date.now();
+    // what an operation adds carries its id from here, so the app's node is the copy's node
+    const sent = parts.withNewIds(ops, now);
+    const before = state.snapshot;
+    const base = before ?? { nodes: nodes(), connections: [] };
+    const after = parts.applyOpsWith(
+      { nodes: base.nodes, connections: base.connections, viewport: base.viewport ?? null, selectedNodeIds: base.selectedNodeIds ?? [] },
+      sent,
+      now,
+      opsKit,
+    );
+    const { runs: _runs, ...applied } = after;
+    state.snapshot = { ...base, ...applied, viewport: applied.viewport ?? base.viewport };
+    followOwnNode();
+    call('applyOps', [sent]).then(
+      (value: Any) => {
+        if (!value || !Array.isArray(value.nodes) || !Array.isArray(value.connections)) return;
+        state.snapshot = { ...state.snapshot, ...value };
+        followOwnNode();
+      },
+      (error: unknown) => {
+        console.error('[plugin] applyOps', error);
+        state.snapshot = before;
+        followOwnNode();
+      },
+    );
+    return { ...state.snapshot };
+  };
   const connections = () => (state.snapshot?.connections as Any[]) ?? [];
   // the app sends the video itself or a public address. Bytes get an address of this frame and
   // their size and length are read from them (a local read always ends); an address is kept as is.
@@ -122,7 +175,7 @@ export function startPluginNode(port: MessagePort): void {
     getConnections: connections,
     getUpstream: () => connections().filter((c) => c.toNodeId === state.node.id).map((c) => nodes().find((n) => n.id === c.fromNodeId)).filter(Boolean),
     getDownstream: () => connections().filter((c) => c.fromNodeId === state.node.id).map((c) => nodes().find((n) => n.id === c.toNodeId)).filter(Boolean),
-    applyOps: (ops: unknown) => call('applyOps', [ops]),
+    applyOps,
     emit,
     on,
     ai: {
@@ -214,7 +267,7 @@ export function startPluginNode(port: MessagePort): void {
     } else if (data.type === 'context' && mounted) {
       // applied even while the module still loads: each push carries only what changed
       if (data.changes) applyChanges(data.changes);
-      for (const key of ['node', 'theme', 'scale', 'isSelected', 'models', 'defaults']) if (key in data) state[key] = data[key];
+      for (const key of ['node', 'theme', 'scale', 'isSelected', 'models', 'defaults', 'nodeTypes']) if (key in data) state[key] = data[key];
       draw?.();
     } else if (data.type === 'event' && typeof data.name === 'string') {
       deliver(data.name, data.payload);

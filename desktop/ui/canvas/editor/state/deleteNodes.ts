@@ -8,6 +8,7 @@ export interface Board {
 /**
  * Removes nodes plus the batch children of removed roots and their connections; members of a
  * removed group leave it; a root that loses children keeps the rest and moves its primary picture.
+ * Self-contained (no outer names): plug-in frames run this text.
  */
 export function deleteNodes(board: Board, ids: Iterable<string>): Board & { removed: CanvasNode[] } {
   const gone = new Set(ids);

@@ -18,24 +18,51 @@ export interface GenerationRun {
   prompt: string;
 }
 
-const text = (value: unknown): string | undefined => (typeof value === 'string' && value !== '' ? value : undefined);
-const num = (value: unknown): number | undefined => (typeof value === 'number' && Number.isFinite(value) ? value : undefined);
-const obj = (value: unknown): Record<string, unknown> | undefined =>
-  value && typeof value === 'object' && !Array.isArray(value) ? (value as Record<string, unknown>) : undefined;
-const idList = (op: CanvasOp): string[] =>
-  Array.isArray(op.ids) ? op.ids.filter((id): id is string => typeof id === 'string') : text(op.id) ? [op.id as string] : [];
+/** What the operations need of the node types and the board. */
+export interface OpsKit {
+  isKnownNodeType(type: string): boolean;
+  makeNode(type: string, id: string, position: { x: number; y: number }, metadata: NodeMetadata): CanvasNode;
+  deleteNodes: typeof deleteNodes;
+}
 
 /** Applies the agent's and plug-ins' operations in order; `run_generation` comes back for after. */
 export function applyOps(state: OpsState, ops: readonly CanvasOp[], now: number): OpsState & { runs: GenerationRun[] } {
+  return applyOpsWith(state, ops, now, { isKnownNodeType, makeNode, deleteNodes });
+}
+
+/**
+ * The operations with an id on each node or connection they add, so two copies of a canvas
+ * applying them add the same ones. Self-contained (no outer names): plug-in frames run this text.
+ */
+export function withNewIds(ops: readonly CanvasOp[], now: number): CanvasOp[] {
+  const named = (value: unknown) => typeof value === 'string' && value !== '';
+  return ops.map((op, index) => {
+    if (op.type === 'add_node' && !named(op.id)) return { ...op, id: `${named(op.nodeType) ? op.nodeType : 'text'}-${now}-${index}` };
+    if (op.type === 'connect_nodes' && !named(op.id)) return { ...op, id: `connection-${now}-${index}` };
+    return op;
+  });
+}
+
+/**
+ * `applyOps` given its node types and board helpers. Self-contained (no outer names), so a
+ * plug-in frame runs this very text on its copy of the canvas.
+ */
+export function applyOpsWith(state: OpsState, ops: readonly CanvasOp[], now: number, kit: OpsKit): OpsState & { runs: GenerationRun[] } {
+  const text = (value: unknown): string | undefined => (typeof value === 'string' && value !== '' ? value : undefined);
+  const num = (value: unknown): number | undefined => (typeof value === 'number' && Number.isFinite(value) ? value : undefined);
+  const obj = (value: unknown): Record<string, unknown> | undefined =>
+    value && typeof value === 'object' && !Array.isArray(value) ? (value as Record<string, unknown>) : undefined;
+  const idList = (op: CanvasOp): string[] =>
+    Array.isArray(op.ids) ? op.ids.filter((id): id is string => typeof id === 'string') : text(op.id) ? [op.id as string] : [];
   let { nodes, connections, viewport, selectedNodeIds } = state;
   const runs: CanvasOp[] = [];
   ops.forEach((op, index) => {
     switch (op.type) {
       case 'add_node': {
         const requested = text(op.nodeType) ?? 'text';
-        const type = isKnownNodeType(requested) ? requested : 'text';
+        const type = kit.isKnownNodeType(requested) ? requested : 'text';
         const position = obj(op.position);
-        const node = makeNode(
+        const node = kit.makeNode(
           type,
           text(op.id) ?? `${type}-${now}-${index}`,
           { x: num(position?.x) ?? num(op.x) ?? index * 36, y: num(position?.y) ?? num(op.y) ?? index * 36 },
@@ -64,7 +91,7 @@ export function applyOps(state: OpsState, ops: readonly CanvasOp[], now: number)
       }
       case 'delete_node': {
         const ids = text(op.nodeType) ? nodes.filter((n) => n.type === op.nodeType).map((n) => n.id) : idList(op);
-        const after = deleteNodes({ nodes, connections }, ids);
+        const after = kit.deleteNodes({ nodes, connections }, ids);
         const removed = new Set(after.removed.map((n) => n.id));
         ({ nodes, connections } = after);
         selectedNodeIds = selectedNodeIds.filter((id) => !removed.has(id));

@@ -237,7 +237,7 @@ describe('snapshot changes', () => {
 describe('context batching', () => {
   const choices = modelChoices(readyConfig());
   function setup() {
-    let state: SharedContext = { nodes: [node('a'), node('b')], connections: [], selectedNodeIds: [], theme: 'light', scale: 1, choices };
+    let state: SharedContext = { nodes: [node('a'), node('b')], connections: [], selectedNodeIds: [], theme: 'light', scale: 1, choices, nodeTypes: {} };
     const ticks: Array<() => void> = [];
     const schedule = vi.fn((tick: () => void) => {
       ticks.push(tick);
@@ -256,6 +256,7 @@ describe('context batching', () => {
     const mounted = t.batcher.mount(fa)!;
     expect(mounted).toMatchObject({ node: t.get().nodes[0], isSelected: false, theme: 'light', scale: 1, snapshot: { nodes: t.get().nodes, connections: [] } });
     expect(mounted.defaults.image).toBe('default::gpt-image-2');
+    expect(mounted.nodeTypes).toBe(t.get().nodeTypes);
     t.batcher.mount(fb);
     expect(t.ticks).toHaveLength(1);
 
@@ -272,6 +273,13 @@ describe('context batching', () => {
     t.set({ theme: 'dark', scale: 2 });
     t.runFrame();
     expect(fb.post).toHaveBeenLastCalledWith({ type: 'context', theme: 'dark', scale: 2 });
+    // a type registered later reaches the frames once
+    const nodeTypes = { extra: { title: 'E', width: 10, height: 10, metadata: {} } };
+    t.set({ nodeTypes });
+    t.runFrame();
+    t.runFrame();
+    expect(fb.post).toHaveBeenLastCalledWith({ type: 'context', nodeTypes });
+    expect(fb.post).toHaveBeenCalledTimes(3);
   });
 
   it('only mounted frames are served, and the loop stops with the last one', () => {

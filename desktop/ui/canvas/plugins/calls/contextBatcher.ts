@@ -2,6 +2,7 @@
 // per animation frame only what changed (nodes by identity, the order when it moved, the
 // connections when they changed, and each frame's own node and selection). Frames that are not
 // mounted get nothing.
+import type { NodeDefaults } from '../../documents/nodeTypes';
 import type { CanvasConnection, CanvasNode } from '../../documents/types';
 import type { ModelChoices } from './aiCalls';
 
@@ -12,6 +13,8 @@ export interface SharedContext {
   theme: string;
   scale: number;
   choices: ModelChoices;
+  /** Each node type's defaults, so a frame adds nodes as the app does. */
+  nodeTypes: Readonly<Record<string, NodeDefaults>>;
 }
 
 export interface SnapshotChanges {
@@ -51,6 +54,7 @@ export interface MountContext {
   snapshot: { nodes: CanvasNode[]; connections: CanvasConnection[] };
   models: ModelChoices['models'];
   defaults: ModelChoices['defaults'];
+  nodeTypes: SharedContext['nodeTypes'];
 }
 
 export class ContextBatcher {
@@ -82,6 +86,7 @@ export class ContextBatcher {
       snapshot: { nodes: [...now.nodes], connections: [...now.connections] },
       models: now.choices.models,
       defaults: now.choices.defaults,
+      nodeTypes: now.nodeTypes,
     };
   }
 
@@ -113,6 +118,7 @@ export class ContextBatcher {
       ...(now.theme !== before.theme ? { theme: now.theme } : {}),
       ...(now.scale !== before.scale ? { scale: now.scale } : {}),
       ...(now.choices !== before.choices ? { models: now.choices.models, defaults: now.choices.defaults } : {}),
+      ...(now.nodeTypes !== before.nodeTypes ? { nodeTypes: now.nodeTypes } : {}),
     };
     const changedNodes = new Map((changes?.nodes ?? []).map((node) => [node.id, node]));
     for (const [frame, seen] of this.frames) {

@@ -3,6 +3,7 @@
 import { fetchDeviceBlob, isDeviceAddress } from '../../../shell/api';
 import { notices, useUiStore } from '../../../shell/state';
 import { readAiConfig, useAiConfigStore } from '../../ai/configStore';
+import { nodeDefaultsTable, nodeTypeVersion, type NodeDefaults } from '../../documents/nodeTypes';
 import type { AiConfig } from '../../ai/types';
 import { editNodes, latestCanvas } from '../../editor/state/canvasEdits';
 import { useEditorStore } from '../../editor/state/editorStore';
@@ -96,6 +97,13 @@ function currentChoices(defaults: Record<string, Record<string, unknown>> | unde
   return choicesFor.choices;
 }
 
+// rebuilt only when a type is registered or removed, so an unchanged table is never pushed again
+let typesFor: { version: number; table: Record<string, NodeDefaults> } | null = null;
+function currentNodeTypes(): Record<string, NodeDefaults> {
+  if (typesFor?.version !== nodeTypeVersion()) typesFor = { version: nodeTypeVersion(), table: nodeDefaultsTable() };
+  return typesFor.table;
+}
+
 function readShared(): SharedContext | null {
   const record = openCanvas();
   if (!record) return null;
@@ -107,6 +115,7 @@ function readShared(): SharedContext | null {
     theme: useUiStore.getState().theme,
     scale: readViewport?.().k ?? record.viewport.k,
     choices: currentChoices(record.generationDefaults),
+    nodeTypes: currentNodeTypes(),
   };
 }
 

@@ -1,7 +1,7 @@
 // A plug-in node's dialog: the plug-in's `Panel` drawn in a sandboxed runner frame of its own,
 // sized to the height the frame reports and closed by its close callback or Escape inside it.
 import { useEffect, useRef, useState } from 'react';
-import { startPluginNode } from '../../../runner/canvas/pluginNode';
+import { PLUGIN_NODE_PARTS, startPluginNode } from '../../../runner/canvas/pluginNode';
 import { openRunner } from '../../../runner/runnerFrame';
 import { ChromeDialog } from '../../chrome/ChromeDialog';
 import { nodeTypeSource } from '../../documents/nodeTypes';
@@ -29,6 +29,7 @@ export default function PluginPanelDialog({ node }: { node: CanvasNode }) {
       host: 'canvas-runner',
       page: 'plugin/node',
       start: startPluginNode,
+      parts: PLUGIN_NODE_PARTS,
       parent: box.current ?? undefined,
       signal: abort.signal,
       visible: { sandbox: 'allow-scripts', title: node.title || node.type, className: 'block h-full w-full border-0 bg-transparent' },
