@@ -6,7 +6,7 @@ import Markdown, { defaultUrlTransform, type Components, type UrlTransform } fro
 import rehypeHighlight from 'rehype-highlight';
 import remarkGfm from 'remark-gfm';
 import remarkMath from 'remark-math';
-import { documentBlocks, groupBlocks, splitBlocks } from './blocks';
+import { createBlockSplitter, documentBlocks, groupBlocks, groupPieces, joinContinuations, keyPieces, type KeyedPiece } from './blocks';
 import { CodeBox, CopyTextCard } from './CodeBlocks';
 import { codeKind, isWebUrl } from './codeKind';
 import { MarkdownContext, type MarkdownEnvironment } from './context';
@@ -130,16 +130,16 @@ const Part = memo(function Part({ text, finish }: { text: string; finish: Finish
   );
 });
 
-/** How many of `total` parts to draw: all, or when `gradual` the first few now and more after each commit. */
-function useProgressiveCount(total: number, gradual: boolean): number {
+/** How many of `total` parts to draw: the first few now and more after each commit. */
+function useProgressiveCount(total: number): number {
   const [shown, setShown] = useState(FIRST_PARTS);
-  const pending = gradual && shown < total;
+  const pending = shown < total;
   useEffect(() => {
     if (!pending) return;
     const timer = setTimeout(() => startTransition(() => setShown((count) => count + PARTS_PER_STEP)), 0);
     return () => clearTimeout(timer);
   }, [pending, shown]);
-  return gradual ? Math.min(shown, total) : total;
+  return Math.min(shown, total);
 }
 
 /** When `waits`, false for the first frame and true from the next task on. */
@@ -153,42 +153,57 @@ function useSettledAfterFirstFrame(waits: boolean): boolean {
   return settled;
 }
 
-/**
- * Keys that stay with a part while text is added after it and when neighbouring list items are
- * joined at the end of a stream: where the part would start if every gap were one blank line.
- */
-function partKeys(parts: string[]): number[] {
-  let at = 0;
-  return parts.map((part) => {
-    const key = at;
-    at += part.length + 2;
-    return key;
-  });
-}
-
-/** How a text is cut: a stream block by block, a finished text in lists-kept pieces, grouped when drawn gradually. */
-function cutText(text: string, streaming: boolean, gradual: boolean): string[] {
-  if (streaming) return splitBlocks(text);
-  const pieces = documentBlocks(text);
-  return gradual ? groupBlocks(pieces, PART_SIZE) : pieces;
-}
-
-/**
- * The reply's parts. A reply drawn live keeps its parts when it finishes, so only changed ones are
- * parsed again; a reply that arrives finished is drawn gradually.
- */
-function ReplyParts({ text, streaming, gradual }: { text: string; streaming: boolean; gradual: boolean }) {
-  const parts = useMemo(() => cutText(text, streaming, gradual), [text, streaming, gradual]);
-  const keys = partKeys(parts);
-  const settled = streaming ? parts.slice(0, -1) : parts;
-  const shown = useProgressiveCount(settled.length, gradual && !streaming);
-  const finish = useSettledAfterFirstFrame(gradual && !streaming && settled.length > LONG_REPLY_PARTS) ? 'full' : 'bare';
+/** A reply that arrives finished: parts of about `PART_SIZE`, the first at once and the rest a few per task. */
+function FinishedParts({ text }: { text: string }) {
+  const parts = useMemo(() => keyPieces(groupBlocks(documentBlocks(text), PART_SIZE)), [text]);
+  const shown = useProgressiveCount(parts.length);
+  const finish = useSettledAfterFirstFrame(parts.length > LONG_REPLY_PARTS) ? 'full' : 'bare';
   return (
     <>
-      {settled.slice(0, shown).map((part, index) => (
-        <Part key={keys[index]} text={part} finish={finish} />
+      {parts.slice(0, shown).map((part) => (
+        <Part key={part.key} text={part.text} finish={finish} />
       ))}
-      {streaming && parts.length > 0 && <Document text={repairStreamedText(parts[parts.length - 1])} finish="math" />}
+    </>
+  );
+}
+
+const samePieces = (a: KeyedPiece[], b: KeyedPiece[]) => a.length === b.length && a.every((piece, index) => piece.key === b[index].key && piece.text === b[index].text);
+
+/** Pieces of a reply drawn live, in one box that skips layout off screen; each piece is parsed once. */
+const LiveGroup = memo(
+  function LiveGroup({ pieces }: { pieces: KeyedPiece[] }) {
+    return (
+      <div className={PART_CLASS}>
+        {pieces.map((piece) => (
+          <Piece key={piece.key} text={piece.text} />
+        ))}
+      </div>
+    );
+  },
+  (a, b) => samePieces(a.pieces, b.pieces),
+);
+
+const Piece = memo(function Piece({ text }: { text: string }) {
+  return <Document text={text} finish="full" />;
+});
+
+/**
+ * A reply drawn live: the text is cut at its end only, finished blocks keep their drawing and only
+ * the last block is repaired and parsed per frame. When the stream ends the same cut is kept, so
+ * only pieces that changed are parsed again.
+ */
+function LiveParts({ text, streaming }: { text: string; streaming: boolean }) {
+  const [split] = useState(createBlockSplitter);
+  const cut = streaming ? split(text) : null;
+  const settled = cut?.settled;
+  const groups = useMemo(() => groupPieces(keyPieces(settled ? joinContinuations(settled) : documentBlocks(text)), PART_SIZE), [settled ?? text]); // eslint-disable-line react-hooks/exhaustive-deps
+  const tail = cut?.tail;
+  return (
+    <>
+      {groups.map((pieces) => (
+        <LiveGroup key={pieces[0].key} pieces={pieces} />
+      ))}
+      {tail !== undefined && <Document text={repairStreamedText(tail)} finish="math" />}
     </>
   );
 }
@@ -207,7 +222,7 @@ export default function ChatMarkdown({ text, streaming = false, transform, ...en
   return (
     <MarkdownContext.Provider value={context}>
       <div className="chat-markdown break-words text-sm leading-relaxed" data-markdown="">
-        <ReplyParts text={prepared} streaming={streaming} gradual={!mountedLive} />
+        {mountedLive ? <LiveParts text={prepared} streaming={streaming} /> : <FinishedParts text={prepared} />}
       </div>
     </MarkdownContext.Provider>
   );
