@@ -99,6 +99,14 @@ describe('reply renderer', () => {
     await waitFor(() => expect(view.textContent).toContain('part 59'));
   });
 
+  it('draws a list that spans the first stretch of a long reply as one list', async () => {
+    const items = Array.from({ length: 40 }, (_, n) => `- item ${n} ${'words '.repeat(10)}`).join('\n\n');
+    const view = draw(`${'intro '.repeat(300)}\n\n${items}\n\n${'outro '.repeat(400)}`);
+    await waitFor(() => expect(view.textContent).toContain('outro'));
+    expect(view.querySelectorAll('ul')).toHaveLength(1);
+    expect(view.querySelectorAll('li')).toHaveLength(40);
+  });
+
   it('draws code and math of a long finished reply after its first frame', async () => {
     const sections = Array.from({ length: 60 }, (_, n) => `## part ${n}\n\n$x^${n}$ ${'words '.repeat(80)}`);
     const view = draw(['```python\ndef f():\n  return 1\n```', ...sections].join('\n\n'));

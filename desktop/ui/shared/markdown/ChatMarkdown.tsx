@@ -6,7 +6,7 @@ import Markdown, { defaultUrlTransform, type Components, type UrlTransform } fro
 import rehypeHighlight from 'rehype-highlight';
 import remarkGfm from 'remark-gfm';
 import remarkMath from 'remark-math';
-import { createBlockSplitter, documentBlocks, groupBlocks, groupPieces, joinContinuations, keyPieces, type KeyedPiece } from './blocks';
+import { createBlockSplitter, documentBlocks, hasDefinitions, groupBlocks, groupPieces, joinContinuations, keyPieces, type KeyedPiece } from './blocks';
 import { CodeBox, CopyTextCard } from './CodeBlocks';
 import { codeKind, isWebUrl } from './codeKind';
 import { MarkdownContext, type MarkdownEnvironment } from './context';
@@ -112,14 +112,16 @@ function Document({ text, finish }: { text: string; finish: Finish }) {
 
 // Off-screen parts skip layout and painting until they scroll near.
 const PART_CLASS = '[content-visibility:auto] [contain-intrinsic-size:auto_10rem]';
-// A finished text is drawn in parts of about this many characters: the first at once (about a
-// screen), the rest a few per task so a long reply never holds the page.
+// A finished text is drawn in parts of about this many characters: the first at once, the rest a
+// few per task so a long reply never holds the page.
 const PART_SIZE = 2000;
-const FIRST_PARTS = 1;
+// The first part is about a screen; the first stretch is a little longer, so that part is whole.
+const FIRST_PART_SIZE = PART_SIZE / 2;
+const FIRST_CUT = PART_SIZE;
 // Past this many parts a reply's first frame leaves out highlighting and formulas; shorter ones are
 // drawn whole at once, so scrolling back through history never flashes them unfinished.
 const LONG_REPLY_PARTS = 3;
-const PARTS_PER_STEP = 2;
+const CUT_STEP = PART_SIZE * 2;
 
 /** A part of a reply: parsed once, kept while its text stays the same. */
 const Part = memo(function Part({ text, finish }: { text: string; finish: Finish }) {
@@ -130,16 +132,16 @@ const Part = memo(function Part({ text, finish }: { text: string; finish: Finish
   );
 });
 
-/** How many of `total` parts to draw: the first few now and more after each commit. */
-function useProgressiveCount(total: number): number {
-  const [shown, setShown] = useState(FIRST_PARTS);
-  const pending = shown < total;
+/** How much of a text to cut: a first stretch now and more after each commit, up to all of it. */
+function useProgressiveCut(length: number): number {
+  const [cut, setCut] = useState(FIRST_CUT);
+  const pending = cut < length;
   useEffect(() => {
     if (!pending) return;
-    const timer = setTimeout(() => startTransition(() => setShown((count) => count + PARTS_PER_STEP)), 0);
+    const timer = setTimeout(() => startTransition(() => setCut((at) => at + CUT_STEP)), 0);
     return () => clearTimeout(timer);
-  }, [pending, shown]);
-  return Math.min(shown, total);
+  }, [pending, cut]);
+  return cut;
 }
 
 /** When `waits`, false for the first frame and true from the next task on. */
@@ -153,14 +155,25 @@ function useSettledAfterFirstFrame(waits: boolean): boolean {
   return settled;
 }
 
-/** A reply that arrives finished: parts of about `PART_SIZE`, the first at once and the rest a few per task. */
+/**
+ * A reply that arrives finished, in parts of about `PART_SIZE`. Only a first stretch of the text is
+ * cut and drawn at once, the rest a stretch per task: a part shows once the text after it is cut,
+ * so it is the part the whole text would give.
+ */
 function FinishedParts({ text }: { text: string }) {
-  const parts = useMemo(() => keyPieces(groupBlocks(documentBlocks(text), PART_SIZE)), [text]);
-  const shown = useProgressiveCount(parts.length);
-  const finish = useSettledAfterFirstFrame(parts.length > LONG_REPLY_PARTS) ? 'full' : 'bare';
+  const [split] = useState(createBlockSplitter);
+  const cut = useProgressiveCut(text.length);
+  const whole = cut >= text.length || hasDefinitions(text);
+  const stretch = whole ? null : split(text.slice(0, cut)).settled;
+  const parts = useMemo(() => {
+    if (!stretch) return keyPieces(groupBlocks(documentBlocks(text), PART_SIZE, FIRST_PART_SIZE));
+    // the last piece and part may still grow with the text after them
+    return keyPieces(groupBlocks(joinContinuations(stretch).slice(0, -1), PART_SIZE, FIRST_PART_SIZE)).slice(0, -1);
+  }, [stretch ?? text]); // eslint-disable-line react-hooks/exhaustive-deps
+  const finish = useSettledAfterFirstFrame(text.length > LONG_REPLY_PARTS * PART_SIZE) ? 'full' : 'bare';
   return (
     <>
-      {parts.slice(0, shown).map((part) => (
+      {parts.map((part) => (
         <Part key={part.key} text={part.text} finish={finish} />
       ))}
     </>

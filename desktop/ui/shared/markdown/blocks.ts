@@ -79,6 +79,9 @@ function continues(previous: string, block: string): boolean {
   return /^\s/.test(block) || (LIST_ITEM.test(block) && LIST_ITEM.test(previous));
 }
 
+/** Whether a text defines link or footnote targets, which reach across blocks. */
+export const hasDefinitions = (text: string) => DEFINITION.test(text);
+
 /** Blocks joined where one continues the one before, so each piece parses alone as it would in the whole. */
 export function joinContinuations(blocks: string[]): string[] {
   const pieces: string[] = [];
@@ -95,26 +98,29 @@ export function joinContinuations(blocks: string[]): string[] {
  * text with link or footnote definitions (which reach across blocks) stays one piece.
  */
 export function documentBlocks(text: string): string[] {
-  if (DEFINITION.test(text)) return [text];
+  if (hasDefinitions(text)) return [text];
   return joinContinuations(splitBlocks(text));
 }
 
-/** Neighbouring pieces joined up to about `size` characters, so a long text is a few dozen parts. */
-export function groupBlocks(pieces: string[], size: number): string[] {
-  return groupPieces(pieces, size).map((group) => group.join('\n\n'));
+/**
+ * Neighbouring pieces joined up to about `size` characters (the first group up to `firstSize`), so
+ * a long text is a few dozen parts.
+ */
+export function groupBlocks(pieces: string[], size: number, firstSize = size): string[] {
+  return groupPieces(pieces, size, firstSize).map((group) => group.join('\n\n'));
 }
 
 /**
  * Neighbouring pieces in groups of up to about `size` characters; a piece's group depends only on
  * the pieces before it, so a growing text keeps its earlier groups.
  */
-export function groupPieces<T extends string | { text: string }>(pieces: T[], size: number): T[][] {
+export function groupPieces<T extends string | { text: string }>(pieces: T[], size: number, firstSize = size): T[][] {
   const groups: T[][] = [];
   let length = 0;
   for (const piece of pieces) {
     const pieceLength = typeof piece === 'string' ? piece.length : piece.text.length;
     const last = groups.at(-1);
-    if (last && length + pieceLength < size) {
+    if (last && length + pieceLength < (groups.length === 1 ? firstSize : size)) {
       last.push(piece);
       length += pieceLength + 2;
     } else {
