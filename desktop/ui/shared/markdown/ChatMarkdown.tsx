@@ -182,18 +182,21 @@ function FinishedParts({ text }: { text: string }) {
 
 const samePieces = (a: KeyedPiece[], b: KeyedPiece[]) => a.length === b.length && a.every((piece, index) => piece.key === b[index].key && piece.text === b[index].text);
 
-/** Pieces of a reply drawn live, in one box that skips layout off screen; each piece is parsed once. */
+/**
+ * Pieces of a reply drawn live, each parsed once. A closed group skips layout off screen; the open
+ * one, still taking pieces, does not, since a skipped box keeps its old size while it fills.
+ */
 const LiveGroup = memo(
-  function LiveGroup({ pieces }: { pieces: KeyedPiece[] }) {
+  function LiveGroup({ pieces, closed }: { pieces: KeyedPiece[]; closed: boolean }) {
     return (
-      <div className={PART_CLASS}>
+      <div className={closed ? PART_CLASS : undefined}>
         {pieces.map((piece) => (
           <Piece key={piece.key} text={piece.text} />
         ))}
       </div>
     );
   },
-  (a, b) => samePieces(a.pieces, b.pieces),
+  (a, b) => a.closed === b.closed && samePieces(a.pieces, b.pieces),
 );
 
 const Piece = memo(function Piece({ text }: { text: string }) {
@@ -213,8 +216,8 @@ function LiveParts({ text, streaming }: { text: string; streaming: boolean }) {
   const tail = cut?.tail;
   return (
     <>
-      {groups.map((pieces) => (
-        <LiveGroup key={pieces[0].key} pieces={pieces} />
+      {groups.map((pieces, index) => (
+        <LiveGroup key={pieces[0].key} pieces={pieces} closed={!streaming || index < groups.length - 1} />
       ))}
       {tail !== undefined && <Document text={repairStreamedText(tail)} finish="math" />}
     </>
