@@ -125,6 +125,22 @@ describe('reply renderer', () => {
     expect(view.container.querySelector('[data-markdown] > div')).toBe(heading);
   });
 
+  it.each([
+    ['prose, lists, code, a table and math', ''],
+    ['a footnote', 'see[^1]\n\n[^1]: the note\n\n'],
+  ])('ends a streamed reply with %s exactly as the same text drawn finished', async (_, extra) => {
+    const section = (n: number) =>
+      `## part ${n}\n\n${'words '.repeat(30)}**bold ${n}**\n\n- a ${n}\n\n- b\n\n\`\`\`python\nprint(${n})\n\`\`\`\n\n| x | y |\n|---|---|\n| ${n} | 2 |\n\n$$\nx^${n}\n$$\n\n`;
+    const text = extra + Array.from({ length: 12 }, (_, n) => section(n)).join('');
+    const drawn = (container: HTMLElement) => container.querySelector('[data-markdown]')!.innerHTML.replace(/>\s+</g, '><').replace(/<div class="[^"]*content-visibility[^"]*">|<div>|<\/div>/g, '');
+    const live = render(<ChatMarkdown text="" streaming />);
+    for (let at = 37; at < text.length; at += 37) live.rerender(<ChatMarkdown text={text.slice(0, at)} streaming />);
+    live.rerender(<ChatMarkdown text={text} />);
+    const cold = render(<ChatMarkdown text={text} />);
+    await waitFor(() => expect(drawn(cold.container)).toContain('part 11'));
+    await waitFor(() => expect(drawn(live.container)).toBe(drawn(cold.container)));
+  });
+
   it('resolves a footnote in a finished reply', () => {
     const view = draw('text[^1]\n\n[^1]: the note');
     expect(view.querySelector('a[href^="#user-content-fn"]')).not.toBeNull();
