@@ -139,8 +139,10 @@ export function ChatThread({ conversationKey, conversation, agentName, viewOnly,
       })),
     [],
   );
+  // the thread itself is watched too: when what sits below it grows, the thread gets shorter and
+  // would leave the bottom without any row changing
   useLayoutEffect(() => {
-    if (sizer.current) follow().observe(sizer.current);
+    for (const element of [sizer.current, scroller.current]) if (element) follow().observe(element);
     return () => {
       follower.current?.disconnect();
       follower.current = null;

@@ -99,6 +99,14 @@ describe('reply renderer', () => {
     await waitFor(() => expect(view.textContent).toContain('part 59'));
   });
 
+  it('draws a list that spans the first stretch of a long reply as one list', async () => {
+    const items = Array.from({ length: 40 }, (_, n) => `- item ${n} ${'words '.repeat(10)}`).join('\n\n');
+    const view = draw(`${'intro '.repeat(300)}\n\n${items}\n\n${'outro '.repeat(400)}`);
+    await waitFor(() => expect(view.textContent).toContain('outro'));
+    expect(view.querySelectorAll('ul')).toHaveLength(1);
+    expect(view.querySelectorAll('li')).toHaveLength(40);
+  });
+
   it('draws code and math of a long finished reply after its first frame', async () => {
     const sections = Array.from({ length: 60 }, (_, n) => `## part ${n}\n\n$x^${n}$ ${'words '.repeat(80)}`);
     const view = draw(['```python\ndef f():\n  return 1\n```', ...sections].join('\n\n'));
@@ -115,6 +123,22 @@ describe('reply renderer', () => {
     expect(view.container.textContent).toContain('part 59');
     expect(view.container.querySelectorAll('ul')).toHaveLength(60);
     expect(view.container.querySelector('[data-markdown] > div')).toBe(heading);
+  });
+
+  it.each([
+    ['prose, lists, code, a table and math', ''],
+    ['a footnote', 'see[^1]\n\n[^1]: the note\n\n'],
+  ])('ends a streamed reply with %s exactly as the same text drawn finished', async (_, extra) => {
+    const section = (n: number) =>
+      `## part ${n}\n\n${'words '.repeat(30)}**bold ${n}**\n\n- a ${n}\n\n- b\n\n\`\`\`python\nprint(${n})\n\`\`\`\n\n| x | y |\n|---|---|\n| ${n} | 2 |\n\n$$\nx^${n}\n$$\n\n`;
+    const text = extra + Array.from({ length: 12 }, (_, n) => section(n)).join('');
+    const drawn = (container: HTMLElement) => container.querySelector('[data-markdown]')!.innerHTML.replace(/>\s+</g, '><').replace(/<div class="[^"]*content-visibility[^"]*">|<div>|<\/div>/g, '');
+    const live = render(<ChatMarkdown text="" streaming />);
+    for (let at = 37; at < text.length; at += 37) live.rerender(<ChatMarkdown text={text.slice(0, at)} streaming />);
+    live.rerender(<ChatMarkdown text={text} />);
+    const cold = render(<ChatMarkdown text={text} />);
+    await waitFor(() => expect(drawn(cold.container)).toContain('part 11'));
+    await waitFor(() => expect(drawn(live.container)).toBe(drawn(cold.container)));
   });
 
   it('resolves a footnote in a finished reply', () => {

@@ -6,7 +6,7 @@ import Markdown, { defaultUrlTransform, type Components, type UrlTransform } fro
 import rehypeHighlight from 'rehype-highlight';
 import remarkGfm from 'remark-gfm';
 import remarkMath from 'remark-math';
-import { documentBlocks, groupBlocks, splitBlocks } from './blocks';
+import { createBlockSplitter, documentBlocks, hasDefinitions, groupBlocks, groupPieces, joinContinuations, keyPieces, type KeyedPiece } from './blocks';
 import { CodeBox, CopyTextCard } from './CodeBlocks';
 import { codeKind, isWebUrl } from './codeKind';
 import { MarkdownContext, type MarkdownEnvironment } from './context';
@@ -112,14 +112,16 @@ function Document({ text, finish }: { text: string; finish: Finish }) {
 
 // Off-screen parts skip layout and painting until they scroll near.
 const PART_CLASS = '[content-visibility:auto] [contain-intrinsic-size:auto_10rem]';
-// A finished text is drawn in parts of about this many characters: the first at once (about a
-// screen), the rest a few per task so a long reply never holds the page.
+// A finished text is drawn in parts of about this many characters: the first at once, the rest a
+// few per task so a long reply never holds the page.
 const PART_SIZE = 2000;
-const FIRST_PARTS = 1;
+// The first part is about a screen; the first stretch is a little longer, so that part is whole.
+const FIRST_PART_SIZE = PART_SIZE / 2;
+const FIRST_CUT = PART_SIZE;
 // Past this many parts a reply's first frame leaves out highlighting and formulas; shorter ones are
 // drawn whole at once, so scrolling back through history never flashes them unfinished.
 const LONG_REPLY_PARTS = 3;
-const PARTS_PER_STEP = 2;
+const CUT_STEP = PART_SIZE * 2;
 
 /** A part of a reply: parsed once, kept while its text stays the same. */
 const Part = memo(function Part({ text, finish }: { text: string; finish: Finish }) {
@@ -130,16 +132,16 @@ const Part = memo(function Part({ text, finish }: { text: string; finish: Finish
   );
 });
 
-/** How many of `total` parts to draw: all, or when `gradual` the first few now and more after each commit. */
-function useProgressiveCount(total: number, gradual: boolean): number {
-  const [shown, setShown] = useState(FIRST_PARTS);
-  const pending = gradual && shown < total;
+/** How much of a text to cut: a first stretch now and more after each commit, up to all of it. */
+function useProgressiveCut(length: number): number {
+  const [cut, setCut] = useState(FIRST_CUT);
+  const pending = cut < length;
   useEffect(() => {
     if (!pending) return;
-    const timer = setTimeout(() => startTransition(() => setShown((count) => count + PARTS_PER_STEP)), 0);
+    const timer = setTimeout(() => startTransition(() => setCut((at) => at + CUT_STEP)), 0);
     return () => clearTimeout(timer);
-  }, [pending, shown]);
-  return gradual ? Math.min(shown, total) : total;
+  }, [pending, cut]);
+  return cut;
 }
 
 /** When `waits`, false for the first frame and true from the next task on. */
@@ -154,41 +156,70 @@ function useSettledAfterFirstFrame(waits: boolean): boolean {
 }
 
 /**
- * Keys that stay with a part while text is added after it and when neighbouring list items are
- * joined at the end of a stream: where the part would start if every gap were one blank line.
+ * A reply that arrives finished, in parts of about `PART_SIZE`. Only a first stretch of the text is
+ * cut and drawn at once, the rest a stretch per task: a part shows once the text after it is cut,
+ * so it is the part the whole text would give.
  */
-function partKeys(parts: string[]): number[] {
-  let at = 0;
-  return parts.map((part) => {
-    const key = at;
-    at += part.length + 2;
-    return key;
-  });
-}
-
-/** How a text is cut: a stream block by block, a finished text in lists-kept pieces, grouped when drawn gradually. */
-function cutText(text: string, streaming: boolean, gradual: boolean): string[] {
-  if (streaming) return splitBlocks(text);
-  const pieces = documentBlocks(text);
-  return gradual ? groupBlocks(pieces, PART_SIZE) : pieces;
-}
-
-/**
- * The reply's parts. A reply drawn live keeps its parts when it finishes, so only changed ones are
- * parsed again; a reply that arrives finished is drawn gradually.
- */
-function ReplyParts({ text, streaming, gradual }: { text: string; streaming: boolean; gradual: boolean }) {
-  const parts = useMemo(() => cutText(text, streaming, gradual), [text, streaming, gradual]);
-  const keys = partKeys(parts);
-  const settled = streaming ? parts.slice(0, -1) : parts;
-  const shown = useProgressiveCount(settled.length, gradual && !streaming);
-  const finish = useSettledAfterFirstFrame(gradual && !streaming && settled.length > LONG_REPLY_PARTS) ? 'full' : 'bare';
+function FinishedParts({ text }: { text: string }) {
+  const [split] = useState(createBlockSplitter);
+  const cut = useProgressiveCut(text.length);
+  const whole = cut >= text.length || hasDefinitions(text);
+  const stretch = whole ? null : split(text.slice(0, cut)).settled;
+  const parts = useMemo(() => {
+    if (!stretch) return keyPieces(groupBlocks(documentBlocks(text), PART_SIZE, FIRST_PART_SIZE));
+    // the last piece and part may still grow with the text after them
+    return keyPieces(groupBlocks(joinContinuations(stretch).slice(0, -1), PART_SIZE, FIRST_PART_SIZE)).slice(0, -1);
+  }, [stretch ?? text]); // eslint-disable-line react-hooks/exhaustive-deps
+  const finish = useSettledAfterFirstFrame(text.length > LONG_REPLY_PARTS * PART_SIZE) ? 'full' : 'bare';
   return (
     <>
-      {settled.slice(0, shown).map((part, index) => (
-        <Part key={keys[index]} text={part} finish={finish} />
+      {parts.map((part) => (
+        <Part key={part.key} text={part.text} finish={finish} />
       ))}
-      {streaming && parts.length > 0 && <Document text={repairStreamedText(parts[parts.length - 1])} finish="math" />}
+    </>
+  );
+}
+
+const samePieces = (a: KeyedPiece[], b: KeyedPiece[]) => a.length === b.length && a.every((piece, index) => piece.key === b[index].key && piece.text === b[index].text);
+
+/**
+ * Pieces of a reply drawn live, each parsed once. A closed group skips layout off screen; the open
+ * one, still taking pieces, does not, since a skipped box keeps its old size while it fills.
+ */
+const LiveGroup = memo(
+  function LiveGroup({ pieces, closed }: { pieces: KeyedPiece[]; closed: boolean }) {
+    return (
+      <div className={closed ? PART_CLASS : undefined}>
+        {pieces.map((piece) => (
+          <Piece key={piece.key} text={piece.text} />
+        ))}
+      </div>
+    );
+  },
+  (a, b) => a.closed === b.closed && samePieces(a.pieces, b.pieces),
+);
+
+const Piece = memo(function Piece({ text }: { text: string }) {
+  return <Document text={text} finish="full" />;
+});
+
+/**
+ * A reply drawn live: the text is cut at its end only, finished blocks keep their drawing and only
+ * the last block is repaired and parsed per frame. When the stream ends the same cut is kept, so
+ * only pieces that changed are parsed again.
+ */
+function LiveParts({ text, streaming }: { text: string; streaming: boolean }) {
+  const [split] = useState(createBlockSplitter);
+  const cut = streaming ? split(text) : null;
+  const settled = cut?.settled;
+  const groups = useMemo(() => groupPieces(keyPieces(settled ? joinContinuations(settled) : documentBlocks(text)), PART_SIZE), [settled ?? text]); // eslint-disable-line react-hooks/exhaustive-deps
+  const tail = cut?.tail;
+  return (
+    <>
+      {groups.map((pieces, index) => (
+        <LiveGroup key={pieces[0].key} pieces={pieces} closed={!streaming || index < groups.length - 1} />
+      ))}
+      {tail !== undefined && <Document text={repairStreamedText(tail)} finish="math" />}
     </>
   );
 }
@@ -207,7 +238,7 @@ export default function ChatMarkdown({ text, streaming = false, transform, ...en
   return (
     <MarkdownContext.Provider value={context}>
       <div className="chat-markdown break-words text-sm leading-relaxed" data-markdown="">
-        <ReplyParts text={prepared} streaming={streaming} gradual={!mountedLive} />
+        {mountedLive ? <LiveParts text={prepared} streaming={streaming} /> : <FinishedParts text={prepared} />}
       </div>
     </MarkdownContext.Provider>
   );

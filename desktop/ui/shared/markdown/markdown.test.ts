@@ -5,7 +5,7 @@ import { connection } from '../../shell/session/connection';
 beforeAll(() => connection.setBase('http://127.0.0.1:9', false));
 
 import { remoteBrowserForm } from '../../shell/api';
-import { documentBlocks, groupBlocks, splitBlocks } from './blocks';
+import { createBlockSplitter, documentBlocks, groupBlocks, groupPieces, splitBlocks } from './blocks';
 import { cjkShare, visibleLength } from './cjk';
 import { dropHalfTableRow, prepareMarkdown, repairStreamedText } from './prepare';
 import { transformProse } from './prose';
@@ -66,6 +66,23 @@ describe('block splitting', () => {
     ['$$\na\n\nb\n$$\n\nc', ['$$\na\n\nb\n$$', 'c']],
     ['', []],
   ])('%j', (text, blocks) => expect(splitBlocks(text)).toEqual(blocks));
+
+  it('cuts a growing text as it cuts the whole, at every length', () => {
+    const text = 'intro\n\n```js\nx\n\ny\n```\n\n$$\na\n\nb\n$$\n\n- one\n\n- two\n\nend';
+    const split = createBlockSplitter();
+    for (let length = 0; length <= text.length; length++) {
+      const whole = splitBlocks(text.slice(0, length));
+      const { settled, tail } = split(text.slice(0, length));
+      expect([...settled, ...(tail === undefined ? [] : [tail])]).toEqual(whole);
+    }
+  });
+
+  it('keeps its finished blocks while the text grows and starts again when it is replaced', () => {
+    const split = createBlockSplitter();
+    const first = split('a\n\nb').settled;
+    expect(split('a\n\nbc').settled).toBe(first);
+    expect(split('x\n\ny')).toEqual({ settled: ['x'], tail: 'y' });
+  });
 });
 
 describe('finished text in parts', () => {
@@ -80,6 +97,15 @@ describe('finished text in parts', () => {
 
   it('joins neighbours up to a size and keeps an oversized piece alone', () => {
     expect(groupBlocks(['aa', 'bb', 'cccccccc', 'd'], 8)).toEqual(['aa\n\nbb', 'cccccccc', 'd']);
+  });
+
+  it('groups a growing list of pieces as it groups the whole', () => {
+    const pieces = ['aa', 'bb', 'cccccccc', 'd', 'ee', 'f'];
+    const whole = groupPieces(pieces, 8);
+    for (let count = 1; count <= pieces.length; count++) {
+      const groups = groupPieces(pieces.slice(0, count), 8);
+      expect(groups.slice(0, -1)).toEqual(whole.slice(0, groups.length - 1));
+    }
   });
 });
 
