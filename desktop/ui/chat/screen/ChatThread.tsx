@@ -3,6 +3,7 @@ import { measureElement, useVirtualizer, type Virtualizer } from '@tanstack/reac
 import { ArrowDown } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { ChatMessage, Conversation, EngineView } from '..';
+import { loadMarkdownWhenIdle } from '../../shared/markdown';
 import { useLiveView } from '../useConversation';
 import { groupKey, groupMessages, latestReplyId, latestUserMessageId, ThreadRow, type MessageGroup } from '../view';
 import { initialStick, onScroll, type StickState } from './stickToBottom';
@@ -165,6 +166,8 @@ export function ChatThread({ conversationKey, conversation, agentName, viewOnly,
   };
 
   useEffect(() => handleScroll(), []);
+  // the first reply of an empty thread would otherwise load the renderer as it starts streaming
+  useEffect(() => loadMarkdownWhenIdle(), []);
 
   return (
     <div className="relative min-h-0 flex-1">

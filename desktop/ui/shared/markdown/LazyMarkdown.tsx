@@ -3,7 +3,22 @@
 import { lazy, Suspense } from 'react';
 import type { ChatMarkdownProps } from './ChatMarkdown';
 
-const ChatMarkdown = lazy(() => import('./ChatMarkdown'));
+const loadChatMarkdown = () => import('./ChatMarkdown');
+const ChatMarkdown = lazy(loadChatMarkdown);
+
+/**
+ * Loads the renderer once the page is idle. Its libraries take a long task to evaluate; paid
+ * while a reply streams in, that task would stall the first frames of the stream.
+ */
+export function loadMarkdownWhenIdle(): () => void {
+  const load = () => void loadChatMarkdown().catch(() => undefined);
+  if (typeof requestIdleCallback === 'function') {
+    const handle = requestIdleCallback(load, { timeout: 2000 });
+    return () => cancelIdleCallback(handle);
+  }
+  const timer = setTimeout(load, 1000);
+  return () => clearTimeout(timer);
+}
 
 export function LazyMarkdown(props: ChatMarkdownProps) {
   return (

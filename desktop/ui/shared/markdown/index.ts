@@ -1,4 +1,4 @@
-export { LazyMarkdown, LazyMarketMarkdown } from './LazyMarkdown';
+export { LazyMarkdown, LazyMarketMarkdown, loadMarkdownWhenIdle } from './LazyMarkdown';
 export { ExternalLink } from './ExternalLink';
 export { isWebAddress, marketUrl } from './urlPolicy';
 export type { ChatMarkdownProps } from './ChatMarkdown';

@@ -10,6 +10,8 @@ const isNotice = (part: string) => part.trimStart().startsWith('⚠️') && isBa
 
 /** Separates "⚠️" balance notices (and node-path dumps) from a reply's own text. */
 export function splitBalanceNotice(text: string): BalanceNoticeSplit {
+  // a streamed reply comes here per frame: only a text with the sign is cut into paragraphs
+  if (!text.includes('⚠️')) return { body: text, notice: false, details: '' };
   const parts = paragraphs(text);
   if (!parts.some(isNotice)) return { body: text, notice: false, details: '' };
   const body = parts.filter((part) => !isNotice(part) && !NODE_PATH_PARAGRAPH.test(part)).join('\n\n');
