@@ -5,21 +5,10 @@ import { after, before, test } from 'node:test';
 import { canvasNode, canvasRecord, putCanvases } from '@quillmar/fake-device/demo/canvas.js';
 import { agentEvent, defaultAppsData } from '@quillmar/fake-device/services/apps.js';
 import { signIn, startStage, until, untilInPage } from '../../../desktop/tests/webhost_e2e/stage.mjs';
+import { clickButton, openCanvasLink } from './canvasSteps.mjs';
 
 const binary = process.env.POLLUX_BINARY;
 let stage, driver, fake;
-
-// Clicks the button named `label` (its text or its accessible label); false while there is none.
-function clickButton(label) {
-  return driver.execute(
-    `var label = arguments[0];
-     var b = Array.prototype.find.call(document.querySelectorAll('button'), function (x) {
-       return x.textContent.trim() === label || x.getAttribute('aria-label') === label;
-     });
-     if (!b || b.disabled) return false; b.click(); return true;`,
-    [label],
-  );
-}
 
 before(async () => {
   assert.ok(binary, 'POLLUX_BINARY names the program under test');
@@ -43,19 +32,9 @@ test('a scripted agent turn adds a text node to the open canvas', { timeout: 120
     ],
   };
 
-  await driver.execute('document.querySelector("[data-nav=image]").click();');
-  await until(
-    () =>
-      driver.execute(
-        `var b = Array.prototype.find.call(document.querySelectorAll('[data-testid=canvas-links] button'), function (x) {
-           return x.textContent.indexOf('智能体画布') >= 0;
-         });
-         if (!b) return false; b.click(); return true;`,
-      ),
-    'the canvas link',
-  );
+  await openCanvasLink(driver, '智能体画布');
   await untilInPage(driver, 'return !!document.querySelector("[data-testid=canvas-board] [data-node-id]");', 'the canvas board');
-  await until(() => clickButton('Agent'), 'the agent button');
+  await until(() => clickButton(driver, 'Agent'), 'the agent button');
   await untilInPage(driver, 'return !!document.querySelector("[data-testid=agent-input]");', 'the agent panel');
   // a React-controlled field takes a value through the native setter and an input event
   await driver.execute(
@@ -64,7 +43,7 @@ test('a scripted agent turn adds a text node to the open canvas', { timeout: 120
      t.dispatchEvent(new Event('input', { bubbles: true }));`,
     ['加一段文字'],
   );
-  await until(() => clickButton('发送'), 'the send button');
+  await until(() => clickButton(driver, '发送'), 'the send button');
 
   await untilInPage(driver, 'return document.body.innerText.indexOf("这就加上。") >= 0;', 'the streamed answer');
   const posted = await until(() => (fake.state.appsArea.toolResults ?? []).find((r) => r.call_id === 'pc1'), 'the tool result');

@@ -8,6 +8,7 @@ import { after, before, test } from 'node:test';
 import { canvasNode, canvasRecord, putCanvases } from '@quillmar/fake-device/demo/canvas.js';
 import { defaultAppsData } from '@quillmar/fake-device/services/apps.js';
 import { signIn, startStage, until, untilInPage } from '../../../desktop/tests/webhost_e2e/stage.mjs';
+import { clickButton, openCanvasLink } from './canvasSteps.mjs';
 
 const binary = process.env.POLLUX_BINARY;
 const MODULE_PATH = '/plugins/badge.js';
@@ -55,18 +56,6 @@ function appPagePolicy() {
 
 const scriptSources = (policy) => policy.split(';').map((d) => d.trim()).find((d) => d.startsWith('script-src')) ?? '';
 
-// Clicks the first button inside `scope` whose text or accessible label is `label`; false while there is none.
-function clickButton(label, scope = 'body') {
-  return driver.execute(
-    `var label = arguments[0];
-     var b = Array.prototype.find.call(document.querySelectorAll(arguments[1] + ' button'), function (x) {
-       return x.textContent.trim() === label || x.getAttribute('aria-label') === label;
-     });
-     if (!b || b.disabled) return false; b.click(); return true;`,
-    [label, scope],
-  );
-}
-
 before(async () => {
   assert.ok(binary, 'POLLUX_BINARY names the program under test');
   stage = await startStage(binary, 'pollux-canvas-plugin-');
@@ -87,21 +76,11 @@ test('an approved plug-in from the outside listener draws its node in a canvas-r
   putCanvases(fake.state, [canvasRecord('canvas-badge', '徽章画布', [canvasNode('b1', 'badge-node', 0, 0, 340, 240, '徽章', { label: '七号' })])]);
   const policyBefore = await appPagePolicy();
 
-  await driver.execute('document.querySelector("[data-nav=image]").click();');
-  await until(
-    () =>
-      driver.execute(
-        `var b = Array.prototype.find.call(document.querySelectorAll('[data-testid=canvas-links] button'), function (x) {
-           return x.textContent.indexOf('徽章画布') >= 0;
-         });
-         if (!b) return false; b.click(); return true;`,
-      ),
-    'the canvas link',
-  );
+  await openCanvasLink(driver, '徽章画布');
   await untilInPage(driver, 'var n = document.querySelector(\'[data-node-id="b1"]\'); return !!n && n.textContent.indexOf("缺少插件") >= 0;', 'the node waiting for its plug-in');
 
-  await until(() => clickButton('节点插件'), 'the plug-in button');
-  await until(() => clickButton('第三方插件', '[data-testid=plugin-dialog]'), 'the third-party tab');
+  await until(() => clickButton(driver, '节点插件'), 'the plug-in button');
+  await until(() => clickButton(driver, '第三方插件', '[data-testid=plugin-dialog]'), 'the third-party tab');
   // a React-controlled field takes a value through the native setter and an input event
   await until(
     () =>
@@ -115,7 +94,7 @@ test('an approved plug-in from the outside listener draws its node in a canvas-r
       ),
     'the address field',
   );
-  await until(() => clickButton('安装', '[data-testid=plugin-dialog] form'), 'the install button');
+  await until(() => clickButton(driver, '安装', '[data-testid=plugin-dialog] form'), 'the install button');
 
   const asked = await untilInPage(
     driver,
@@ -125,7 +104,7 @@ test('an approved plug-in from the outside listener draws its node in a canvas-r
   const digest = createHash('sha256').update(moduleText, 'utf8').digest('hex');
   assert.ok(asked.includes(moduleUrl) && asked.includes(digest), `the approval names the address and the digest: ${asked}`);
   assert.ok(!asked.includes('未加密'), 'a loopback address is not flagged');
-  await until(() => clickButton('安装', '[data-testid=dialog]'), 'the approval');
+  await until(() => clickButton(driver, '安装', '[data-testid=dialog]'), 'the approval');
 
   const drawn = await until(() => fake.foreign.requests.find((r) => r.path === '/dl/badge-drawn'), 'the body drawn in its frame', 60000);
   const seen = Object.fromEntries(new URLSearchParams(drawn.query));

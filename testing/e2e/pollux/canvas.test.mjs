@@ -10,6 +10,7 @@ import { unzipSync } from 'fflate';
 import { canvasNode, canvasRecord, putCanvases } from '@quillmar/fake-device/demo/canvas.js';
 import { answerDialog } from '../../../desktop/tests/webhost_e2e/nativeDialog.mjs';
 import { signIn, startStage, until, untilInPage } from '../../../desktop/tests/webhost_e2e/stage.mjs';
+import { openCanvasLink } from './canvasSteps.mjs';
 
 const binary = process.env.POLLUX_BINARY;
 let stage, driver, fake, clipboardOwner;
@@ -67,19 +68,7 @@ test('"导出配置" writes the configuration file through the save dialog', { t
 async function openCanvas(title) {
   await driver.execute('window.__staleCanvasPage = true; setTimeout(function () { location.reload(); }, 0);');
   await untilInPage(driver, 'return !window.__staleCanvasPage && !!document.querySelector("[data-testid=main-layout] [data-nav=image]");', 'the reloaded main layout', { timeout: 30000 });
-  await driver.execute('document.querySelector("[data-nav=image]").click();');
-  await until(
-    () =>
-      driver.execute(
-        `var title = arguments[0];
-         var b = Array.prototype.find.call(document.querySelectorAll('[data-testid=canvas-links] button'), function (x) {
-           return x.textContent.indexOf(title) >= 0;
-         });
-         if (!b) return false; b.click(); return true;`,
-        [title],
-      ),
-    'the canvas link',
-  );
+  await openCanvasLink(driver, title);
   await inPage('return !!document.querySelector("[data-testid=canvas-board] [data-node-id]");', 'the canvas board');
 }
 

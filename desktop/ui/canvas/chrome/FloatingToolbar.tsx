@@ -15,6 +15,7 @@ import { nodeBarItems, steppedFont, usesQuickTools, type BarItem } from './nodeI
 import { copyPrompt, downloadNode, removeNode, saveNodeAsset } from './nodeCommands';
 import { BASE_ITEMS, QUICK_TOOLS, quickToolText, loadQuickTools } from './quickTools';
 import { CANVAS_RESOURCE_KINDS, resourceContent } from './resourceInsert';
+import { ToolbarButton } from './ToolbarButton';
 import { ToolIcon } from './ToolIcon';
 
 const ResourcePicker = lazy(() => import('../../shared/resourcePicker/ResourcePicker').then((m) => ({ default: m.ResourcePicker })));
@@ -129,18 +130,15 @@ export function FloatingToolbar({ canvasId, node, readOnly, actions }: { canvasI
       onPointerDown={(e) => e.stopPropagation()}
     >
       {items.map((item) => (
-        <button
+        <ToolbarButton
           key={item.id}
-          type="button"
+          tool={item.id}
           title={item.title}
-          aria-label={item.label}
-          data-tool={item.id}
-          className="flex items-center rounded px-2 py-1 hover:bg-[var(--ic-hover)]"
+          label={item.label}
+          icon={<ToolIcon id={item.id} />}
+          showLabel={labels}
           onClick={() => void runTool(canvasId, node, item.id, upload, () => setPicking(true), actions)}
-        >
-          <ToolIcon id={item.id} />
-          {labels && <span className="ml-1">{item.label}</span>}
-        </button>
+        />
       ))}
       <PluginToolbarItems canvasId={canvasId} node={node} labels={labels} />
       {quick && (

@@ -2,16 +2,14 @@
 // then the items its host frame computed. The app draws them; a click runs the item's handler in
 // that frame. Icons are text or an image address, never markup from the plug-in.
 import { useSyncExternalStore } from 'react';
+import { TOOLBAR_ITEM_CLASS, ToolbarButton } from '../chrome/ToolbarButton';
 import { isKnownNodeType, nodeTypeDefinition, nodeTypeSource, nodeTypeVersion, subscribeNodeTypes } from '../documents/nodeTypes';
 import type { CanvasNode } from '../documents/types';
 import { updateNode } from '../editor/state/canvasEdits';
 import { derivedOf, interactionToggleItem, subscribeDerived, type PluginToolbarItem } from './derivedData';
 import { clickToolbarItem } from './hostLinks';
 
-const ITEM_CLASS = 'flex items-center rounded px-2 py-1 hover:bg-[var(--ic-hover)]';
-
-function ItemIcon({ icon }: { icon: PluginToolbarItem['icon'] }) {
-  if (!icon) return null;
+function ItemIcon({ icon }: { icon: NonNullable<PluginToolbarItem['icon']> }) {
   if ('text' in icon) return <span aria-hidden>{icon.text}</span>;
   return <img src={icon.image} alt="" aria-hidden referrerPolicy="no-referrer" className="h-3.5 w-3.5 object-contain" />;
 }
@@ -26,25 +24,23 @@ export function PluginToolbarItems({ canvasId, node, labels }: { canvasId: strin
   return (
     <>
       {toggle && (
-        <button type="button" title={toggle.title} data-tool={toggle.id} aria-pressed={node.metadata.interactive === true} className={ITEM_CLASS} onClick={switchMode}>
+        <button type="button" title={toggle.title} data-tool={toggle.id} aria-pressed={node.metadata.interactive === true} className={TOOLBAR_ITEM_CLASS} onClick={switchMode}>
           {toggle.label}
         </button>
       )}
       {derived?.toolbar.map((item) => (
-        <button
+        <ToolbarButton
           key={item.id}
-          type="button"
+          tool={item.id}
           title={item.title}
-          aria-label={item.label}
+          label={item.label}
+          icon={item.icon && <ItemIcon icon={item.icon} />}
+          showLabel={labels || !item.icon}
+          active={item.active}
           aria-pressed={item.active}
-          data-tool={item.id}
           data-plugin-tool=""
-          className={`${ITEM_CLASS} ${item.active ? 'text-[var(--ic-primary)]' : ''}`}
           onClick={() => clickToolbarItem(pluginId, node.id, item.id)}
-        >
-          <ItemIcon icon={item.icon} />
-          {(labels || !item.icon) && <span className={item.icon ? 'ml-1' : ''}>{item.label}</span>}
-        </button>
+        />
       ))}
     </>
   );

@@ -1,6 +1,6 @@
 // One hidden frame per enabled plug-in on the canvas runner host: the plug-in's text runs there,
 // never in the app page, and only a checked plain manifest comes back.
-import { startPluginHost } from '../../runner/canvas/pluginHost';
+import { PLUGIN_HOST_PARTS, startPluginHost } from '../../runner/canvas/pluginHost';
 import { openRunner, type RunnerSession } from '../../runner/runnerFrame';
 import { answerHostCall } from './hostCalls';
 import { linkHost } from './hostLinks';
@@ -64,7 +64,7 @@ function linkedSession(pluginId: string, session: RunnerSession): RunnerSession 
  */
 export async function startPluginHostFrame(code: string, approvedDigest: string, options: { signal?: AbortSignal; parent?: HTMLElement } = {}): Promise<PluginHost> {
   if (!isApproved({ approvedDigest }, pluginDigest(code))) throw new Error('plug-in text differs from the approved digest');
-  const session = await openRunner({ host: 'canvas-runner', page: 'plugin/host', start: startPluginHost, ...options });
+  const session = await openRunner({ host: 'canvas-runner', page: 'plugin/host', start: startPluginHost, parts: PLUGIN_HOST_PARTS, ...options });
   try {
     const reply = hostReply(session.port);
     session.port.postMessage({ type: 'load', code });

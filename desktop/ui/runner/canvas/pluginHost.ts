@@ -1,3 +1,9 @@
+import type { BundleParts } from '../bundle';
+import { pluginRuntime } from './pluginRuntime';
+
+/** The plug-in runtime the frame publishes. */
+export const PLUGIN_HOST_PARTS: BundleParts = { pluginRuntime };
+
 /**
  * The plug-in host frame's bundle: imports one approved plug-in text from a blob: address made
  * inside the frame, runs its `setup`, and reports what the app may know of it as plain data.
@@ -6,9 +12,9 @@
  * clean-up. Nothing else of the plug-in leaves the frame. Self-contained (its source text is
  * what crosses into the frame): no imports, no outer names. The app sends `{type:'load', code}`
  * once, then `node` (its own), `neighbour` (joined to its own), `connections` (those touching
- * its own), `forget`, `toolbar`, `doubleClick` and `stop`.
+ * its own), `forget`, `toolbar`, `doubleClick` and `stop`. It gets `PLUGIN_HOST_PARTS` as `parts`.
  */
-export function startPluginHost(port: MessagePort): void {
+export function startPluginHost(port: MessagePort, parts: BundleParts): void {
   // eslint-disable-next-line @typescript-eslint/no-explicit-any
   type Any = any;
   const page = window as Any;
@@ -29,46 +35,14 @@ export function startPluginHost(port: MessagePort): void {
   // the plug-in's own nodes and the nodes joined to them, by id, and the connections between
   const nodes = new Map<string, Any>();
   let connections: Any[] = [];
-  const handlers = new Map<string, Set<(payload: unknown) => void>>();
   let counter = 0;
   let theme = 'light';
 
-  const deliver = (event: string, payload: unknown) => {
-    for (const handler of handlers.get(event) ?? []) {
-      try {
-        handler(payload);
-      } catch (error) {
-        console.error(`[canvas-event] handler for "${event}" failed`, error);
-      }
-    }
-  };
-  const on = (event: string, handler: (payload: unknown) => void) => {
-    const set = handlers.get(event) ?? new Set();
-    handlers.set(event, set.add(handler));
-    return () => set.delete(handler);
-  };
   const post = (method: string, args: unknown[], nodeId?: string) => {
     counter += 1;
     port.postMessage({ type: 'call', id: `h${counter}`, method, args: plain(args) ?? [], ...(nodeId ? { nodeId } : {}) });
   };
-  const emit = (event: string, payload: unknown) => {
-    deliver(event, payload);
-    post('emit', [event, payload]);
-  };
-  // styles land in this frame only: the app page never takes plug-in CSS
-  const injectCSS = (css: string, id: string) => {
-    const elementId = `canvas-plugin-style-${id}`;
-    document.getElementById(elementId)?.remove();
-    const style = document.createElement('style');
-    style.id = elementId;
-    style.setAttribute('data-canvas-plugin-style', 'true');
-    style.textContent = String(css);
-    document.head.appendChild(style);
-    return () => style.remove();
-  };
-  const React = page.React;
-  const runtime = { React, jsx: React?.createElement, Fragment: React?.Fragment, injectCSS, version: 'quillmar', emit, on };
-  page.InfiniteCanvasRuntime = runtime;
+  const { runtime, deliver, on, emit, injectCSS } = parts.pluginRuntime(page, (event: string, payload: unknown) => post('emit', [event, payload]));
 
   const definitionOf = (type: unknown) => (Array.isArray(plugin?.nodes) ? plugin.nodes.find((node: Any) => node?.type === type) : undefined);
   const manifestOf = (exported: Record<string, Any>) => ({

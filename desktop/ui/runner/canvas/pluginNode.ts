@@ -2,9 +2,10 @@ import { nodeFromDefaults } from '../../canvas/documents/nodeTypes';
 import { deleteNodes } from '../../canvas/editor/state/deleteNodes';
 import { applyOpsWith, withNewIds } from '../../canvas/editor/state/ops';
 import type { BundleParts } from '../bundle';
+import { pluginRuntime } from './pluginRuntime';
 
-/** The editor's own functions the frame applies canvas operations with. */
-export const PLUGIN_NODE_PARTS: BundleParts = { applyOpsWith, deleteNodes, nodeFromDefaults, withNewIds };
+/** The editor's own functions the frame applies canvas operations with, and the plug-in runtime. */
+export const PLUGIN_NODE_PARTS: BundleParts = { applyOpsWith, deleteNodes, nodeFromDefaults, withNewIds, pluginRuntime };
 
 /**
  * The plug-in body frame's bundle: imports the plug-in's text from a blob: address made inside
@@ -20,7 +21,6 @@ export function startPluginNode(port: MessagePort, parts: BundleParts): void {
   const { React, ReactDOM } = page;
   const state: Any = { node: null, theme: 'light', scale: 1, isSelected: false, snapshot: null, models: {}, defaults: {} };
   const pending = new Map<string, { resolve(value: unknown): void; reject(error: Error): void; onDelta?: (value: unknown) => void }>();
-  const handlers = new Map<string, Set<(payload: unknown) => void>>();
   let counter = 0;
   let draw: (() => void) | null = null;
   let mounted = false;
@@ -48,36 +48,9 @@ export function startPluginNode(port: MessagePort, parts: BundleParts): void {
     const { signal: _signal, onDelta: _onDelta, ...rest } = options && typeof options === 'object' ? options : ({} as Any);
     return rest;
   };
-  const on = (event: string, handler: (payload: unknown) => void) => {
-    const set = handlers.get(event) ?? new Set();
-    handlers.set(event, set.add(handler));
-    return () => set.delete(handler);
-  };
-  const deliver = (event: string, payload: unknown) => {
-    for (const handler of handlers.get(event) ?? []) {
-      try {
-        handler(payload);
-      } catch (error) {
-        console.error(`[canvas-event] handler for "${event}" failed`, error);
-      }
-    }
-  };
-  const emit = (event: string, payload: unknown) => {
-    deliver(event, payload);
+  const { runtime, deliver, on, emit, injectCSS } = parts.pluginRuntime(page, (event: string, payload: unknown) => {
     void call('emit', [event, payload]).catch(() => undefined);
-  };
-  const injectCSS = (css: string, id: string) => {
-    const elementId = `canvas-plugin-style-${id}`;
-    document.getElementById(elementId)?.remove();
-    const style = document.createElement('style');
-    style.id = elementId;
-    style.setAttribute('data-canvas-plugin-style', 'true');
-    style.textContent = String(css);
-    document.head.appendChild(style);
-    return () => style.remove();
-  };
-  const runtime = { React, jsx: React.createElement, Fragment: React.Fragment, injectCSS, version: 'quillmar', emit, on };
-  page.InfiniteCanvasRuntime = runtime;
+  });
 
   // writers change the local copy at once; the app's next push replaces it
   const patchNode = (patch: Any) => {
