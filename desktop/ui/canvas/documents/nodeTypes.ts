@@ -1,4 +1,5 @@
 import type { CanvasNode, NodeMetadata } from './types';
+import { changeSignal } from '../../shared/changeSignal';
 
 export interface NodeTypeDefinition {
   type: string;
@@ -50,27 +51,21 @@ const UNKNOWN: NodeTypeDefinition = { type: '', title: '节点', width: 340, hei
 
 const definitions = new Map<string, NodeTypeDefinition>(BUILTIN_NODE_TYPES.map((d) => [d.type, d]));
 const sources = new Map<string, string>(BUILTIN_NODE_TYPES.map((d) => [d.type, 'builtin']));
-let version = 0;
-const listeners = new Set<() => void>();
+const typesChanged = changeSignal();
 
-export const nodeTypeVersion = (): number => version;
-export const subscribeNodeTypes = (listener: () => void): (() => void) => {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-};
+export const nodeTypeVersion = typesChanged.version;
+export const subscribeNodeTypes = typesChanged.subscribe;
 
 export function registerNodeType(definition: NodeTypeDefinition, source: string): void {
   definitions.set(definition.type, definition);
   sources.set(definition.type, source);
-  version += 1;
-  listeners.forEach((l) => l());
+  typesChanged.notify();
 }
 
 export function unregisterNodeType(type: string): void {
   if (sources.get(type) === 'builtin' || !definitions.delete(type)) return;
   sources.delete(type);
-  version += 1;
-  listeners.forEach((l) => l());
+  typesChanged.notify();
 }
 
 export const isKnownNodeType = (type: string): boolean => definitions.has(type);

@@ -1,6 +1,7 @@
 // What the editor needs of a plug-in node at once (its resource, aspect lock, interaction and
 // tool-bar items) is computed in the plug-in's host frame and kept here, per node, as plain
 // data. Kept free of the plug-in machinery so the editor can read it synchronously.
+import { changeSignal } from '../../shared/changeSignal';
 import type { HostMessage } from './protocol';
 import { iconOf } from './protocol';
 
@@ -64,28 +65,18 @@ export const bodyInteractive = (metadata: Record<string, unknown>, derived: Deri
   derived?.forceInteractive === true || metadata.interactive === true;
 
 const cache = new Map<string, DerivedData>();
-const listeners = new Set<() => void>();
-let version = 0;
-
-const changed = () => {
-  version += 1;
-  listeners.forEach((listener) => listener());
-};
+const derivedChanged = changeSignal();
 
 export const derivedOf = (nodeId: string): DerivedData | undefined => cache.get(nodeId);
-export const derivedVersion = (): number => version;
-export const subscribeDerived = (listener: () => void): (() => void) => {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-};
+export const subscribeDerived = derivedChanged.subscribe;
 
 export function setDerived(nodeId: string, data: DerivedData): void {
   cache.set(nodeId, data);
-  changed();
+  derivedChanged.notify();
 }
 
 export function dropDerived(nodeIds: Iterable<string>): void {
   let dropped = false;
   for (const id of nodeIds) dropped = cache.delete(id) || dropped;
-  if (dropped) changed();
+  if (dropped) derivedChanged.notify();
 }

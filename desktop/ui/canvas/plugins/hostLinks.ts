@@ -5,6 +5,7 @@
 // only its own. Its emits join the canvas event bus. Free of the plug-in machinery so the editor
 // can use it directly.
 import type { CanvasConnection, CanvasNode } from '../documents/types';
+import { changeSignal } from '../../shared/changeSignal';
 import { canvasEvents, portPeer } from './calls/eventBus';
 import { dropDerived, readDerived, setDerived } from './derivedData';
 import { readHostMessage, type HostMessage } from './protocol';
@@ -28,20 +29,11 @@ interface HostLink {
 }
 
 const links = new Map<string, HostLink>();
-const listeners = new Set<() => void>();
-let version = 0;
+const linksChanged = changeSignal();
 let asked = 0;
 
-const changed = () => {
-  version += 1;
-  listeners.forEach((listener) => listener());
-};
-
-export const hostLinksVersion = (): number => version;
-export const subscribeHostLinks = (listener: () => void): (() => void) => {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-};
+export const hostLinksVersion = linksChanged.version;
+export const subscribeHostLinks = linksChanged.subscribe;
 
 /** What to tell a host frame so its copy matches `nodes`: changed or new nodes, and ids gone. */
 export function feedChanges(sent: ReadonlyMap<string, CanvasNode>, nodes: readonly CanvasNode[]): { send: CanvasNode[]; forget: string[] } {
@@ -89,14 +81,14 @@ export function linkHost(pluginId: string, port: MessagePort, deps: HostLinkDeps
   port.start();
   const leaveBus = canvasEvents.join(peer);
   links.set(pluginId, link);
-  changed();
+  linksChanged.notify();
   return () => {
     leaveBus();
     port.removeEventListener('message', onMessage);
     link.waiting.forEach((resolve) => resolve(false));
     dropDerived(link.sent.keys());
     if (links.get(pluginId) === link) links.delete(pluginId);
-    changed();
+    linksChanged.notify();
   };
 }
 
