@@ -5,13 +5,13 @@ import { notices, useUiStore } from '../../../shell/state';
 import { readAiConfig, useAiConfigStore } from '../../ai/configStore';
 import { nodeDefaultsTable, nodeTypeVersion, type NodeDefaults } from '../../documents/nodeTypes';
 import type { AiConfig } from '../../ai/types';
-import { editNodes, latestCanvas } from '../../editor/state/canvasEdits';
+import { latestCanvas } from '../../editor/state/canvasEdits';
 import { useEditorStore } from '../../editor/state/editorStore';
 import type { CanvasOp } from '../../editor/state/ops';
 import { generateChatText } from '../../generation/chat/chatText';
 import { editImages, generateImages } from '../../generation/images';
 import { generateVideo } from '../../generation/video/videoTasks';
-import { applyBodyCall } from '../bodyCalls';
+import { editOwnNode } from '../ownNodeEdit';
 import { aiHandlers, modelChoices, type AiDeps, type ModelChoices } from './aiCalls';
 import { serveCalls, type CallHandlers } from './callServer';
 import { ContextBatcher, type ContextFrame, type MountContext, type SharedContext } from './contextBatcher';
@@ -36,20 +36,9 @@ const pageAi: AiDeps = {
 
 const pageStorage = new PluginStorage({ tellBlocked: () => notices.info(STORAGE_BLOCKED), blockedNoticeMs: 3000 });
 
-/** A frame's writes to its own node: metadata merged, title and size. */
-function editOwnNode(nodeId: string, method: string, args: readonly unknown[]): null {
-  const canvasId = useEditorStore.getState().canvasId;
-  let applied = false;
-  if (canvasId) {
-    editNodes(canvasId, (nodes) =>
-      nodes.map((node) => {
-        const next = node.id === nodeId ? applyBodyCall(node, method, args) : null;
-        applied ||= !!next;
-        return next ?? node;
-      }),
-    );
-  }
-  if (!applied) throw new Error(`${method} was not applied: the node is gone, the canvas is read-only or the patch is not an object`);
+/** A frame's writes to its own node: metadata merged, title and size; a write that lands nowhere fails. */
+function writeOwnNode(nodeId: string, method: string, args: readonly unknown[]): null {
+  if (!editOwnNode(nodeId, method, args)) throw new Error(`${method} was not applied: the node is gone, the canvas is read-only or the patch is not an object`);
   return null;
 }
 
@@ -73,8 +62,8 @@ export interface FrameIdentity {
 function frameHandlers(port: MessagePort, frame: FrameIdentity, extra: CallHandlers = {}): { handlers: CallHandlers; peer: ReturnType<typeof portPeer> } {
   const peer = portPeer(port);
   const handlers: CallHandlers = {
-    updateMetadata: (args) => editOwnNode(frame.nodeId, 'updateMetadata', args),
-    updateNode: (args) => editOwnNode(frame.nodeId, 'updateNode', args),
+    updateMetadata: (args) => writeOwnNode(frame.nodeId, 'updateMetadata', args),
+    updateNode: (args) => writeOwnNode(frame.nodeId, 'updateNode', args),
     applyOps: applyFrameOps,
     emit: (args) => {
       if (typeof args[0] !== 'string' || !args[0]) throw new Error('event name must be a text');
